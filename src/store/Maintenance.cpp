@@ -1,0 +1,199 @@
+#include "store/Maintenance.h"
+
+#include "store/Database.h"
+#include "store/Schema.h"
+#include "store/SettingsStore.h"
+
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+#include <sqlite3.h>
+
+namespace merxa {
+
+namespace {
+
+// Copies the whole of src into dst with the engine's online backup.
+bool copyDatabase(sqlite3* src, sqlite3* dst, QString* error)
+{
+    sqlite3_backup* b = sqlite3_backup_init(dst, "main", src, "main");
+    if (!b) {
+        *error = QString::fromUtf8(sqlite3_errmsg(dst));
+        return false;
+    }
+    int rc;
+    do {
+        rc = sqlite3_backup_step(b, -1);
+        if (rc == SQLITE_BUSY || rc == SQLITE_LOCKED)
+            sqlite3_sleep(50);
+    } while (rc == SQLITE_OK || rc == SQLITE_BUSY || rc == SQLITE_LOCKED);
+    sqlite3_backup_finish(b);
+    if (rc != SQLITE_DONE) {
+        *error = QString::fromUtf8(sqlite3_errstr(rc));
+        return false;
+    }
+    return true;
+}
+
+// Copies the open database into a new file at path.
+bool copyToFile(sqlite3* src, const QString& path, QString* error)
+{
+    QFile::remove(path);
+    sqlite3* dst = nullptr;
+    int rc = sqlite3_open_v2(path.toUtf8().constData(), &dst, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+    bool ok = rc == SQLITE_OK;
+    if (!ok)
+        *error = QString::fromUtf8(sqlite3_errstr(rc));
+    else
+        ok = copyDatabase(src, dst, error);
+    sqlite3_close(dst);
+    if (!ok)
+        QFile::remove(path);
+    return ok;
+}
+
+} // namespace
+
+const QStringList& Maintenance::initialisedTables()
+{
+    static const QStringList t = QString::fromUtf8(
+                                     "采购单,采购单明细,采购计划,仓库,调失单,调失单明细,付款单,付款单明细,公司信息,"
+                                     "供应商,会员,交班结算,客户,库存,零售单,零售单明细,盘点单,盘点单明细,配送单,"
+                                     "配送单明细,批发单,批发单明细,商品信息,收款单,收款单明细,数据统计,系统设置,"
+                                     "业务员,员工工资")
+                                     .split(u',');
+    return t;
+}
+
+void Maintenance::initialise()
+{
+    Transaction tx(m_db);
+    for (const QString& t : initialisedTables())
+        m_db.exec(QStringLiteral("DELETE FROM %1").arg(t));
+    SettingsStore(m_db).ensureRow();
+    tx.commit();
+}
+
+QString Maintenance::backupFilePath(const QString& folder, const QDate& date)
+{
+    return QDir(folder).filePath(QStringLiteral("pos") + date.toString(QStringLiteral("yyyy-MM-dd")) +
+                                 QStringLiteral(".mdb"));
+}
+
+bool Maintenance::backup(const QString& folder, const QDate& date, QString* target, QString* error)
+{
+    if (folder.trimmed().isEmpty()) {
+        *error = QStringLiteral("没有设置数据库备份地址，请先在“系统信息”中设置。");
+        return false;
+    }
+    const QString dir = QDir::cleanPath(folder.trimmed());
+    if (!QDir().mkpath(dir)) {
+        *error = QStringLiteral("无法建立备份文件夹 %1。").arg(dir);
+        return false;
+    }
+    const QString path = backupFilePath(dir, date);
+    if (target)
+        *target = path;
+    sqlite3* src = m_db.sqliteHandle();
+    if (!src) {
+        *error = QStringLiteral("数据库没有打开。");
+        return false;
+    }
+    // Write beside the target first, so a failed copy never spoils the
+    // day's earlier backup.
+    const QString temp = path + QStringLiteral(".part");
+    QString why;
+    if (!copyToFile(src, temp, &why)) {
+        *error = QStringLiteral("数据备份失败：%1").arg(why);
+        return false;
+    }
+    QFile::remove(path);
+    if (!QFile::rename(temp, path)) {
+        QFile::remove(temp);
+        *error = QStringLiteral("数据备份失败：无法写入 %1。").arg(path);
+        return false;
+    }
+    return true;
+}
+
+bool Maintenance::isMerxaDatabase(const QString& path, QString* reason)
+{
+    auto say = [reason](const QString& r) {
+        if (reason)
+            *reason = r;
+        return false;
+    };
+    if (!QFileInfo(path).isFile())
+        return say(QStringLiteral("文件不存在。"));
+    sqlite3* h = nullptr;
+    if (sqlite3_open_v2(path.toUtf8().constData(), &h, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK) {
+        sqlite3_close(h);
+        return say(QStringLiteral("无法打开这个文件。"));
+    }
+    int version = -1;
+    int tables = 0;
+    sqlite3_stmt* st = nullptr;
+    if (sqlite3_prepare_v2(h, "SELECT version FROM merxa_schema", -1, &st, nullptr) == SQLITE_OK &&
+        sqlite3_step(st) == SQLITE_ROW)
+        version = sqlite3_column_int(st, 0);
+    sqlite3_finalize(st);
+    st = nullptr;
+    if (sqlite3_prepare_v2(h,
+                           "SELECT COUNT(*) FROM sqlite_master WHERE type='table' AND name IN "
+                           "('系统设置','用户','商品信息','库存','零售单','零售单明细')",
+                           -1, &st, nullptr) == SQLITE_OK &&
+        sqlite3_step(st) == SQLITE_ROW)
+        tables = sqlite3_column_int(st, 0);
+    sqlite3_finalize(st);
+    sqlite3_close(h);
+    if (version < 1 || tables != 6)
+        return say(QStringLiteral("这个文件不是 Merxa 的数据库。"));
+    if (version > Schema::CurrentVersion)
+        return say(QStringLiteral("这个数据库来自更新版本的 Merxa，无法恢复。"));
+    return true;
+}
+
+bool Maintenance::restore(const QString& source, QString* keptCopy, QString* error)
+{
+    QString why;
+    if (!isMerxaDatabase(source, &why)) {
+        *error = QStringLiteral("数据恢复失败：%1原有数据没有改动。").arg(why);
+        return false;
+    }
+    sqlite3* live = m_db.sqliteHandle();
+    if (!live) {
+        *error = QStringLiteral("数据库没有打开。");
+        return false;
+    }
+    // Keep what is about to be replaced.
+    const QString kept = QDir(m_db.dataDir())
+                             .filePath(QStringLiteral("pos-恢复前-") +
+                                       QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd-HHmmss")) +
+                                       QStringLiteral(".mdb"));
+    if (!copyToFile(live, kept, &why)) {
+        *error = QStringLiteral("数据恢复失败：无法保留现有数据（%1）。原有数据没有改动。").arg(why);
+        return false;
+    }
+    if (keptCopy)
+        *keptCopy = kept;
+
+    sqlite3* src = nullptr;
+    if (sqlite3_open_v2(source.toUtf8().constData(), &src, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK) {
+        sqlite3_close(src);
+        *error = QStringLiteral("数据恢复失败：无法打开 %1。原有数据没有改动。").arg(source);
+        return false;
+    }
+    // The backup into the live database is all or nothing.
+    const bool ok = copyDatabase(src, live, &why);
+    sqlite3_close(src);
+    if (!ok) {
+        *error = QStringLiteral("数据恢复失败：%1。原有数据没有改动。").arg(why);
+        return false;
+    }
+    Schema::upgrade(m_db);
+    return true;
+}
+
+} // namespace merxa

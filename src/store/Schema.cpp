@@ -1,0 +1,293 @@
+#include "store/Schema.h"
+
+#include "store/Database.h"
+#include "store/SettingsStore.h"
+
+#include <QSet>
+
+namespace merxa::Schema {
+
+namespace {
+
+QStringList cols(const char* list)
+{
+    return QString::fromUtf8(list).split(u',', Qt::SkipEmptyParts);
+}
+
+const char* const kGoodsCols = "商品编号,商品名称,商品类别,商品规格,商品单位,商品品牌,商品图片";
+
+QStringList withGoods(const char* before, const char* after)
+{
+    return cols(before) + cols(kGoodsCols) + cols(after);
+}
+
+QList<TableDef> buildTables()
+{
+    QList<TableDef> t;
+    t << TableDef{QStringLiteral("系统设置"),
+                  cols("信息编号,店铺名称,店铺联系人,店铺联系电话,店铺地址,数据库备份地址,数据库密码,"
+                       "N元积一分,会员自动升级,商品图片位置,小票打印机名称,报表打印机名称,自动发送邮件,"
+                       "自动发送前天清单,自动发送当天清单,发送时间,邮箱收件人,邮箱发件人,邮箱用户名,邮箱密码,"
+                       "邮箱SMTP,网站地址,微信网站地址")};
+    t << TableDef{QStringLiteral("用户"), cols("编号,名称,密码") + rightColumns()};
+    t << TableDef{QStringLiteral("商品信息"),
+                  cols("商品编号,商品名称,商品类别,商品规格,商品单位,商品品牌,供应商,零售价,批发价,"
+                       "库存上限,库存下限,过期日期,商品图片,备注")};
+    t << TableDef{QStringLiteral("商品类别"), cols("key,parent,text,image,selectedimage")};
+    for (const char* name : {"商品品牌", "基本计量单位", "商品颜色", "商品尺码", "商品季节"})
+        t << TableDef{QString::fromUtf8(name), cols("编号,名称")};
+    for (const char* name : {"供应商", "客户"})
+        t << TableDef{QString::fromUtf8(name), cols("编号,名称,电话,传真,地址,邮编,联系人,开户银行,账号,备注")};
+    t << TableDef{QStringLiteral("业务员"), cols("编号,名称,性别,部门,职务,身份证号,电话,地址,入职日期,备注")};
+    t << TableDef{QStringLiteral("仓库"), cols("编号,名称,负责人,地点")};
+    t << TableDef{QStringLiteral("会员"),
+                  cols("会员卡号,会员名称,会员类型,折扣,积分,发卡日期,会员生日,联系电话,会员QQ,联系地址,备注")};
+    t << TableDef{QStringLiteral("会员类别"), cols("编号,名称,折扣,升级积分")};
+    t << TableDef{QStringLiteral("员工工资"),
+                  cols("编号,名称,日期,经手人,基本工资,补贴,奖金,提成,差旅费,通讯费,其他进款,扣款,备注")};
+    t << TableDef{QStringLiteral("库存"),
+                  withGoods("", "供应商,过期日期,库存量,成本价,金额,库存上限,库存下限,报警上限,报警下限,"
+                                "断码报警,停用,客户,备注")};
+
+    t << TableDef{QStringLiteral("零售单"),
+                  cols("单号,日期,时间,操作员,客户,折扣,合计数量,合计金额,优惠金额,应付金额,实付金额,"
+                       "欠款金额,还款金额,成本金额,利润额,类别,挂单,备注")};
+    t << TableDef{QStringLiteral("配送单"),
+                  cols("单号,日期,时间,操作员,客户,客户电话,客户地址,送货人,送货费,折扣,合计数量,合计金额,"
+                       "优惠金额,应付金额,实付金额,欠款金额,成本金额,利润额,类别,流程,挂单,备注")};
+    t << TableDef{QStringLiteral("批发单"),
+                  cols("单号,日期,时间,操作员,客户,合计数量,运费,合计金额,优惠金额,应付金额,实付金额,"
+                       "欠款金额,还款金额,成本金额,利润额,类别,挂单,备注")};
+    t << TableDef{QStringLiteral("采购单"),
+                  cols("单号,日期,时间,操作员,供应商,合计数量,运费,合计金额,优惠金额,应付金额,实付金额,"
+                       "欠款金额,还款金额,类别,挂单,备注")};
+    t << TableDef{QStringLiteral("零售单明细"),
+                  withGoods("单号,日期,经手人,",
+                            "数量,吊牌价,折扣,折后单价,金额,成本价,成本金额,利润额,分类,挂单,备注,会员卡号")};
+    t << TableDef{QStringLiteral("配送单明细"),
+                  withGoods("单号,日期,经手人,",
+                            "数量,吊牌价,折扣,折后单价,金额,成本价,成本金额,利润额,流程,挂单,备注")};
+    t << TableDef{QStringLiteral("批发单明细"),
+                  withGoods("单号,日期,经手人,",
+                            "数量,原价,折扣,折后单价,金额,成本价,成本金额,利润额,分类,挂单,备注")};
+    t << TableDef{QStringLiteral("采购单明细"),
+                  withGoods("单号,日期,经手人,", "过期日期,数量,原价,折扣,折后单价,金额,分类,挂单,备注")};
+
+    t << TableDef{QStringLiteral("调失单"), cols("单号,日期,时间,操作员,合计数量,合计金额,类别")};
+    t << TableDef{QStringLiteral("调失单明细"), withGoods("单号,日期,经手人,", "数量,价格,金额,备注")};
+    t << TableDef{QStringLiteral("盘点单"), cols("单号,日期,时间,操作员,经手人,合计数量,合计金额")};
+    t << TableDef{QStringLiteral("盘点单明细"),
+                  cols("单号,日期,经手人,商品编号,商品名称,商品类别,商品规格,商品单位,商品品牌,"
+                       "账面数量,实盘数量,盈亏,单价,金额,备注")};
+
+    t << TableDef{QStringLiteral("收款单"), cols("单号,日期,经手人,客户,收款方式,收款金额,备注")};
+    t << TableDef{QStringLiteral("收款单明细"),
+                  cols("收款单号,单号,日期,客户,收款方式,单据金额,已收金额,本次收款金额,欠收金额")};
+    t << TableDef{QStringLiteral("付款单"), cols("单号,日期,经手人,供应商,付款方式,付款金额,备注")};
+    t << TableDef{QStringLiteral("付款单明细"),
+                  cols("付款单号,单号,日期,供应商,付款方式,单据金额,已付金额,本次付款金额,欠付金额")};
+
+    // Kept for older shops' data; nothing but the initialise function uses them.
+    for (const char* name : {"交班结算", "公司信息", "数据统计", "采购计划"})
+        t << TableDef{QString::fromUtf8(name), cols("编号,日期,备注")};
+    return t;
+}
+
+const QSet<QString>& numericColumns()
+{
+    static const QSet<QString> s = [] {
+        QSet<QString> set;
+        for (const QString& c :
+             cols("零售价,批发价,库存上限,库存下限,库存量,成本价,金额,报警上限,报警下限,折扣,积分,升级积分,"
+                  "基本工资,补贴,奖金,提成,差旅费,通讯费,其他进款,扣款,送货费,合计数量,运费,合计金额,"
+                  "优惠金额,应付金额,实付金额,欠款金额,还款金额,成本金额,利润额,数量,吊牌价,原价,折后单价,"
+                  "价格,账面数量,实盘数量,盈亏,单价,收款金额,单据金额,已收金额,本次收款金额,欠收金额,"
+                  "付款金额,已付金额,本次付款金额,欠付金额,image,selectedimage"))
+            set.insert(c);
+        return set;
+    }();
+    return s;
+}
+
+// Columns a table's rows are looked up by.
+struct IndexDef {
+    const char* table;
+    const char* column;
+    bool unique;
+};
+
+const IndexDef kIndexes[] = {
+    {"商品信息", "商品编号", true},
+    {"商品信息", "商品类别", false},
+    {"商品信息", "商品名称", false},
+    {"库存", "商品编号", true},
+    {"商品类别", "key", false},
+    {"用户", "名称", false},
+    {"供应商", "名称", false},
+    {"客户", "名称", false},
+    {"业务员", "名称", false},
+    {"会员", "会员卡号", false},
+    {"零售单", "单号", false},    {"零售单", "日期", false},    {"零售单", "类别", false},
+    {"零售单", "挂单", false},
+    {"配送单", "单号", false},    {"配送单", "日期", false},    {"配送单", "类别", false},
+    {"配送单", "挂单", false},
+    {"批发单", "单号", false},    {"批发单", "日期", false},    {"批发单", "类别", false},
+    {"批发单", "挂单", false},
+    {"采购单", "单号", false},    {"采购单", "日期", false},    {"采购单", "类别", false},
+    {"采购单", "挂单", false},
+    {"零售单明细", "单号", false}, {"零售单明细", "日期", false}, {"零售单明细", "商品编号", false},
+    {"零售单明细", "分类", false},
+    {"配送单明细", "单号", false}, {"配送单明细", "日期", false}, {"配送单明细", "商品编号", false},
+    {"批发单明细", "单号", false}, {"批发单明细", "日期", false}, {"批发单明细", "商品编号", false},
+    {"批发单明细", "分类", false},
+    {"采购单明细", "单号", false}, {"采购单明细", "日期", false}, {"采购单明细", "商品编号", false},
+    {"采购单明细", "分类", false},
+    {"调失单", "单号", false},    {"调失单", "日期", false},
+    {"调失单明细", "单号", false}, {"调失单明细", "日期", false}, {"调失单明细", "商品编号", false},
+    {"盘点单", "单号", false},    {"盘点单", "日期", false},
+    {"盘点单明细", "单号", false}, {"盘点单明细", "日期", false}, {"盘点单明细", "商品编号", false},
+    {"收款单", "单号", false},    {"收款单", "日期", false},    {"收款单明细", "收款单号", false},
+    {"付款单", "单号", false},    {"付款单", "日期", false},    {"付款单明细", "付款单号", false},
+    {"员工工资", "日期", false},
+};
+
+QString columnDdl(const QString& column)
+{
+    return QStringLiteral("\"%1\" %2").arg(column, isNumericColumn(column) ? QStringLiteral("NUMERIC(18,4)")
+                                                                            : QStringLiteral("TEXT"));
+}
+
+void createTable(Database& db, const TableDef& t, const QStringList& columns)
+{
+    QStringList parts;
+    for (const QString& c : columns)
+        parts << columnDdl(c);
+    db.exec(QStringLiteral("CREATE TABLE %1 (%2)").arg(t.name, parts.join(QStringLiteral(", "))));
+}
+
+void createIndexes(Database& db)
+{
+    int n = 0;
+    for (const IndexDef& ix : kIndexes) {
+        db.exec(QStringLiteral("CREATE %1INDEX ix_%2 ON %3 (\"%4\")")
+                    .arg(ix.unique ? QStringLiteral("UNIQUE ") : QString())
+                    .arg(++n)
+                    .arg(QString::fromUtf8(ix.table), QString::fromUtf8(ix.column)));
+    }
+}
+
+void setVersion(Database& db, int v)
+{
+    db.exec(QStringLiteral("UPDATE merxa_schema SET version=?"), {v});
+}
+
+// Step 2: the two web addresses of the help and tools menus.
+void upgradeTo2(Database& db)
+{
+    db.exec(QStringLiteral("ALTER TABLE 系统设置 ADD COLUMN 网站地址 TEXT"));
+    db.exec(QStringLiteral("ALTER TABLE 系统设置 ADD COLUMN 微信网站地址 TEXT"));
+    db.exec(QStringLiteral("UPDATE 系统设置 SET 网站地址=?, 微信网站地址=?"),
+            {SettingsStore::defaults().value(QStringLiteral("网站地址")),
+             SettingsStore::defaults().value(QStringLiteral("微信网站地址"))});
+}
+
+// Version 1 is the original table set; steps[i] brings version i+1 to i+2.
+using Step = void (*)(Database&);
+const Step kSteps[] = {upgradeTo2};
+static_assert(std::size(kSteps) == CurrentVersion - 1);
+
+// Columns that version 1 did not have, by table.
+QStringList version1Columns(const TableDef& t)
+{
+    if (t.name == QStringLiteral("系统设置")) {
+        QStringList c = t.columns;
+        c.removeAll(QStringLiteral("网站地址"));
+        c.removeAll(QStringLiteral("微信网站地址"));
+        return c;
+    }
+    return t.columns;
+}
+
+} // namespace
+
+const QList<TableDef>& tables()
+{
+    static const QList<TableDef> t = buildTables();
+    return t;
+}
+
+const TableDef* table(const QString& name)
+{
+    for (const TableDef& t : tables())
+        if (t.name == name)
+            return &t;
+    return nullptr;
+}
+
+bool isNumericColumn(const QString& column)
+{
+    return numericColumns().contains(column);
+}
+
+const QStringList& rightColumns()
+{
+    static const QStringList r = cols(
+        "系统管理,用户管理,更改密码,数据库初始化,数据备份,数据恢复,商品品牌,商品类别,商品单位,商品颜色,"
+        "商品尺码,商品季节,会员类型,商品信息,供应商信息,客户信息,员工信息,会员信息,前台零售,零售退货,"
+        "配送销售,批发销售,批发退货,商品零售单据,零售退货单据,配送销售单据,当日销售统计,采购入库,入库退货,"
+        "商品报废,商品盘点,库存上下限报警,库存断码报警,商品有效期报警,库存商品明细,当前应收款查询,"
+        "当前应付款查询,供应商付款管理,客户收款管理,员工工资管理,采购进货报表,采购退货报表,零售报表,"
+        "零售退货报表,配送销售报表,批发销售报表,批发退货报表,库存报废报表,库存盘点报表,销售统计,利润统计,"
+        "计算器,淘宝图片编辑器");
+    return r;
+}
+
+void create(Database& db)
+{
+    Transaction tx(db);
+    db.exec(QStringLiteral("CREATE TABLE merxa_schema (version INTEGER NOT NULL)"));
+    db.exec(QStringLiteral("INSERT INTO merxa_schema (version) VALUES (1)"));
+    for (const TableDef& t : tables())
+        createTable(db, t, version1Columns(t));
+    createIndexes(db);
+    db.exec(QStringLiteral("INSERT INTO 商品类别 (\"key\",\"parent\",\"text\",\"image\",\"selectedimage\") "
+                           "VALUES ('1_','0_',?,2,1)"),
+            {QStringLiteral("全部商品")});
+    // The settings row of version 1; the upgrade steps fill in what they add.
+    QVariantMap settings = SettingsStore::defaults();
+    settings.remove(QStringLiteral("网站地址"));
+    settings.remove(QStringLiteral("微信网站地址"));
+    db.insert(QStringLiteral("系统设置"), settings);
+    for (int v = 1; v < CurrentVersion; ++v) {
+        kSteps[v - 1](db);
+        setVersion(db, v + 1);
+    }
+    tx.commit();
+}
+
+int version(const Database& db)
+{
+    try {
+        if (!db.hasTable(QStringLiteral("merxa_schema")))
+            return -1;
+        const QVariant v = db.scalar(QStringLiteral("SELECT version FROM merxa_schema"));
+        return v.isValid() ? v.toInt() : -1;
+    } catch (const DbError&) {
+        return -1; // not a database at all
+    }
+}
+
+void upgrade(Database& db)
+{
+    int v = version(db);
+    if (v < 1 || v >= CurrentVersion)
+        return;
+    Transaction tx(db);
+    for (; v < CurrentVersion; ++v) {
+        kSteps[v - 1](db);
+        setVersion(db, v + 1);
+    }
+    tx.commit();
+}
+
+} // namespace merxa::Schema

@@ -1,0 +1,306 @@
+#include "store/Database.h"
+#include "store/Format.h"
+#include "store/Numbering.h"
+#include "store/Schema.h"
+#include "store/SettingsStore.h"
+#include "support/TestSupport.h"
+
+#include <QFile>
+#include <QSqlRecord>
+#include <QTemporaryDir>
+#include <QtTest>
+
+using namespace merxa;
+
+class TestStore : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void formats_data();
+    void formats();
+    void moneyText();
+    void halfEven();
+    void schemaHasEveryTableAndColumn();
+    void schemaFirstRows();
+    void goodsCodeIsUniqueInGoodsAndStock();
+    void upgradeFromVersion1KeepsData();
+    void openRefusesForeignFiles();
+    void documentNumbers();
+    void masterCodes_data();
+    void masterCodes();
+    void likeKeepsWildcardsAndQuotes();
+    void transactionRollsBackUnlessCommitted();
+    void userLookupIgnoresCase();
+};
+
+void TestStore::formats_data()
+{
+    QTest::addColumn<double>("value");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("2.675") << 2.675 << "2.68";
+    QTest::newRow("0.9*12.35") << 0.9 * 12.35 << "11.12";
+    QTest::newRow("1.005") << 1.005 << "1.01";
+    QTest::newRow("negative half") << -2.675 << "-2.68";
+    QTest::newRow("tiny negative") << -0.001 << "0.00";
+    QTest::newRow("whole") << 12.0 << "12.00";
+    QTest::newRow("large") << 1234567.891 << "1234567.89";
+    QTest::newRow("0.1+0.2") << 0.1 + 0.2 << "0.30";
+}
+
+void TestStore::formats()
+{
+    QFETCH(double, value);
+    QFETCH(QString, text);
+    QCOMPARE(fmtMoney(value), text);
+}
+
+void TestStore::moneyText()
+{
+    QCOMPARE(fmtMoney(QStringLiteral("abc")), QStringLiteral("0.00"));
+    QCOMPARE(fmtMoney(QStringLiteral(" 3.456 ")), QStringLiteral("3.46"));
+    QCOMPARE(fmtMoney(QStringLiteral("")), QStringLiteral("0.00"));
+    QCOMPARE(fmtMoney(QStringLiteral("1.2.3")), QStringLiteral("0.00"));
+    QCOMPARE(fmtMoney(QVariant()), QStringLiteral("0.00"));
+    QCOMPARE(fmtMoney(QVariant(7)), QStringLiteral("7.00"));
+    QCOMPARE(fmtDate(QDate(2026, 1, 5)), QStringLiteral("2026-01-05"));
+    QCOMPARE(fmtTime(QTime(7, 3, 9)), QStringLiteral("07:03:09"));
+    QCOMPARE(leadingNumber(QStringLiteral("0012ab")), 12);
+    QCOMPARE(leadingNumber(QStringLiteral("ab12")), 0);
+}
+
+void TestStore::halfEven()
+{
+    QCOMPARE(roundHalfEven(2.5), 2.0);
+    QCOMPARE(roundHalfEven(3.5), 4.0);
+    QCOMPARE(roundHalfEven(2.51), 3.0);
+    QCOMPARE(roundHalfEven(-2.5), -2.0);
+    QCOMPARE(roundHalfEven(0.125, 2), 0.12);
+}
+
+void TestStore::schemaHasEveryTableAndColumn()
+{
+    test::TempShop shop;
+    const QSqlDatabase c = shop.db().connection();
+    // A sample of the tables with their exact column lists.
+    const QList<QPair<QString, QString>> expected = {
+        {"用户", "编号,名称,密码," + Schema::rightColumns().join(u',')},
+        {"商品信息", "商品编号,商品名称,商品类别,商品规格,商品单位,商品品牌,供应商,零售价,批发价,库存上限,库存下限,"
+                     "过期日期,商品图片,备注"},
+        {"零售单明细", "单号,日期,经手人,商品编号,商品名称,商品类别,商品规格,商品单位,商品品牌,商品图片,数量,"
+                       "吊牌价,折扣,折后单价,金额,成本价,成本金额,利润额,分类,挂单,备注,会员卡号"},
+        {"采购单", "单号,日期,时间,操作员,供应商,合计数量,运费,合计金额,优惠金额,应付金额,实付金额,欠款金额,"
+                   "还款金额,类别,挂单,备注"},
+        {"付款单明细", "付款单号,单号,日期,供应商,付款方式,单据金额,已付金额,本次付款金额,欠付金额"},
+        {"商品类别", "key,parent,text,image,selectedimage"},
+    };
+    for (const auto& [table, columns] : expected) {
+        const QSqlRecord r = c.record(table);
+        QStringList names;
+        for (int i = 0; i < r.count(); ++i)
+            names << r.fieldName(i);
+        QCOMPARE(names.join(u','), columns);
+    }
+    QCOMPARE(Schema::rightColumns().size(), 53);
+    // Every table of the definition exists with exactly its columns.
+    for (const TableDef& t : Schema::tables()) {
+        const QSqlRecord r = c.record(t.name);
+        QStringList names;
+        for (int i = 0; i < r.count(); ++i)
+            names << r.fieldName(i);
+        QVERIFY2(names == t.columns, qPrintable(t.name));
+    }
+    QCOMPARE(Schema::tables().size(), 37);
+    // Money keeps its decimals.
+    shop.db().exec(QStringLiteral("INSERT INTO 库存 (商品编号, 库存量, 成本价) VALUES ('A', ?, ?)"), {"12.35", "0.05"});
+    QCOMPARE(fmtMoney(shop.db().scalar(QStringLiteral("SELECT 成本价 * 库存量 FROM 库存"))), QStringLiteral("0.62"));
+}
+
+void TestStore::schemaFirstRows()
+{
+    test::TempShop shop;
+    Database& db = shop.db();
+    QCOMPARE(test::count(db, "用户"), 0);
+    const QVariantMap s = SettingsStore(db).load();
+    QCOMPARE(s.value("信息编号").toString(), QStringLiteral("NO1"));
+    QCOMPARE(s.value("发送时间").toString(), QStringLiteral("20:00"));
+    QCOMPARE(s.value("N元积一分").toString(), QStringLiteral("1"));
+    QCOMPARE(s.value("会员自动升级").toString(), QStringLiteral("Y"));
+    QCOMPARE(s.value("自动发送邮件").toString(), QStringLiteral("N"));
+    QCOMPARE(s.value("自动发送当天清单").toString(), QStringLiteral("Y"));
+    QCOMPARE(s.value("邮箱用户名").toString(), QStringLiteral("123456"));
+    QVERIFY(s.value("商品图片位置").toString().endsWith(QStringLiteral("/")));
+    QVERIFY(!s.value("网站地址").toString().isEmpty());
+    const QVariantMap root = db.row(QStringLiteral("SELECT * FROM 商品类别"));
+    QCOMPARE(root.value("key").toString(), QStringLiteral("1_"));
+    QCOMPARE(root.value("parent").toString(), QStringLiteral("0_"));
+    QCOMPARE(Schema::version(db), Schema::CurrentVersion);
+}
+
+void TestStore::goodsCodeIsUniqueInGoodsAndStock()
+{
+    test::TempShop shop;
+    for (const char* table : {"商品信息", "库存"}) {
+        const QString t = QString::fromUtf8(table);
+        shop.db().insert(t, {{"商品编号", "6901234567892"}});
+        QVERIFY_THROWS_EXCEPTION(DbError, shop.db().insert(t, {{"商品编号", "6901234567892"}}));
+        QCOMPARE(test::count(shop.db(), t), 1);
+    }
+}
+
+void TestStore::upgradeFromVersion1KeepsData()
+{
+    test::TempShop shop;
+    Database& db = shop.db();
+    // Turn the new file back into what version 1 wrote.
+    db.exec(QStringLiteral("ALTER TABLE 系统设置 DROP COLUMN 网站地址"));
+    db.exec(QStringLiteral("ALTER TABLE 系统设置 DROP COLUMN 微信网站地址"));
+    db.exec(QStringLiteral("UPDATE merxa_schema SET version=1"));
+    db.exec(QStringLiteral("UPDATE 系统设置 SET 店铺名称='老店'"));
+    db.insert(QStringLiteral("商品信息"), {{"商品编号", "001"}, {"商品名称", "可乐"}});
+    shop.reopen();
+    QCOMPARE(Schema::version(db), Schema::CurrentVersion);
+    QCOMPARE(SettingsStore(db).value("店铺名称"), QStringLiteral("老店"));
+    QVERIFY(!SettingsStore(db).value("网站地址").isEmpty());
+    QCOMPARE(db.scalar(QStringLiteral("SELECT 商品名称 FROM 商品信息")).toString(), QStringLiteral("可乐"));
+}
+
+void TestStore::openRefusesForeignFiles()
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("pos.mdb"));
+    const QByteArray junk = "Standard Jet DB\0\0\0not ours";
+    {
+        QFile f(path);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write(junk);
+    }
+    Database db;
+    QCOMPARE(db.open(dir.path()), Database::OpenStatus::NotMerxa);
+    QVERIFY(db.openError().contains(QStringLiteral("不是 Merxa 的数据库")));
+    QFile f(path);
+    QVERIFY(f.open(QIODevice::ReadOnly));
+    QCOMPARE(f.readAll(), junk); // never overwritten
+
+    // A real database of another program.
+    QTemporaryDir other;
+    {
+        Database mine;
+        QCOMPARE(mine.open(other.path()), Database::OpenStatus::Created);
+        mine.exec(QStringLiteral("DROP TABLE merxa_schema"));
+    }
+    QCOMPARE(db.open(other.path()), Database::OpenStatus::NotMerxa);
+    // A newer program's database.
+    QTemporaryDir newer;
+    {
+        Database mine;
+        mine.open(newer.path());
+        mine.exec(QStringLiteral("UPDATE merxa_schema SET version=999"));
+    }
+    QCOMPARE(db.open(newer.path()), Database::OpenStatus::TooNew);
+}
+
+void TestStore::documentNumbers()
+{
+    test::TempShop shop;
+    Database& db = shop.db();
+    QCOMPARE(nextDocumentNumber(db, "LSD"), QStringLiteral("LSD00000001"));
+    auto addSale = [&](const QString& no, const QString& kind, const QString& held = "N") {
+        db.insert(QStringLiteral("零售单"), {{"单号", no}, {"类别", kind}, {"挂单", held}});
+    };
+    addSale("LSD00000009", "零售", "Y"); // held documents count
+    QCOMPARE(nextDocumentNumber(db, "LSD"), QStringLiteral("LSD00000010"));
+    QCOMPARE(nextDocumentNumber(db, "LSTD"), QStringLiteral("LSTD00000001"));
+    addSale("LSTD00000004", "零售退货");
+    QCOMPARE(nextDocumentNumber(db, "LSTD"), QStringLiteral("LSTD00000005"));
+    QCOMPARE(nextDocumentNumber(db, "LSD"), QStringLiteral("LSD00000010"));
+    addSale("LSD99999999", "零售");
+    QCOMPARE(nextDocumentNumber(db, "LSD"), QStringLiteral("LSD100000000"));
+    addSale("LSD100000000", "零售"); // sorts below LSD99999999 as text
+    QCOMPARE(nextDocumentNumber(db, "LSD"), QStringLiteral("LSD100000000"));
+    QCOMPARE(nextDocumentNumber(db, "PDD"), QStringLiteral("PDD00000001"));
+    db.insert(QStringLiteral("盘点单"), {{"单号", "PDD00000041"}});
+    QCOMPARE(nextDocumentNumber(db, "PDD"), QStringLiteral("PDD00000042"));
+    QCOMPARE(nextNumber("CGD", "  ", true, 8), QStringLiteral("CGD"));
+}
+
+void TestStore::masterCodes_data()
+{
+    QTest::addColumn<QStringList>("stored");
+    QTest::addColumn<QString>("next");
+    QTest::newRow("first") << QStringList{} << "YH0001";
+    QTest::newRow("after 0009") << QStringList{"YH0009"} << "YH0010";
+    QTest::newRow("non-digit tail") << QStringList{"YH0003", "YHabcd"} << "YH0001";
+    QTest::newRow("YH9999 forever") << QStringList{"YH9999", "YH10000"} << "YH10000";
+    QTest::newRow("empty greatest") << QStringList{""} << "YH";
+}
+
+void TestStore::masterCodes()
+{
+    QFETCH(QStringList, stored);
+    QFETCH(QString, next);
+    test::TempShop shop;
+    for (const QString& code : stored)
+        shop.db().insert(QStringLiteral("用户"), {{"编号", code}, {"名称", "u" + code}});
+    QCOMPARE(nextMasterCode(shop.db(), "用户"), next);
+}
+
+void TestStore::likeKeepsWildcardsAndQuotes()
+{
+    test::TempShop shop;
+    Database& db = shop.db();
+    for (const char* name : {"O'Brien 饼干", "50%牛奶", "5块牛奶", "a_b", "axb"})
+        db.insert(QStringLiteral("商品信息"), {{"商品编号", QString::fromUtf8(name)}, {"商品名称", QString::fromUtf8(name)}});
+    auto hits = [&](const QString& text) {
+        return db.scalar(QStringLiteral("SELECT COUNT(*) FROM 商品信息 WHERE 商品名称 LIKE ?"), {likePattern(text)})
+            .toInt();
+    };
+    QCOMPARE(hits("O'Brien"), 1);
+    QCOMPARE(hits("5%牛奶"), 2); // % still a wildcard
+    QCOMPARE(hits("a_b"), 2);    // _ still a wildcard
+    QCOMPARE(hits(""), 5);
+}
+
+void TestStore::transactionRollsBackUnlessCommitted()
+{
+    test::TempShop shop;
+    Database& db = shop.db();
+    try {
+        Transaction tx(db);
+        db.insert(QStringLiteral("零售单"), {{"单号", "LSD00000001"}});
+        db.exec(QStringLiteral("UPDATE no_such_table SET x=1"));
+        tx.commit();
+    } catch (const DbError& e) {
+        QVERIFY(!e.message().isEmpty());
+    }
+    QCOMPARE(test::count(db, "零售单"), 0);
+    QCOMPARE(db.transactionDepth(), 0);
+    {
+        Transaction outer(db);
+        db.insert(QStringLiteral("零售单"), {{"单号", "LSD00000001"}});
+        {
+            Transaction inner(db);
+            db.insert(QStringLiteral("零售单明细"), {{"单号", "LSD00000001"}});
+            inner.commit();
+        }
+        outer.commit();
+    }
+    QCOMPARE(test::count(db, "零售单明细"), 1);
+    // An inner failure spoils the outer transaction.
+    {
+        Transaction outer(db);
+        db.insert(QStringLiteral("零售单"), {{"单号", "LSD00000002"}});
+        { Transaction inner(db); }
+        QVERIFY_THROWS_EXCEPTION(DbError, outer.commit());
+    }
+    QCOMPARE(test::count(db, "零售单"), 1);
+}
+
+void TestStore::userLookupIgnoresCase()
+{
+    test::TempShop shop;
+    shop.db().insert(QStringLiteral("用户"), {{"编号", "YH0001"}, {"名称", "Admin"}});
+    QCOMPARE(shop.db().scalar(QStringLiteral("SELECT 编号 FROM 用户 WHERE lower(名称)=lower(?)"), {"aDMIN"}).toString(),
+             QStringLiteral("YH0001"));
+}
+
+QTEST_GUILESS_MAIN(TestStore)
+#include "tst_store.moc"
