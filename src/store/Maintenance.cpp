@@ -23,15 +23,22 @@ bool copyDatabase(sqlite3* src, sqlite3* dst, QString* error)
         *error = QString::fromUtf8(sqlite3_errmsg(dst));
         return false;
     }
+    // A busy database is retried for a few seconds, never for ever: a list
+    // still reading the live database would otherwise hold the copy up.
     int rc;
+    int waits = 0;
     do {
         rc = sqlite3_backup_step(b, -1);
-        if (rc == SQLITE_BUSY || rc == SQLITE_LOCKED)
+        if (rc == SQLITE_BUSY || rc == SQLITE_LOCKED) {
+            if (++waits > 100)
+                break;
             sqlite3_sleep(50);
+        }
     } while (rc == SQLITE_OK || rc == SQLITE_BUSY || rc == SQLITE_LOCKED);
     sqlite3_backup_finish(b);
     if (rc != SQLITE_DONE) {
-        *error = QString::fromUtf8(sqlite3_errstr(rc));
+        *error = (rc == SQLITE_BUSY || rc == SQLITE_LOCKED) ? QStringLiteral("数据库正在使用中，请关闭正在读取的列表后再试")
+                                                            : QString::fromUtf8(sqlite3_errstr(rc));
         return false;
     }
     return true;

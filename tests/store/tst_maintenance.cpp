@@ -18,6 +18,7 @@ private Q_SLOTS:
     void backupRefusesEmptyFolder();
     void restoreReplacesDataAndKeepsOld();
     void restoreRefusesForeignFiles();
+    void restoreWhileAListIsReading();
 };
 
 static void fill(Database& db)
@@ -127,6 +128,27 @@ void TestMaintenance::restoreRefusesForeignFiles()
     }
     QCOMPARE(test::count(db, "零售单"), 1);
     QCOMPARE(db.scalar("SELECT 名称 FROM 用户").toString(), QStringLiteral("老板"));
+}
+
+void TestMaintenance::restoreWhileAListIsReading()
+{
+    test::TempShop shop;
+    Database& db = shop.db();
+    fill(db);
+    for (int i = 0; i < 50; ++i)
+        db.insert("零售单", {{"单号", QString("LSD%1").arg(i + 2, 8, 10, QChar('0'))}, {"类别", "零售"}});
+    QString target, error, kept;
+    QVERIFY(Maintenance(db).backup(shop.dir() + "/bak", QDate(2026, 1, 1), &target, &error));
+    db.exec("DELETE FROM 用户");
+    QSqlQuery open = db.exec("SELECT * FROM 零售单");
+    QVERIFY(open.next()); // a list still holds a half-read query
+    const bool ok = Maintenance(db).restore(target, &kept, &error);
+    if (ok)
+        QCOMPARE(test::count(db, "用户"), 1);
+    else {
+        QVERIFY(error.contains("原有数据没有改动"));
+        QCOMPARE(test::count(db, "用户"), 0); // refused cleanly, nothing half-done
+    }
 }
 
 QTEST_GUILESS_MAIN(TestMaintenance)
