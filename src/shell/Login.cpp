@@ -19,7 +19,7 @@ LoginLogic::LoginLogic(Database& db, Session& session, Prompt& prompt)
 QStringList LoginLogic::userNames() const
 {
     QStringList names;
-    for (const QVariantMap& r : m_db.rows(QStringLiteral("SELECT 名称 FROM 用户")))
+    for (const QVariantMap& r : m_db.rows(QStringLiteral("SELECT * FROM 用户")))
         names << r.value(QStringLiteral("名称")).toString();
     return names;
 }
