@@ -19,6 +19,8 @@
 #include <QDir>
 #include <QFileDialog>
 #include <QGridLayout>
+#include <QGuiApplication>
+#include <QScreen>
 #include <QKeyEvent>
 #include <QMenuBar>
 #include <QProcess>
@@ -51,7 +53,9 @@ MainWindow::MainWindow(Database& db, Session& session, Prompt* prompt, QWidget* 
     buildMenus();
     buildToolbar();
     buildPanels();
-    resize(1024, 700);
+    const QRect screen = QGuiApplication::primaryScreen() ? QGuiApplication::primaryScreen()->availableGeometry()
+                                                          : QRect(0, 0, 1280, 800);
+    resize(qMin(screen.width(), 1280), qMin(screen.height(), 800));
     // The window sees the function keys before the widget that has the focus.
     qApp->installEventFilter(this);
 }
@@ -118,9 +122,11 @@ void MainWindow::buildPanels()
         auto* p = new Panel(m_stack);
         p->setObjectName(QStringLiteral("Panel1_%1").arg(d.number));
         p->setCaption(d.title);
-        QFont f = p->font();
+        const QFont normal = p->font();
+        QFont f = normal;
         f.setBold(true);
         p->setFont(f);
+        p->body()->setFont(normal);
         p->setTitleHeight(qMax(22, QFontMetrics(f).height() + 6));
         m_panels.insert(d.number, p);
         m_stack->addWidget(p);
