@@ -1,26 +1,79 @@
+#include "shell/Application.h"
+#include "shell/Login.h"
+#include "shell/LoginWindow.h"
+#include "shell/MainWindow.h"
+#include "shell/Session.h"
+#include "shell/ShellDialogs.h"
+#include "shell/Skins.h"
 #include "store/Database.h"
+#include "ui/MessageBoxPrompt.h"
 
-#include <QApplication>
 #include <QCommandLineParser>
-#include <QMessageBox>
+#include <QFontDatabase>
+
+namespace {
+
+// The Chinese texts read best in Noto CJK when it is installed.
+void useCjkFont(QApplication& app)
+{
+    const QStringList families = QFontDatabase::families();
+    for (const char* name : {"Noto Sans CJK SC", "Noto Sans SC", "Noto Sans CJK"})
+        if (families.contains(QString::fromLatin1(name))) {
+            QFont f = app.font();
+            f.setFamily(QString::fromLatin1(name));
+            app.setFont(f);
+            return;
+        }
+}
+
+// The subsystems hang their panels, windows and the daily mail on the main
+// window here.
+void wireSubsystems(merxa::MainWindow&, merxa::Database&, merxa::Session&) {}
+
+} // namespace
 
 int main(int argc, char* argv[])
 {
-    QApplication app(argc, argv);
+    merxa::Application app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Merxa"));
+    QApplication::setApplicationVersion(QStringLiteral("2.0"));
+    app.setQuitOnLastWindowClosed(false);
 
     QCommandLineParser parser;
-    QCommandLineOption dataDir(QStringLiteral("data-dir"), QStringLiteral("数据文件夹"), QStringLiteral("DIR"));
+    QCommandLineOption dataDir(QStringLiteral("data-dir"), QStringLiteral("数据文件夹（默认是程序所在的文件夹）"),
+                               QStringLiteral("DIR"));
     parser.addOption(dataDir);
     parser.addHelpOption();
     parser.process(app);
     const QString dir = parser.isSet(dataDir) ? parser.value(dataDir) : QApplication::applicationDirPath();
 
+    useCjkFont(app);
+    merxa::applyDefaultSkin();
+
     merxa::Database db;
     const auto status = db.open(dir);
     if (status != merxa::Database::OpenStatus::Opened && status != merxa::Database::OpenStatus::Created) {
-        QMessageBox::critical(nullptr, QStringLiteral("Merxa"), db.openError());
+        merxa::MessageBoxPrompt().message(db.openError(), QStringLiteral("Merxa"), merxa::Prompt::Icon::Critical);
         return 1;
     }
-    return 0;
+
+    merxa::Session session;
+    bool ready = false;
+    merxa::guarded(nullptr, [&] {
+        if (merxa::FirstAdmin::needed(db)) {
+            merxa::MessageBoxPrompt prompt;
+            merxa::FirstAdminDialog first(db, prompt);
+            if (first.exec() != QDialog::Accepted)
+                return;
+        }
+        ready = true;
+    });
+    if (!ready)
+        return 0;
+
+    merxa::MainWindow main(db, session);
+    wireSubsystems(main, db, session);
+    merxa::LoginWindow login(db, session, main);
+    login.show();
+    return app.exec();
 }

@@ -1,0 +1,32 @@
+#pragma once
+// The program's QApplication: an error that escapes an event handler is
+// shown as a Chinese message and the program goes on.
+#include <QApplication>
+#include <exception>
+
+namespace merxa {
+
+class Application : public QApplication {
+    Q_OBJECT
+public:
+    Application(int& argc, char** argv);
+    bool notify(QObject* receiver, QEvent* event) override;
+};
+
+// Shows a caught error to the user (a database error with its details).
+void reportError(QWidget* parent, const std::exception& error);
+
+// Runs fn; an error it throws is reported, not passed on. True when fn ran through.
+template <typename Fn>
+bool guarded(QWidget* parent, Fn&& fn)
+{
+    try {
+        fn();
+        return true;
+    } catch (const std::exception& e) {
+        reportError(parent, e);
+        return false;
+    }
+}
+
+} // namespace merxa

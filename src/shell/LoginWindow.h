@@ -1,0 +1,50 @@
+#pragma once
+// frmLogin: the first window of the program, and later the lock screen.
+#include "shell/Login.h"
+
+#include <QDialog>
+#include <functional>
+#include <memory>
+
+class QComboBox;
+class QLineEdit;
+
+namespace merxa {
+
+class Database;
+class MainWindow;
+class Prompt;
+class Session;
+
+class LoginWindow : public QDialog {
+    Q_OBJECT
+public:
+    // prompt: null for message boxes over this window.
+    LoginWindow(Database& db, Session& session, MainWindow& main, Prompt* prompt = nullptr,
+                QWidget* parent = nullptr);
+    ~LoginWindow() override;
+
+    // Ends the program at once (default: exit the application).
+    std::function<void()> quitProgram;
+
+    // The main window's 锁屏: hide it, show this window with an empty password.
+    void showLockScreen();
+    const LoginLogic& logic() const { return m_logic; }
+
+public Q_SLOTS:
+    void accept() override; // 确定
+    void reject() override; // 取消, Esc and the close box
+
+protected:
+    void showEvent(QShowEvent* event) override;
+
+private:
+    Session& m_session;
+    MainWindow& m_main;
+    std::unique_ptr<Prompt> m_ownPrompt;
+    LoginLogic m_logic;
+    QComboBox* m_user;
+    QLineEdit* m_password;
+};
+
+} // namespace merxa

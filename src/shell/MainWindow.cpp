@@ -1,0 +1,414 @@
+#include "shell/MainWindow.h"
+
+#include "shell/Application.h"
+#include "shell/MaintenanceActions.h"
+#include "shell/Navigation.h"
+#include "shell/Rights.h"
+#include "shell/Session.h"
+#include "shell/ShellDialogs.h"
+#include "shell/Skins.h"
+#include "store/Database.h"
+#include "store/SettingsStore.h"
+#include "ui/MessageBoxPrompt.h"
+#include "ui/Panel.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QDesktopServices>
+#include <QDir>
+#include <QFileDialog>
+#include <QGridLayout>
+#include <QGuiApplication>
+#include <QScreen>
+#include <QKeyEvent>
+#include <QMenuBar>
+#include <QProcess>
+#include <QPushButton>
+#include <QStackedWidget>
+#include <QTimer>
+#include <QToolBar>
+#include <QUrl>
+#include <QVBoxLayout>
+
+namespace merxa {
+
+MainWindow::MainWindow(Database& db, Session& session, Prompt* prompt, QWidget* parent)
+    : QMainWindow(parent)
+    , m_db(db)
+    , m_session(session)
+    , m_ownPrompt(prompt ? nullptr : std::make_unique<MessageBoxPrompt>(this))
+    , m_prompt(prompt ? prompt : m_ownPrompt.get())
+    , m_timer(new QTimer(this))
+{
+    setObjectName(QStringLiteral("frmMain"));
+    setWindowTitle(QStringLiteral("Merxa"));
+    quitProgram = [] { QCoreApplication::quit(); };
+    chooseRestoreFile = [this] {
+        return QFileDialog::getOpenFileName(this, QStringLiteral("打开"), QString(), QStringLiteral("(*.mdb)"));
+    };
+    m_timer->setObjectName(QStringLiteral("Timer1"));
+    connect(m_timer, &QTimer::timeout, this, &MainWindow::onTimer);
+
+    buildMenus();
+    buildToolbar();
+    buildPanels();
+    const QRect screen = QGuiApplication::primaryScreen() ? QGuiApplication::primaryScreen()->availableGeometry()
+                                                          : QRect(0, 0, 1280, 800);
+    resize(qMin(screen.width(), 1280), qMin(screen.height(), 800));
+    // The window sees the function keys before the widget that has the focus.
+    qApp->installEventFilter(this);
+}
+
+MainWindow::~MainWindow()
+{
+    qApp->removeEventFilter(this);
+}
+
+void MainWindow::buildMenus()
+{
+    // Top-level menus go on the bar at once; a submenu takes its place in
+    // its parent menu where its first entry comes.
+    QHash<QString, QMenu*> menus;
+    QHash<QString, QString> pending; // submenu -> parent, not placed yet
+    for (const MenuDef& m : Navigation::menus()) {
+        QMenu* menu = m.parent.isEmpty() ? menuBar()->addMenu(m.caption) : new QMenu(m.caption, this);
+        menu->setObjectName(m.objectName);
+        menu->menuAction()->setObjectName(m.objectName);
+        menus.insert(m.objectName, menu);
+        m_actions.insert(m.objectName, menu->menuAction());
+        if (!m.parent.isEmpty())
+            pending.insert(m.objectName, m.parent);
+    }
+    for (const MenuEntry& e : Navigation::entries()) {
+        QMenu* menu = menus.value(e.menu);
+        if (pending.contains(e.menu))
+            menus.value(pending.take(e.menu))->addMenu(menu);
+        if (e.separatorBefore)
+            menu->addSeparator();
+        QAction* a = menu->addAction(e.caption);
+        a->setObjectName(e.objectName);
+        m_actions.insert(e.objectName, a);
+        const QString name = e.objectName;
+        connect(a, &QAction::triggered, this, [this, name] { runEntry(name); });
+    }
+}
+
+void MainWindow::buildToolbar()
+{
+    auto* bar = addToolBar(QStringLiteral("Toolbar1"));
+    bar->setObjectName(QStringLiteral("Toolbar1"));
+    bar->setMovable(false);
+    bar->setFloatable(false);
+    bar->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    bar->toggleViewAction()->setEnabled(false);
+    int last = 1;
+    for (const ToolButtonDef& b : Navigation::toolbar()) {
+        if (b.index > last + 1)
+            bar->addSeparator();
+        last = b.index;
+        QAction* a = bar->addAction(b.caption);
+        a->setObjectName(QStringLiteral("Toolbar1_%1").arg(b.index));
+        const QString entry = b.menuEntry;
+        connect(a, &QAction::triggered, this, [this, entry] { runEntry(entry); });
+    }
+}
+
+void MainWindow::buildPanels()
+{
+    m_stack = new QStackedWidget(this);
+    m_stack->setObjectName(QStringLiteral("panels"));
+    for (const PanelDef& d : Navigation::panels()) {
+        auto* p = new Panel(m_stack);
+        p->setObjectName(QStringLiteral("Panel1_%1").arg(d.number));
+        p->setCaption(d.title);
+        const QFont normal = p->font();
+        QFont f = normal;
+        f.setBold(true);
+        p->setFont(f);
+        p->body()->setFont(normal);
+        p->setTitleHeight(qMax(22, QFontMetrics(f).height() + 6));
+        m_panels.insert(d.number, p);
+        m_stack->addWidget(p);
+    }
+    buildTill(m_panels.value(5));
+    buildTill(m_panels.value(34));
+    setCentralWidget(m_stack);
+    bringToFront(1);
+}
+
+void MainWindow::buildTill(Panel* panel)
+{
+    const int number = panel == m_panels.value(5) ? 5 : 34;
+    auto* outer = new QVBoxLayout(panel->body());
+    outer->addStretch();
+    auto* grid = new QGridLayout;
+    int column = 0;
+    QList<TillButton> buttons;
+    for (const TillButton& b : Navigation::tillButtons())
+        if (b.panel == number)
+            buttons << b;
+    std::sort(buttons.begin(), buttons.end(), [](const TillButton& a, const TillButton& b) { return a.index < b.index; });
+    for (const TillButton& b : buttons) {
+        auto* button = new QPushButton(b.caption, panel->body());
+        const QString name = QStringLiteral("Command%1_%2").arg(number).arg(b.index);
+        button->setObjectName(name);
+        button->setFocusPolicy(Qt::NoFocus);
+        button->setMinimumHeight(36);
+        m_tillButtons.insert(name, button);
+        grid->addWidget(button, 0, column++);
+    }
+    outer->addLayout(grid);
+}
+
+Panel* MainWindow::panel(int number) const
+{
+    return m_panels.value(number);
+}
+
+void MainWindow::setPanelLoader(int number, std::function<void()> loader)
+{
+    m_loaders.insert(number, std::move(loader));
+}
+
+void MainWindow::setMenuAction(const QString& objectName, std::function<void()> action)
+{
+    m_custom.insert(objectName, std::move(action));
+}
+
+QAction* MainWindow::menuAction(const QString& objectName) const
+{
+    return m_actions.value(objectName);
+}
+
+QPushButton* MainWindow::tillButton(int panel, int index) const
+{
+    return m_tillButtons.value(QStringLiteral("Command%1_%2").arg(panel).arg(index));
+}
+
+Panel* MainWindow::currentPanel() const
+{
+    return qobject_cast<Panel*>(m_stack->currentWidget());
+}
+
+void MainWindow::bringToFront(int number)
+{
+    if (Panel* p = m_panels.value(number))
+        m_stack->setCurrentWidget(p);
+}
+
+void MainWindow::runEntry(const QString& objectName)
+{
+    guarded(this, [&] {
+        if (const auto it = m_custom.constFind(objectName); it != m_custom.constEnd() && *it)
+            (*it)();
+        else
+            defaultAction(objectName);
+    });
+}
+
+void MainWindow::defaultAction(const QString& name)
+{
+    const MenuEntry* e = Navigation::entry(name);
+    if (!e)
+        return;
+    if (e->panel) {
+        if (!e->kind.isEmpty())
+            m_session.setDocumentKind(e->kind);
+        if (!e->panelCaption.isEmpty())
+            m_panels.value(e->panel)->setCaption(e->panelCaption);
+        if (const auto loader = m_loaders.value(e->panel))
+            loader();
+        bringToFront(e->panel);
+        return;
+    }
+    for (const SkinDef& s : Navigation::skins())
+        if (s.objectName == name) {
+            applySkin(s.file);
+            return;
+        }
+    if (name == QLatin1String("mnuSysInit"))
+        initialiseDatabase();
+    else if (name == QLatin1String("mnuSysBak"))
+        backupDatabase();
+    else if (name == QLatin1String("mnuSysRestore"))
+        restoreDatabase();
+    else if (name == QLatin1String("mnuSysSP")) {
+        if (onLock)
+            onLock();
+    } else if (name == QLatin1String("mnuSysExit"))
+        close();
+    else if (name == QLatin1String("mnuToolCom"))
+        startCalculator();
+    else if (name == QLatin1String("mnuToolWeiXin"))
+        openAddress(QStringLiteral("微信网站地址"));
+    else if (name == QLatin1String("mnuHelpWeb"))
+        openAddress(QStringLiteral("网站地址"));
+    else if (name == QLatin1String("mnuHelpContent"))
+        openHelp();
+    else if (name == QLatin1String("mnuHelpAbout"))
+        AboutDialog(this).exec();
+    else
+        notYet();
+}
+
+void MainWindow::notYet()
+{
+    m_prompt->message(QStringLiteral("该功能尚未提供。"));
+}
+
+void MainWindow::openAddress(const QString& settingColumn)
+{
+    const QUrl url(SettingsStore(m_db).value(settingColumn), QUrl::StrictMode);
+    // Only web addresses: a setting must not start a program or open a file.
+    if (!url.isValid() || (url.scheme() != QLatin1String("http") && url.scheme() != QLatin1String("https"))) {
+        m_prompt->message(QStringLiteral("网站地址没有设置或不正确，请在“系统信息”中设置。"));
+        return;
+    }
+    QDesktopServices::openUrl(url);
+}
+
+void MainWindow::openHelp()
+{
+    QDesktopServices::openUrl(
+        QUrl::fromLocalFile(QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("help/index.html"))));
+}
+
+void MainWindow::startCalculator()
+{
+    static const char* const programs[] = {"gnome-calculator", "kcalc", "mate-calc", "galculator", "qalculate-gtk",
+                                           "xcalc"};
+    for (const char* p : programs)
+        if (QProcess::startDetached(QString::fromLatin1(p), {}))
+            return;
+    m_prompt->message(QStringLiteral("没有找到可以启动的计算器程序。"));
+}
+
+void MainWindow::initialiseDatabase()
+{
+    if (MaintenanceActions(m_db, *m_prompt).initialise())
+        reloadScreens();
+}
+
+void MainWindow::backupDatabase()
+{
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    struct Restore {
+        ~Restore() { QApplication::restoreOverrideCursor(); }
+    } cursor;
+    MaintenanceActions(m_db, *m_prompt).backup();
+}
+
+void MainWindow::restoreDatabase()
+{
+    if (MaintenanceActions(m_db, *m_prompt).restore(chooseRestoreFile))
+        reloadScreens();
+}
+
+void MainWindow::load()
+{
+    m_session.lockScreen = false;
+    UserQuanXian();
+    m_timer->start(MailTimerRule::NormalInterval);
+    reloadScreens();
+    m_loaded = true;
+}
+
+void MainWindow::reloadScreens()
+{
+    const SettingsStore settings(m_db);
+    setAutoMail(settings.value(QStringLiteral("自动发送邮件")), settings.value(QStringLiteral("发送时间")));
+    Panel* top = currentPanel();
+    if (const auto loader = m_loaders.value(1))
+        loader();
+    if (onLoad)
+        onLoad();
+    const int current = m_panels.key(top);
+    if (current != 1)
+        if (const auto loader = m_loaders.value(current))
+            loader();
+}
+
+void MainWindow::UserQuanXian()
+{
+    const auto states = Rights::menuStatesFor(m_db, m_session.loginName);
+    if (!states)
+        return;
+    for (auto it = states->constBegin(); it != states->constEnd(); ++it)
+        if (QAction* a = m_actions.value(it.key()))
+            a->setEnabled(it.value());
+}
+
+void MainWindow::setAutoMail(const QString& flag, const QString& sendTime)
+{
+    m_mail.setAutoMail(flag, sendTime);
+}
+
+int MainWindow::timerInterval() const
+{
+    return m_timer->interval();
+}
+
+void MainWindow::onTimer()
+{
+    const auto tick = m_mail.tick(QTime::currentTime());
+    if (tick.send && sendDailyMail) {
+        // The next tick must not be the same minute, even if the sending fails.
+        m_timer->setInterval(tick.nextInterval);
+        guarded(this, [&] { sendDailyMail(); });
+    }
+    m_timer->setInterval(tick.nextInterval);
+}
+
+bool MainWindow::requestExit()
+{
+    if (m_exiting)
+        return true;
+    ExitDialog dialog(SettingsStore(m_db).value(QStringLiteral("数据库备份地址")),
+                      [this] { return MaintenanceActions(m_db, *m_prompt).backupSilently(); }, this);
+    dialog.exec();
+    if (!dialog.bolExit())
+        return false;
+    m_exiting = true;
+    m_timer->stop();
+    hide();
+    if (quitProgram)
+        quitProgram();
+    return true;
+}
+
+void MainWindow::closeEvent(QCloseEvent* event)
+{
+    if (m_exiting || requestExit())
+        event->accept();
+    else
+        event->ignore();
+}
+
+void MainWindow::resizeEvent(QResizeEvent* event)
+{
+    QMainWindow::resizeEvent(event);
+    bringToFront(1);
+}
+
+bool MainWindow::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() != QEvent::KeyPress || !watched->isWidgetType())
+        return false;
+    auto* w = static_cast<QWidget*>(watched);
+    if (w->window() != this || !isActiveWindow())
+        return false;
+    auto* key = static_cast<QKeyEvent*>(event);
+    if (key->modifiers() & ~(Qt::KeypadModifier))
+        return false;
+    const auto target = Navigation::keyTarget(m_session.documentKind(), key->key());
+    if (!target)
+        return false;
+    if (QPushButton* b = tillButton(target->panel, target->index)) {
+        b->click();
+        return true;
+    }
+    return false;
+}
+
+} // namespace merxa

@@ -1,0 +1,56 @@
+#pragma once
+// The small windows of the shell: the first administrator of a new shop,
+// the exit window frmExit and the about box frmAbout.
+#include <QDialog>
+#include <functional>
+
+class QLineEdit;
+
+namespace merxa {
+
+class Database;
+class Prompt;
+
+// Asks for the first administrator's name and password (typed twice).
+class FirstAdminDialog : public QDialog {
+    Q_OBJECT
+public:
+    FirstAdminDialog(Database& db, Prompt& prompt, QWidget* parent = nullptr);
+    void accept() override;
+
+private:
+    Database& m_db;
+    Prompt& m_prompt;
+    QLineEdit* m_name;
+    QLineEdit* m_password;
+    QLineEdit* m_repeated;
+};
+
+// frmExit: 直接退出, 备份后退出 or 取消退出.
+class ExitDialog : public QDialog {
+    Q_OBJECT
+public:
+    enum Choice { Cancel, Exit, BackupThenExit };
+
+    // backup copies the database and says why when it fails; the window
+    // then stays open.
+    ExitDialog(const QString& backupFolder, std::function<bool()> backup, QWidget* parent = nullptr);
+    Choice choice() const { return m_choice; }
+    // True for 直接退出 and 备份后退出.
+    bool bolExit() const { return m_choice != Cancel; }
+    static QString text(const QString& backupFolder);
+
+private:
+    void choose(Choice c);
+    std::function<bool()> m_backup;
+    Choice m_choice = Cancel;
+};
+
+// frmAbout.
+class AboutDialog : public QDialog {
+    Q_OBJECT
+public:
+    explicit AboutDialog(QWidget* parent = nullptr);
+};
+
+} // namespace merxa

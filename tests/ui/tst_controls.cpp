@@ -1,0 +1,155 @@
+#include "ui/MoneyBox.h"
+#include "ui/Panel.h"
+
+#include <QImage>
+#include <QtTest>
+
+using namespace merxa;
+
+class TestControls : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void panelDefaults();
+    void panelPaints();
+    void panelAlignment_data();
+    void panelAlignment();
+    void moneyBoxFormats_data();
+    void moneyBoxFormats();
+    void moneyBoxKeepsTheCaret();
+};
+
+void TestControls::panelDefaults()
+{
+    Panel p;
+    p.setObjectName("Panel1_7");
+    QCOMPARE(p.caption(), QStringLiteral("Panel1_7"));
+    QCOMPARE(p.alignment(), 2);
+    QCOMPARE(p.titleHeight(), 18);
+    QCOMPARE(p.titleGradientStart(), QColor(255, 255, 255));
+    QCOMPARE(p.titleGradientEnd(), QColor(0, 108, 217));
+    QCOMPARE(p.roundedCorners(), 0);
+    QCOMPARE(p.borderColor(), QColor(Qt::black));
+    QCOMPARE(p.foreColor(), QColor(Qt::black));
+    QCOMPARE(p.backColor(), p.palette().color(QPalette::Button));
+
+    QSignalSpy changed(&p, &Panel::changed);
+    p.setCaption("商品报废");
+    p.setTitleHeight(24);
+    QCOMPARE(changed.count(), 2);
+    QCOMPARE(p.caption(), QStringLiteral("商品报废"));
+    p.resize(200, 100);
+    p.show();
+    QCOMPARE(p.body()->geometry(), QRect(1, 25, 198, 74));
+}
+
+void TestControls::panelPaints()
+{
+    Panel p;
+    p.setCaption(QString());
+    p.setBackColor(QColor(10, 200, 10));
+    p.resize(100, 60);
+    QImage img = p.grab().toImage();
+    QCOMPARE(QColor(img.pixel(0, 30)), QColor(Qt::black));   // border
+    QCOMPARE(QColor(img.pixel(50, 18)), QColor(Qt::black));  // title separator
+    QCOMPARE(QColor(img.pixel(50, 40)), QColor(10, 200, 10)); // body
+    const QColor top(img.pixel(50, 1)), bottom(img.pixel(50, 17));
+    QVERIFY(top.red() > 230 && top.blue() > 230);            // white at the top
+    QVERIFY(bottom.red() < 30 && bottom.blue() > 190);       // blue at the bottom
+
+    // Rounded corners clip the window.
+    p.setRoundedCorners(20);
+    QVERIFY(!p.mask().contains(QPoint(0, 0)));
+    QVERIFY(p.mask().contains(QPoint(50, 30)));
+    p.setRoundedCorners(0);
+    QVERIFY(p.mask().isEmpty());
+}
+
+void TestControls::panelAlignment_data()
+{
+    QTest::addColumn<int>("alignment");
+    QTest::newRow("left") << 0;
+    QTest::newRow("right") << 1;
+    QTest::newRow("centre") << 2;
+}
+
+void TestControls::panelAlignment()
+{
+    QFETCH(int, alignment);
+    Panel p;
+    p.setTitleGradientStart(Qt::white);
+    p.setTitleGradientEnd(Qt::white);
+    p.setForeColor(Qt::black);
+    p.setCaption("MMMM");
+    p.setTitleHeight(30);
+    p.setAlignment(alignment);
+    p.resize(300, 80);
+    const QImage img = p.grab().toImage();
+    int first = -1, last = -1;
+    for (int x = 1; x < 299; ++x)
+        for (int y = 2; y < 29; ++y)
+            if (qGray(img.pixel(x, y)) < 128) {
+                if (first < 0)
+                    first = x;
+                last = x;
+            }
+    QVERIFY(first > 0);
+    if (alignment == 0)
+        QVERIFY(first >= 5 && first < 12);
+    else if (alignment == 1)
+        QVERIFY(last <= 294 && last > 286);
+    else
+        QVERIFY(qAbs((first + last) / 2 - 150) <= 3);
+}
+
+void TestControls::moneyBoxFormats_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("shown");
+    QTest::newRow("integer") << "12" << "12.00";
+    QTest::newRow("half away") << "2.675" << "2.68";
+    QTest::newRow("negative") << "-3.5" << "-3.50";
+    QTest::newRow("letters") << "abc" << "0.00";
+    QTest::newRow("empty") << "" << "0.00";
+    QTest::newRow("two points") << "1.2.3" << "0.00";
+}
+
+void TestControls::moneyBoxFormats()
+{
+    QFETCH(QString, text);
+    QFETCH(QString, shown);
+    MoneyBox box;
+    QCOMPARE(box.text(), QStringLiteral("0.00"));
+    box.setText(text);
+    QCOMPARE(box.text(), shown);
+}
+
+void TestControls::moneyBoxKeepsTheCaret()
+{
+    MoneyBox box;
+    box.show();
+    box.setFocus();
+    box.selectAll();
+    QTest::keyClicks(&box, "12");
+    QCOMPARE(box.text(), QStringLiteral("12.00"));
+    QCOMPARE(box.cursorPosition(), 2);
+    QTest::keyClick(&box, '.');   // steps over the point
+    QTest::keyClicks(&box, "5");
+    QCOMPARE(box.text(), QStringLiteral("12.50"));
+    QCOMPARE(box.cursorPosition(), 4);
+    QTest::keyClicks(&box, "7");
+    QCOMPARE(box.text(), QStringLiteral("12.57"));
+    QTest::keyClicks(&box, "9"); // a third decimal is rounded away
+    QCOMPARE(box.text(), QStringLiteral("12.58"));
+    QCOMPARE(box.cursorPosition(), 5);
+    box.setCursorPosition(0);
+    QTest::keyClicks(&box, "3");
+    QCOMPARE(box.text(), QStringLiteral("312.58"));
+    QCOMPARE(box.cursorPosition(), 1);
+    QTest::keyClick(&box, Qt::Key_Delete); // "32.58": the caret stays after the 3
+    QCOMPARE(box.text(), QStringLiteral("32.58"));
+    QCOMPARE(box.cursorPosition(), 1);
+    QCOMPARE(box.value(), 32.58);
+}
+
+QTEST_MAIN(TestControls)
+#include "tst_controls.moc"
