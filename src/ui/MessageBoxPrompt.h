@@ -9,9 +9,10 @@ namespace merxa {
 class MessageBoxPrompt : public Prompt {
 public:
     explicit MessageBoxPrompt(QWidget* parent = nullptr) : m_parent(parent) {}
-    void message(const QString& text, const QString& title, Icon icon) override;
-    bool askYesNo(const QString& text, const QString& title) override;
-    bool askOkCancel(const QString& text, const QString& title) override;
+    void message(const QString& text, const QString& title = QStringLiteral("提示"),
+                 Icon icon = Icon::Information) override;
+    bool askYesNo(const QString& text, const QString& title = QStringLiteral("提示")) override;
+    bool askOkCancel(const QString& text, const QString& title = QStringLiteral("提示")) override;
     Answer askYesNoCancel(const QString& text, const QString& title, Answer defaultAnswer) override;
 
 private:
