@@ -77,8 +77,12 @@ ListRow lineFrom(const QSqlQuery& q, Interner& in)
     return r;
 }
 
+// Rows are read by rowid after the last one read, up to the last row that
+// existed when the list was opened: a row added afterwards is shown by the
+// screen that added it, never a second time by the next batch.
 struct Paging {
     qint64 lastRowid = -1;
+    qint64 maxRowid = 0;
     Interner interner;
 };
 
@@ -86,8 +90,8 @@ struct Paging {
 bool readPage(const Database& db, Paging& p, QString where, QVariantList binds, QVector<ListRow>& out, int max)
 {
     where += where.isEmpty() ? QStringLiteral(" WHERE ") : QStringLiteral(" AND ");
-    where += QStringLiteral("rowid > ? ORDER BY rowid LIMIT ?");
-    binds << p.lastRowid << max;
+    where += QStringLiteral("rowid > ? AND rowid <= ? ORDER BY rowid LIMIT ?");
+    binds << p.lastRowid << p.maxRowid << max;
     QSqlQuery q = db.exec(QString::fromUtf8(kSelect) + where, binds);
     int n = 0;
     while (q.next()) {
@@ -96,6 +100,11 @@ bool readPage(const Database& db, Paging& p, QString where, QVariantList binds, 
         ++n;
     }
     return n == max;
+}
+
+qint64 lastRowid(const Database& db)
+{
+    return db.scalar(QStringLiteral("SELECT MAX(rowid) FROM 商品信息")).toLongLong();
 }
 
 QVariant storedNumber(const QString& text)
@@ -132,6 +141,7 @@ const QStringList& queryFields()
 ListModel::Fetcher allGoods(const Database& db, const ListQuery& condition)
 {
     auto paging = std::make_shared<Paging>();
+    paging->maxRowid = lastRowid(db);
     return [&db, paging, condition](QVector<ListRow>& out, int max) {
         QVariantList binds;
         const QString where = condition.where(binds);
@@ -163,6 +173,7 @@ ListModel::Fetcher byCategories(const Database& db, const QStringList& names)
     };
     auto st = std::make_shared<State>();
     st->segments = std::move(segments);
+    st->paging.maxRowid = lastRowid(db);
     return [&db, st](QVector<ListRow>& out, int max) {
         while (st->segment < st->segments.size() && out.size() < max) {
             const QStringList& cats = st->segments.at(st->segment);
@@ -210,7 +221,7 @@ Record Record::fromRow(const ListRow& row)
     return r;
 }
 
-Field save(Database& db, Prompt& prompt, const Record& rec, const QString& loadedCode)
+Field check(const Database& db, Prompt& prompt, const Record& rec, const QString& loadedCode)
 {
     const QString code = rec.code.trimmed();
     if (code.isEmpty()) {
@@ -221,13 +232,20 @@ Field save(Database& db, Prompt& prompt, const Record& rec, const QString& loade
         prompt.message(QStringLiteral("请输入商品名称。"));
         return Field::Name;
     }
-    const bool modify = !loadedCode.isEmpty();
-    if (!modify || code != loadedCode) {
+    if (loadedCode.isEmpty() || code != loadedCode) {
         if (db.scalar(QStringLiteral("SELECT COUNT(*) FROM 商品信息 WHERE 商品编号=?"), {code}).toInt() > 0) {
             prompt.message(QStringLiteral("商品编号[%1]已经被其他商品使用，请换一个编号。").arg(code));
             return Field::Code;
         }
     }
+    return Field::None;
+}
+
+Field save(Database& db, Prompt& prompt, const Record& rec, const QString& loadedCode)
+{
+    if (const Field bad = check(db, prompt, rec, loadedCode); bad != Field::None)
+        return bad;
+    const bool modify = !loadedCode.isEmpty();
     const ListRow r = rec.toRow();
     const QVariantList values = {
         r[ColCode], r[ColName], r[ColSpec], r[ColUnit], r[ColCategory], r[ColBrand], r[ColExpiry], r[ColPicture],

@@ -48,6 +48,9 @@ struct Record {
 // The field a failed save points at, so the form can focus it.
 enum class Field { None, Code, Name };
 
+// The checks of saving alone: 商品编号 and 商品名称 given, the code not
+// taken by another row. Tells the user what is wrong.
+Field check(const Database& db, Prompt& prompt, const Record& record, const QString& loadedCode);
 // Saves a goods row: checks 商品编号 and 商品名称, refuses a code another
 // row already has, then adds the row (loadedCode empty) or changes the row
 // of loadedCode. Tells the user "新增成功。" / "修改成功。"; on refusal tells
