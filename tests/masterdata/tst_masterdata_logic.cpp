@@ -178,8 +178,14 @@ void TestMasterdataLogic::goodsQueryBindsTextAndListsLazily()
     m.setSource(goods::allGoods(db, {}), 3);
     QCOMPARE(m.rowCount(), 3);
     QVERIFY(m.canFetchMore({}));
+    // A row added while the list is open is shown by the screen that added
+    // it; the later batches do not bring it a second time.
+    addGoods(db, QStringLiteral("NEW"), "食品");
+    m.appendRow({QStringLiteral("NEW")});
     m.fetchAll();
-    QCOMPARE(m.rowCount(), 7);
+    QCOMPARE(m.rowCount(), 8);
+    QCOMPARE(m.rowAt(3).first(), QStringLiteral("NEW"));
+    QCOMPARE(m.rowAt(7).first(), QStringLiteral("G6"));
     QCOMPARE(m.rowAt(0), ListRow({"G0", "名0", "", "", "食品", "统一", "2027-01-31", "", "12.50", "0.00", "0.00",
                                   "0.00", "", ""}));
 
@@ -188,7 +194,7 @@ void TestMasterdataLogic::goodsQueryBindsTextAndListsLazily()
     // A field outside the chooser never reaches the statement.
     const ListQuery bad = ListQuery::make(goods::queryFields(), QStringLiteral("1=1 OR 商品名称"), QStringLiteral("x"));
     QVERIFY(!bad.isActive());
-    QCOMPARE(codes(goods::allGoods(db, bad)).size(), 7);
+    QCOMPARE(codes(goods::allGoods(db, bad)).size(), 8);
 }
 
 void TestMasterdataLogic::goodsSaveRules_data()
