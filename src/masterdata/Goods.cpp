@@ -7,7 +7,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QHash>
 #include <QSqlQuery>
 #include <memory>
 
@@ -18,24 +17,6 @@ namespace {
 const char* const kSelect =
     "SELECT rowid, 商品编号, 商品名称, 商品规格, 商品单位, 商品类别, 商品品牌, 过期日期, 商品图片, "
     "零售价, 批发价, 库存上限, 库存下限, 供应商, 备注 FROM 商品信息";
-
-// Texts that repeat from row to row (units, categories, brands, dates,
-// prices, suppliers) share one copy, so a long list stays small.
-class Interner {
-public:
-    QString operator()(const QString& s)
-    {
-        auto it = m_seen.constFind(s);
-        if (it != m_seen.cend())
-            return *it;
-        if (m_seen.size() < 50000)
-            m_seen.insert(s, s);
-        return s;
-    }
-
-private:
-    QHash<QString, QString> m_seen;
-};
 
 QString dateText(const QVariant& v)
 {
@@ -49,7 +30,7 @@ QString dateText(const QVariant& v)
 }
 
 // One list line from the columns of kSelect (column 0 is the rowid).
-ListRow lineFrom(const QSqlQuery& q, Interner& in)
+ListRow lineFrom(const QSqlQuery& q)
 {
     ListRow r;
     r.reserve(ColumnCount);
@@ -62,16 +43,16 @@ ListRow lineFrom(const QSqlQuery& q, Interner& in)
             r << v.toString().trimmed();
             break;
         case ColExpiry:
-            r << in(dateText(v));
+            r << dateText(v);
             break;
         case ColRetail:
         case ColWholesale:
         case ColUpper:
         case ColLower:
-            r << in(fmtMoney(v));
+            r << fmtMoney(v);
             break;
         default:
-            r << in(v.toString().trimmed());
+            r << v.toString().trimmed();
         }
     }
     return r;
@@ -83,7 +64,6 @@ ListRow lineFrom(const QSqlQuery& q, Interner& in)
 struct Paging {
     qint64 lastRowid = -1;
     qint64 maxRowid = 0;
-    Interner interner;
 };
 
 // Reads up to max rows after the last one read, in table order.
@@ -96,7 +76,7 @@ bool readPage(const Database& db, Paging& p, QString where, QVariantList binds, 
     int n = 0;
     while (q.next()) {
         p.lastRowid = q.value(0).toLongLong();
-        out.append(lineFrom(q, p.interner));
+        out.append(lineFrom(q));
         ++n;
     }
     return n == max;
