@@ -25,10 +25,13 @@ CategoryWindow::CategoryWindow(Database& db, QWidget* parent)
     m_addChild->setObjectName(QStringLiteral("ComMod"));
     m_delete = new QPushButton(QStringLiteral("删除"), this);
     m_delete->setObjectName(QStringLiteral("ComDel"));
-    for (QPushButton* b : {m_add, m_addChild, m_delete})
+    for (QPushButton* b : {m_add, m_addChild, m_delete}) {
         b->setAutoDefault(false);
+        b->setFixedWidth(150);
+    }
     auto* notes = new QLabel(QStringLiteral("1. 选择类别以后，再单击它，可以更改类别名称。\n2. 类别名称必须唯一。"), this);
     notes->setWordWrap(true);
+    notes->setFixedWidth(150);
 
     auto* side = new QVBoxLayout;
     side->addWidget(m_add);
@@ -40,7 +43,7 @@ CategoryWindow::CategoryWindow(Database& db, QWidget* parent)
     auto* lay = new QHBoxLayout(this);
     lay->addWidget(m_view, 1);
     lay->addLayout(side);
-    resize(460, 420);
+    resize(520, 460);
 
     connect(m_view, &QTreeWidget::itemClicked, this, &CategoryWindow::nodeClicked);
     connect(m_view, &QTreeWidget::currentItemChanged, this, [this](QTreeWidgetItem* item) { nodeClicked(item); });

@@ -6,6 +6,7 @@
 #include "ui/Prompt.h"
 
 #include <QDate>
+#include <QHash>
 #include <QSqlQuery>
 
 namespace merxa {
@@ -83,8 +84,12 @@ namespace partners {
 QVector<ListColumn> listColumns(const PartnerKind& kind)
 {
     QVector<ListColumn> cols;
+    static const QHash<QString, int> widths = {{QStringLiteral("名称"), 180}, {QStringLiteral("地址"), 180},
+                                               {QStringLiteral("备注"), 140}, {QStringLiteral("电话"), 110},
+                                               {QStringLiteral("传真"), 110}, {QStringLiteral("账号"), 150},
+                                               {QStringLiteral("账户"), 150}, {QStringLiteral("身份证号"), 150}};
     for (const QString& h : kind.headings)
-        cols.append({h, h == QStringLiteral("地址") || h == QStringLiteral("备注") ? 160 : 90});
+        cols.append({h, widths.value(h, 80)});
     return cols;
 }
 
