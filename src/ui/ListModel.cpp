@@ -2,6 +2,51 @@
 
 namespace merxa {
 
+namespace {
+constexpr QChar kSep = QChar(0x1F);
+}
+
+QString ListModel::pack(const ListRow& row)
+{
+    QString s;
+    qsizetype n = row.size();
+    for (const QString& c : row)
+        n += c.size();
+    s.reserve(n);
+    for (qsizetype i = 0; i < row.size(); ++i) {
+        if (i > 0)
+            s += kSep;
+        const QString& c = row.at(i);
+        if (c.contains(kSep))
+            s += QString(c).replace(kSep, u' ');
+        else
+            s += c;
+    }
+    s.squeeze();
+    return s;
+}
+
+ListRow ListModel::unpack(const QString& packed)
+{
+    if (packed.isEmpty())
+        return {};
+    return packed.split(kSep);
+}
+
+ListRow ListModel::rowAt(int row) const
+{
+    return unpack(m_rows.at(row));
+}
+
+QVector<ListRow> ListModel::rows() const
+{
+    QVector<ListRow> out;
+    out.reserve(m_rows.size());
+    for (const QString& r : m_rows)
+        out.append(unpack(r));
+    return out;
+}
+
 ListModel::ListModel(QObject* parent)
     : QAbstractTableModel(parent)
 {
@@ -24,7 +69,10 @@ void ListModel::setRows(QVector<ListRow> rows)
 {
     beginResetModel();
     m_fetcher = {};
-    m_rows = std::move(rows);
+    m_rows.clear();
+    m_rows.reserve(rows.size());
+    for (const ListRow& r : rows)
+        m_rows.append(pack(r));
     endResetModel();
 }
 
@@ -37,7 +85,8 @@ void ListModel::setSource(Fetcher fetcher, int batchSize)
     QVector<ListRow> first;
     if (m_fetcher && !m_fetcher(first, m_batch))
         m_fetcher = {};
-    m_rows = std::move(first);
+    for (const ListRow& r : first)
+        m_rows.append(pack(r));
     endResetModel();
 }
 
@@ -54,7 +103,7 @@ void ListModel::appendRow(const ListRow& row)
 void ListModel::insertRowAt(int row, const ListRow& values)
 {
     beginInsertRows({}, row, row);
-    m_rows.insert(row, values);
+    m_rows.insert(row, pack(values));
     endInsertRows();
 }
 
@@ -69,16 +118,17 @@ void ListModel::removeRowAt(int row)
 
 void ListModel::setRow(int row, const ListRow& values)
 {
-    m_rows[row] = values;
+    m_rows[row] = pack(values);
     Q_EMIT dataChanged(index(row, 0), index(row, columnCount() - 1));
 }
 
 void ListModel::setCell(int row, int column, const QString& text)
 {
-    ListRow& r = m_rows[row];
+    ListRow r = unpack(m_rows.at(row));
     while (r.size() <= column)
         r.append(QString());
     r[column] = text;
+    m_rows[row] = pack(r);
     Q_EMIT dataChanged(index(row, column), index(row, column));
 }
 
@@ -93,7 +143,8 @@ void ListModel::fetchBatch(int max)
     if (more.isEmpty())
         return;
     beginInsertRows({}, m_rows.size(), m_rows.size() + more.size() - 1);
-    m_rows.append(std::move(more));
+    for (const ListRow& r : more)
+        m_rows.append(pack(r));
     endInsertRows();
 }
 
@@ -105,8 +156,18 @@ void ListModel::fetchAll()
 
 QString ListModel::cell(int row, int column) const
 {
-    const ListRow& r = m_rows.at(row);
-    return column < r.size() ? r.at(column) : QString();
+    const QString& s = m_rows.at(row);
+    if (s.isEmpty() || column < 0)
+        return {};
+    qsizetype start = 0;
+    for (int i = 0; i < column; ++i) {
+        const qsizetype p = s.indexOf(kSep, start);
+        if (p < 0)
+            return {};
+        start = p + 1;
+    }
+    const qsizetype end = s.indexOf(kSep, start);
+    return s.mid(start, end < 0 ? -1 : end - start);
 }
 
 int ListModel::rowCount(const QModelIndex& parent) const
@@ -156,10 +217,10 @@ void LVCopy(ListModel& from, ListModel& to)
 {
     from.fetchAll();
     const int n = to.columnCount();
-    for (const ListRow& r : from.rows()) {
+    for (int r = 0; r < from.rowCount(); ++r) {
         ListRow copy;
         for (int c = 0; c < n; ++c)
-            copy << (c < r.size() ? r.at(c) : QString());
+            copy << from.cell(r, c);
         to.appendRow(copy);
     }
 }

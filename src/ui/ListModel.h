@@ -50,9 +50,12 @@ public:
     void fetchAll();
     bool hasMoreRows() const { return bool(m_fetcher); }
 
-    const ListRow& rowAt(int row) const { return m_rows.at(row); }
+    // Rows are kept packed (one text per row), so a long list stays small:
+    // rowAt() and rows() unpack copies. Walk a long list with rowCount() and
+    // cell() or rowAt() rather than rows().
+    ListRow rowAt(int row) const;
     QString cell(int row, int column) const;
-    const QVector<ListRow>& rows() const { return m_rows; }
+    QVector<ListRow> rows() const;
 
     int rowCount(const QModelIndex& parent = {}) const override;
     int columnCount(const QModelIndex& parent = {}) const override;
@@ -63,9 +66,11 @@ public:
 
 private:
     void fetchBatch(int max);
+    static QString pack(const ListRow& row);
+    static ListRow unpack(const QString& packed);
 
     QVector<ListColumn> m_columns;
-    QVector<ListRow> m_rows;
+    QVector<QString> m_rows; // the cells of each row joined by U+001F
     Fetcher m_fetcher;
     int m_batch = 500;
 };

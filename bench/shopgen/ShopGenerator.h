@@ -1,0 +1,38 @@
+#pragma once
+// A synthetic supermarket for benchmarks: a deep category tree, brands,
+// units, suppliers, customers, employees and a large catalogue with
+// realistic Chinese names and valid EAN-13 codes. The same seed gives the
+// same shop.
+#include <QString>
+
+namespace merxa {
+
+class Database;
+
+struct ShopSize {
+    int goods = 300000;
+    int brands = 200;
+    int units = 30;
+    int suppliers = 500;
+    int customers = 2000;
+    int employees = 200;
+    unsigned seed = 20240601;
+};
+
+struct ShopSummary {
+    int categories = 0;
+    int depth = 0;
+    int goods = 0;
+};
+
+// Fills an open database (its master tables emptied first).
+ShopSummary generateShop(Database& db, const ShopSize& size = {});
+
+// Opens dataDir/pos.mdb, creating and filling it when it is missing or
+// holds fewer goods than asked; returns false with a message otherwise.
+bool ensureShop(Database& db, const QString& dataDir, const ShopSize& size, QString* error);
+
+// The EAN-13 code of a 12-digit body (the check digit appended).
+QString ean13(const QString& body12);
+
+} // namespace merxa

@@ -1,0 +1,85 @@
+#pragma once
+// Small pieces shared by the master-data screens: Enter moving through a
+// form, a picture drawn stretched over its box, database errors reported
+// instead of ending the program.
+#include "store/Database.h"
+
+#include <QFrame>
+#include <QList>
+#include <QObject>
+#include <QPixmap>
+
+class QComboBox;
+class QLabel;
+class QPushButton;
+class QTreeWidget;
+class QTreeWidgetItem;
+
+namespace merxa {
+
+class CategoryTree;
+
+// Enter in a field with a value moves the focus to the next field, and from
+// the last one to the final button; Enter in an empty field does nothing.
+class EnterChain : public QObject {
+public:
+    EnterChain(QList<QWidget*> fields, QWidget* last, QObject* parent);
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    static bool hasValue(QWidget* field);
+
+private:
+    QList<QWidget*> m_fields;
+    QWidget* m_last;
+};
+
+// A picture box: the file drawn stretched over the whole box, empty when
+// there is no file.
+class PictureBox : public QFrame {
+public:
+    explicit PictureBox(QWidget* parent = nullptr);
+    // Shows the file; false (and an empty box) when it cannot be read.
+    bool showFile(const QString& path);
+    void clearPicture();
+    bool hasPicture() const { return !m_pixmap.isNull(); }
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    QPixmap m_pixmap;
+};
+
+// Runs f; a database error is shown over the window and false returned.
+template <class F>
+bool guarded(QWidget* window, F&& f);
+void showDbError(QWidget* window, const DbError& e);
+
+template <class F>
+bool guarded(QWidget* window, F&& f)
+{
+    try {
+        f();
+        return true;
+    } catch (const DbError& e) {
+        showDbError(window, e);
+        return false;
+    }
+}
+
+// Fills a tree control from the category tree, every branch expanded, with
+// the icon of each node's image number; each item holds its key. The first
+// node is scrolled into view.
+void fillCategoryTree(QTreeWidget* view, const CategoryTree& tree);
+// Reads 商品类别 and fills the tree control with it (TreeView1 ... TreeView5).
+void loadCategoryTree(QTreeWidget* view, const Database& db);
+// The key of a tree item filled by fillCategoryTree.
+QString categoryKey(const QTreeWidgetItem* item);
+// A tree control styled as the category trees are (18-pixel rows).
+QTreeWidget* makeCategoryTreeView(const QString& objectName, QWidget* parent);
+
+// Clears and refills a drop-down, then selects its last entry.
+void refillSelectLast(QComboBox* box, const QStringList& values);
+// A "..." button beside a drop-down.
+QPushButton* makeMoreButton(const QString& objectName, QWidget* parent);
+
+} // namespace merxa

@@ -1,0 +1,307 @@
+#include "masterdata/Goods.h"
+
+#include "store/Database.h"
+#include "store/Format.h"
+#include "ui/Prompt.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSqlQuery>
+#include <memory>
+
+namespace merxa::goods {
+
+namespace {
+
+const char* const kSelect =
+    "SELECT rowid, 商品编号, 商品名称, 商品规格, 商品单位, 商品类别, 商品品牌, 过期日期, 商品图片, "
+    "零售价, 批发价, 库存上限, 库存下限, 供应商, 备注 FROM 商品信息";
+
+QString dateText(const QVariant& v)
+{
+    if (v.isNull())
+        return {};
+    if (v.typeId() == QMetaType::QDate || v.typeId() == QMetaType::QDateTime)
+        return fmtDate(v.toDate());
+    const QString s = v.toString().trimmed();
+    const QDate d = QDate::fromString(s.left(10), QStringLiteral("yyyy-MM-dd"));
+    return d.isValid() ? fmtDate(d) : s;
+}
+
+// One list line from the columns of kSelect (column 0 is the rowid).
+ListRow lineFrom(const QSqlQuery& q)
+{
+    ListRow r;
+    r.reserve(ColumnCount);
+    for (int c = 0; c < ColumnCount; ++c) {
+        const QVariant v = q.value(c + 1);
+        switch (c) {
+        case ColCode:
+        case ColName:
+        case ColPicture:
+            r << v.toString().trimmed();
+            break;
+        case ColExpiry:
+            r << dateText(v);
+            break;
+        case ColRetail:
+        case ColWholesale:
+        case ColUpper:
+        case ColLower:
+            r << fmtMoney(v);
+            break;
+        default:
+            r << v.toString().trimmed();
+        }
+    }
+    return r;
+}
+
+// Rows are read by rowid after the last one read, up to the last row that
+// existed when the list was opened: a row added afterwards is shown by the
+// screen that added it, never a second time by the next batch.
+struct Paging {
+    qint64 lastRowid = -1;
+    qint64 maxRowid = 0;
+};
+
+// Reads up to max rows after the last one read, in table order.
+bool readPage(const Database& db, Paging& p, QString where, QVariantList binds, QVector<ListRow>& out, int max)
+{
+    where += where.isEmpty() ? QStringLiteral(" WHERE ") : QStringLiteral(" AND ");
+    where += QStringLiteral("rowid > ? AND rowid <= ? ORDER BY rowid LIMIT ?");
+    binds << p.lastRowid << p.maxRowid << max;
+    QSqlQuery q = db.exec(QString::fromUtf8(kSelect) + where, binds);
+    int n = 0;
+    while (q.next()) {
+        p.lastRowid = q.value(0).toLongLong();
+        out.append(lineFrom(q));
+        ++n;
+    }
+    return n == max;
+}
+
+qint64 lastRowid(const Database& db)
+{
+    return db.scalar(QStringLiteral("SELECT MAX(rowid) FROM 商品信息")).toLongLong();
+}
+
+QVariant storedNumber(const QString& text)
+{
+    return toNumber(text);
+}
+
+} // namespace
+
+QVector<ListColumn> listColumns()
+{
+    const Qt::Alignment right = Qt::AlignRight;
+    return {
+        {QStringLiteral("商品编号"), 110}, {QStringLiteral("商品名称"), 160},
+        {QStringLiteral("规格"), 70},      {QStringLiteral("单位"), 50},
+        {QStringLiteral("类别"), 90},      {QStringLiteral("品牌"), 80},
+        {QStringLiteral("过期日期"), 85, Qt::AlignLeft, QStringLiteral("date")},
+        {QStringLiteral("图片"), 80},
+        {QStringLiteral("吊牌价"), 70, right, QStringLiteral("money")},
+        {QStringLiteral("批发价"), 70, right, QStringLiteral("money")},
+        {QStringLiteral("库存上限"), 70, right, QStringLiteral("money")},
+        {QStringLiteral("库存下限"), 70, right, QStringLiteral("money")},
+        {QStringLiteral("供应商"), 120},   {QStringLiteral("备注"), 120},
+    };
+}
+
+const QStringList& queryFields()
+{
+    static const QStringList f = {QStringLiteral("商品编号"), QStringLiteral("商品名称"),
+                                  QStringLiteral("商品品牌"), QStringLiteral("供应商")};
+    return f;
+}
+
+ListModel::Fetcher allGoods(const Database& db, const ListQuery& condition)
+{
+    auto paging = std::make_shared<Paging>();
+    paging->maxRowid = lastRowid(db);
+    return [&db, paging, condition](QVector<ListRow>& out, int max) {
+        QVariantList binds;
+        const QString where = condition.where(binds);
+        return readPage(db, *paging, where, binds, out, max);
+    };
+}
+
+ListModel::Fetcher byCategories(const Database& db, const QStringList& names)
+{
+    // Which stored category names contain each clicked name: worked out once
+    // over the distinct names, so each segment is an indexed IN lookup.
+    QStringList stored;
+    QSqlQuery q = db.exec(QStringLiteral("SELECT DISTINCT 商品类别 FROM 商品信息 WHERE 商品类别 IS NOT NULL"));
+    while (q.next())
+        stored << q.value(0).toString();
+    QList<QStringList> segments;
+    for (const QString& name : names) {
+        QStringList match;
+        for (const QString& s : stored)
+            if (s.contains(name, Qt::CaseInsensitive))
+                match << s;
+        if (!match.isEmpty())
+            segments << match;
+    }
+    struct State {
+        QList<QStringList> segments;
+        int segment = 0;
+        Paging paging;
+    };
+    auto st = std::make_shared<State>();
+    st->segments = std::move(segments);
+    st->paging.maxRowid = lastRowid(db);
+    return [&db, st](QVector<ListRow>& out, int max) {
+        while (st->segment < st->segments.size() && out.size() < max) {
+            const QStringList& cats = st->segments.at(st->segment);
+            QStringList marks;
+            QVariantList binds;
+            for (const QString& c : cats) {
+                marks << QStringLiteral("?");
+                binds << c;
+            }
+            const QString where = QStringLiteral(" WHERE 商品类别 IN (%1)").arg(marks.join(u','));
+            if (!readPage(db, st->paging, where, binds, out, max - out.size())) {
+                ++st->segment;
+                st->paging.lastRowid = -1;
+            }
+        }
+        return st->segment < st->segments.size();
+    };
+}
+
+ListRow Record::toRow() const
+{
+    return {code.trimmed(), name.trimmed(), spec.trimmed(), unit.trimmed(), category.trimmed(), brand.trimmed(),
+            expiry.isValid() ? fmtDate(expiry) : QString(), picture.trimmed(), fmtMoney(retail),
+            fmtMoney(wholesale), fmtMoney(upper), fmtMoney(lower), supplier.trimmed(), remark.trimmed()};
+}
+
+Record Record::fromRow(const ListRow& row)
+{
+    auto at = [&row](int c) { return c < row.size() ? row.at(c) : QString(); };
+    Record r;
+    r.code = at(ColCode);
+    r.name = at(ColName);
+    r.spec = at(ColSpec);
+    r.unit = at(ColUnit);
+    r.category = at(ColCategory);
+    r.brand = at(ColBrand);
+    r.expiry = QDate::fromString(at(ColExpiry), QStringLiteral("yyyy-MM-dd"));
+    r.picture = at(ColPicture);
+    r.retail = fmtMoney(at(ColRetail));
+    r.wholesale = fmtMoney(at(ColWholesale));
+    r.upper = fmtMoney(at(ColUpper));
+    r.lower = fmtMoney(at(ColLower));
+    r.supplier = at(ColSupplier);
+    r.remark = at(ColRemark);
+    return r;
+}
+
+Field check(const Database& db, Prompt& prompt, const Record& rec, const QString& loadedCode)
+{
+    const QString code = rec.code.trimmed();
+    if (code.isEmpty()) {
+        prompt.message(QStringLiteral("请输入商品编号。"));
+        return Field::Code;
+    }
+    if (rec.name.trimmed().isEmpty()) {
+        prompt.message(QStringLiteral("请输入商品名称。"));
+        return Field::Name;
+    }
+    if (loadedCode.isEmpty() || code != loadedCode) {
+        if (db.scalar(QStringLiteral("SELECT COUNT(*) FROM 商品信息 WHERE 商品编号=?"), {code}).toInt() > 0) {
+            prompt.message(QStringLiteral("商品编号[%1]已经被其他商品使用，请换一个编号。").arg(code));
+            return Field::Code;
+        }
+    }
+    return Field::None;
+}
+
+Field save(Database& db, Prompt& prompt, const Record& rec, const QString& loadedCode)
+{
+    if (const Field bad = check(db, prompt, rec, loadedCode); bad != Field::None)
+        return bad;
+    const bool modify = !loadedCode.isEmpty();
+    const ListRow r = rec.toRow();
+    const QVariantList values = {
+        r[ColCode], r[ColName], r[ColSpec], r[ColUnit], r[ColCategory], r[ColBrand], r[ColExpiry], r[ColPicture],
+        storedNumber(r[ColRetail]), storedNumber(r[ColWholesale]), storedNumber(r[ColUpper]),
+        storedNumber(r[ColLower]), r[ColSupplier], r[ColRemark]};
+    if (modify) {
+        QVariantList binds = values;
+        binds << loadedCode;
+        db.exec(QStringLiteral("UPDATE 商品信息 SET 商品编号=?, 商品名称=?, 商品规格=?, 商品单位=?, 商品类别=?, "
+                               "商品品牌=?, 过期日期=?, 商品图片=?, 零售价=?, 批发价=?, 库存上限=?, 库存下限=?, "
+                               "供应商=?, 备注=? WHERE 商品编号=?"),
+                binds);
+        prompt.message(QStringLiteral("修改成功。"));
+    } else {
+        db.exec(QStringLiteral("INSERT INTO 商品信息 (商品编号, 商品名称, 商品规格, 商品单位, 商品类别, 商品品牌, "
+                               "过期日期, 商品图片, 零售价, 批发价, 库存上限, 库存下限, 供应商, 备注) "
+                               "VALUES (?,?,?,?,?,?,?,?,?,?,?,?,?,?)"),
+                values);
+        prompt.message(QStringLiteral("新增成功。"));
+    }
+    return Field::None;
+}
+
+bool remove(Database& db, Prompt& prompt, const QString& code)
+{
+    if (!prompt.askYesNo(QStringLiteral("确认删除[%1]吗?").arg(code)))
+        return false;
+    db.exec(QStringLiteral("DELETE FROM 商品信息 WHERE 商品编号=?"), {code});
+    return true;
+}
+
+QString picturePath(const QString& folder, const QString& name)
+{
+    const QString n = name.trimmed();
+    if (n.isEmpty())
+        return {};
+    return QDir(QDir::fromNativeSeparators(folder.trimmed())).filePath(n);
+}
+
+QString copyPicture(Prompt& prompt, const QString& sourcePath, const QString& folder)
+{
+    const QFileInfo src(sourcePath);
+    const QString name = src.fileName();
+    const QString dir = QDir::fromNativeSeparators(folder.trimmed());
+    auto fail = [&](const QString& why) {
+        prompt.message(QStringLiteral("商品图片没有复制到图片文件夹%1：%2").arg(dir, why),
+                       QStringLiteral("提示"), Prompt::Icon::Warning);
+        return QString();
+    };
+    if (dir.isEmpty())
+        return fail(QStringLiteral("系统设置里没有商品图片位置。"));
+    if (!QDir().mkpath(dir))
+        return fail(QStringLiteral("无法建立这个文件夹。"));
+    const QString target = QDir(dir).filePath(name);
+    if (QFileInfo(target).canonicalFilePath() == src.canonicalFilePath())
+        return name; // already there
+    const QString temp = target + QStringLiteral(".part");
+    QFile::remove(temp);
+    if (!QFile::copy(sourcePath, temp))
+        return fail(QStringLiteral("无法读取或写入图片文件。"));
+    QFile::remove(target);
+    if (!QFile::rename(temp, target)) {
+        QFile::remove(temp);
+        return fail(QStringLiteral("无法写入图片文件。"));
+    }
+    return name;
+}
+
+QStringList names(const Database& db, const QString& table)
+{
+    QStringList out;
+    const QString column = table == QStringLiteral("商品类别") ? QStringLiteral("\"text\"") : QStringLiteral("名称");
+    QSqlQuery q = db.exec(QStringLiteral("SELECT %1 FROM %2 ORDER BY rowid").arg(column, table));
+    while (q.next())
+        out << q.value(0).toString().trimmed();
+    return out;
+}
+
+} // namespace merxa::goods

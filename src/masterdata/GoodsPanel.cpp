@@ -1,0 +1,123 @@
+#include "masterdata/GoodsPanel.h"
+
+#include "masterdata/CategoryWindow.h"
+#include "masterdata/FormSupport.h"
+#include "masterdata/Goods.h"
+#include "masterdata/GoodsBrowser.h"
+#include "masterdata/GoodsForm.h"
+#include "output/ListOutput.h"
+#include "shell/Session.h"
+#include "ui/ListModel.h"
+#include "ui/ListView.h"
+#include "ui/MessageBoxPrompt.h"
+
+#include <QHBoxLayout>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace merxa {
+
+GoodsPanel::GoodsPanel(Database& db, Session& session, QWidget* parent)
+    : QWidget(parent)
+    , m_db(db)
+    , m_session(session)
+{
+    setObjectName(QStringLiteral("GoodsPanel"));
+    m_browser = new GoodsBrowser(db,
+                                 {QStringLiteral("TreeView1"), QStringLiteral("ListView1_1"),
+                                  QStringLiteral("Combo1_14"), QStringLiteral("Text1_1"), QStringLiteral("Command1_9")},
+                                 this);
+    auto* buttons = new QHBoxLayout;
+    auto button = [&](int index, const QString& caption) {
+        auto* b = new QPushButton(caption, this);
+        b->setObjectName(QStringLiteral("Command1_%1").arg(index));
+        buttons->addWidget(b);
+        return b;
+    };
+    connect(button(1, QStringLiteral("添加")), &QPushButton::clicked, this, &GoodsPanel::addGoods);
+    connect(button(2, QStringLiteral("修改")), &QPushButton::clicked, this, &GoodsPanel::modifyGoods);
+    connect(button(3, QStringLiteral("删除")), &QPushButton::clicked, this, &GoodsPanel::deleteGoods);
+    connect(button(4, QStringLiteral("Excel 输出")), &QPushButton::clicked, this,
+            [this] { exportListInteractive(this, listView()); });
+    connect(button(6, QStringLiteral("打印")), &QPushButton::clicked, this,
+            [this] { printListInteractive(this, m_db, listView(), QStringLiteral("商品信息")); });
+    connect(button(7, QStringLiteral("查看或修改商品分类")), &QPushButton::clicked, this,
+            [this] { CategoryWindow::open(m_db, m_session, this); });
+    buttons->addStretch();
+
+    auto* lay = new QVBoxLayout(this);
+    lay->setContentsMargins(4, 4, 4, 4);
+    lay->addWidget(m_browser, 1);
+    lay->addLayout(buttons);
+
+    connect(listView(), &ListView::rowActivated, this, &GoodsPanel::modifyGoods);
+    connect(&CategoryEvents::instance(), &CategoryEvents::treeChanged, this, &GoodsPanel::LoadFromTable);
+}
+
+void GoodsPanel::LoadShangPinXiaoShou()
+{
+    m_browser->reload();
+}
+
+void GoodsPanel::LoadFromTable()
+{
+    m_browser->reloadTree();
+}
+
+const ListQuery& GoodsPanel::sCon2() const
+{
+    return m_browser->condition();
+}
+
+ListView* GoodsPanel::listView() const
+{
+    return m_browser->view();
+}
+
+QTreeWidget* GoodsPanel::treeView() const
+{
+    return m_browser->tree();
+}
+
+void GoodsPanel::addGoods()
+{
+    m_session.bMod = 0;
+    GoodsForm form(m_db, m_session, nullptr, this);
+    if (form.exec() != QDialog::Accepted)
+        return;
+    ListModel* m = m_browser->model();
+    m->appendRow(form.savedLine());
+    listView()->selectRow(m->rowCount() - 1);
+}
+
+void GoodsPanel::modifyGoods()
+{
+    ListModel* m = m_browser->model();
+    const int row = listView()->currentRowIndex();
+    if (m->rowCount() == 0 || row < 0)
+        return;
+    m_session.bMod = -1;
+    const ListRow line = m->rowAt(row);
+    GoodsForm form(m_db, m_session, &line, this);
+    if (form.exec() != QDialog::Accepted)
+        return;
+    m->setRow(row, form.savedLine());
+    listView()->selectRow(row);
+}
+
+void GoodsPanel::deleteGoods()
+{
+    ListModel* m = m_browser->model();
+    const int row = listView()->currentRowIndex();
+    if (m->rowCount() == 0 || row < 0)
+        return;
+    MessageBoxPrompt prompt(this);
+    bool removed = false;
+    guarded(this, [&] { removed = goods::remove(m_db, prompt, m->cell(row, goods::ColCode)); });
+    if (!removed)
+        return;
+    m->removeRowAt(row);
+    listView()->selectFirstRow();
+}
+
+} // namespace merxa

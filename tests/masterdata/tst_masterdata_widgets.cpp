@@ -1,0 +1,290 @@
+#include "masterdata/AttributeWindows.h"
+#include "masterdata/CategoryWindow.h"
+#include "masterdata/FormSupport.h"
+#include "masterdata/GoodsBrowser.h"
+#include "masterdata/GoodsForm.h"
+#include "masterdata/GoodsPanel.h"
+#include "masterdata/GoodsPicker.h"
+#include "masterdata/PartnerWidgets.h"
+#include "shell/Session.h"
+#include "store/SettingsStore.h"
+#include "support/TestSupport.h"
+#include "ui/ListModel.h"
+#include "ui/ListView.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QImage>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <QTreeWidget>
+#include <QtTest>
+
+using namespace merxa;
+using merxa::test::TempShop;
+
+namespace {
+
+// Answers every message box that opens: records its text and presses Yes
+// (or OK).
+class BoxAnswerer : public QObject {
+public:
+    QStringList texts;
+    BoxAnswerer()
+    {
+        connect(&m_timer, &QTimer::timeout, this, [this] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            if (!box)
+                return;
+            texts << box->text();
+            QAbstractButton* yes = box->button(QMessageBox::Yes);
+            (yes ? yes : box->defaultButton() ? box->defaultButton() : box->buttons().first())->click();
+        });
+        m_timer.start(10);
+    }
+
+private:
+    QTimer m_timer;
+};
+
+template <class T>
+T* child(QWidget* w, const char* name)
+{
+    T* c = w->findChild<T*>(QString::fromUtf8(name));
+    if (!c)
+        qFatal("no child %s", name);
+    return c;
+}
+
+void enter(QWidget* w)
+{
+    QTest::keyClick(w, Qt::Key_Return);
+}
+
+void addGoods(Database& db, const QString& code, const QString& category, const QString& picture = QString())
+{
+    db.insert(QStringLiteral("商品信息"), {{QStringLiteral("商品编号"), code},
+                                          {QStringLiteral("商品名称"), QStringLiteral("名") + code},
+                                          {QStringLiteral("商品类别"), category},
+                                          {QStringLiteral("商品图片"), picture}});
+}
+
+class Caller : public GoodsPickTarget {
+public:
+    QString field;
+    QStringList entered;
+    void setGoodsCode(const QString& code) override { field = code; }
+    void goodsCodeEntered() override { entered << field; }
+};
+
+} // namespace
+
+class TestMasterdataWidgets : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void goodsFormEnterOrderAndDefaults();
+    void goodsFormSavesWithPicture();
+    void goodsPanelQueryFilterAndDelete();
+    void categoryWindowButtonsAndRename();
+    void pickerHandsOverAndStaysOpen();
+    void partnerFormRequiredFieldTakesFocus();
+};
+
+void TestMasterdataWidgets::goodsFormEnterOrderAndDefaults()
+{
+    TempShop shop;
+    Session session;
+    session.bMod = 0;
+    GoodsForm form(shop.db(), session, nullptr);
+    form.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&form));
+    QCOMPARE(form.windowTitle(), QStringLiteral("商品信息"));
+    QCOMPARE(child<QDateEdit>(&form, "DTPicker1")->date(), QDate::currentDate().addDays(1000));
+    QCOMPARE(child<QComboBox>(&form, "Text5")->itemText(0), QStringLiteral("全部商品"));
+
+    const char* order[] = {"Text1", "Text2", "Text3", "Text4", "Text5", "Text8", "DTPicker1",
+                           "Text10", "Text11", "Text12", "Text13", "Text14", "Text15", "cmdSave"};
+    auto* code = child<QLineEdit>(&form, "Text1");
+    code->setFocus();
+    enter(code); // empty: stays
+    QCOMPARE(QApplication::focusWidget(), code);
+    for (int i = 0; i + 1 < int(std::size(order)); ++i) {
+        QWidget* w = child<QWidget>(&form, order[i]);
+        if (auto* e = qobject_cast<QLineEdit*>(w); e && e->text().isEmpty())
+            e->setText(QStringLiteral("x"));
+        if (auto* c = qobject_cast<QComboBox*>(w))
+            c->setEditText(QStringLiteral("y"));
+        QVERIFY2(w->hasFocus() || w->isAncestorOf(QApplication::focusWidget()), order[i]);
+        enter(QApplication::focusWidget());
+    }
+    QCOMPARE(QApplication::focusWidget()->objectName(), QStringLiteral("cmdSave"));
+    QCOMPARE(child<QLineEdit>(&form, "Text10")->text(), QStringLiteral("0.00")); // "x" normalised
+}
+
+void TestMasterdataWidgets::goodsFormSavesWithPicture()
+{
+    TempShop shop;
+    QTemporaryDir pictures, source;
+    SettingsStore(shop.db()).update({{QStringLiteral("商品图片位置"), pictures.path() + u'/'}});
+    QImage img(8, 8, QImage::Format_RGB32);
+    img.fill(Qt::green);
+    QVERIFY(img.save(source.filePath(QStringLiteral("茶.jpg"))));
+    const auto saved = GoodsForm::pictureChooser();
+    GoodsForm::pictureChooser() = [&](QWidget*) { return source.filePath(QStringLiteral("茶.jpg")); };
+
+    Session session;
+    BoxAnswerer boxes;
+    GoodsForm form(shop.db(), session, nullptr);
+    form.show();
+    child<QPushButton>(&form, "cmdSave")->click();
+    QTRY_COMPARE(boxes.texts, QStringList{"请输入商品编号。"});
+    QCOMPARE(form.focusWidget(), child<QWidget>(&form, "Text1"));
+
+    child<QLineEdit>(&form, "Text1")->setText(QStringLiteral("6901"));
+    child<QLineEdit>(&form, "Text2")->setText(QStringLiteral("绿茶"));
+    child<QLineEdit>(&form, "Text10")->setText(QStringLiteral("3.5"));
+    child<QPushButton>(&form, "Command1")->click();
+    QVERIFY(child<PictureBox>(&form, "Picture1")->hasPicture());
+    child<QPushButton>(&form, "cmdSave")->click();
+    QTRY_COMPARE(boxes.texts.last(), QStringLiteral("新增成功。"));
+    GoodsForm::pictureChooser() = saved;
+    QCOMPARE(form.result(), int(QDialog::Accepted));
+    QCOMPARE(form.savedLine().at(7), QStringLiteral("茶.jpg"));
+    QCOMPARE(form.savedLine().at(8), QStringLiteral("3.50"));
+    QVERIFY(QFile::exists(pictures.filePath(QStringLiteral("茶.jpg"))));
+    QCOMPARE(shop.db().scalar("SELECT 商品图片 FROM 商品信息 WHERE 商品编号='6901'").toString(), QStringLiteral("茶.jpg"));
+}
+
+void TestMasterdataWidgets::goodsPanelQueryFilterAndDelete()
+{
+    TempShop shop;
+    Database& db = shop.db();
+    db.exec("DELETE FROM 商品类别");
+    db.exec("INSERT INTO 商品类别 VALUES ('1_','0_','全部',2,1), ('2_','1_','饮料',3,1), ('3_','2_','茶饮料',4,1)");
+    addGoods(db, "A1", "茶饮料");
+    addGoods(db, "B2", "饮料");
+    addGoods(db, "C3", "其他");
+    Session session;
+    GoodsPanel panel(db, session);
+    panel.LoadFromTable();
+    panel.LoadShangPinXiaoShou();
+    ListModel* m = panel.listView()->listModel();
+    QCOMPARE(m->rowCount(), 3);
+    QCOMPARE(panel.listView()->currentRowIndex(), 0);
+
+    child<QComboBox>(&panel, "Combo1_14")->setCurrentText(QStringLiteral("商品名称"));
+    child<QLineEdit>(&panel, "Text1_1")->setText(QStringLiteral("B"));
+    child<QPushButton>(&panel, "Command1_9")->click();
+    QCOMPARE(m->rowCount(), 1);
+    panel.LoadShangPinXiaoShou(); // the condition stays in force
+    QCOMPARE(m->rowCount(), 1);
+    QCOMPARE(panel.sCon2().field, QStringLiteral("商品名称"));
+
+    QTreeWidget* tree = panel.treeView();
+    QCOMPARE(tree->objectName(), QStringLiteral("TreeView1"));
+    QTreeWidgetItem* drinks = tree->topLevelItem(0)->child(0);
+    QVERIFY(drinks->isExpanded() || drinks->childCount() == 1);
+    Q_EMIT tree->itemClicked(drinks, 0);
+    QCOMPARE(m->rowCount(), 3); // 饮料: A1, B2; 茶饮料: A1
+    QCOMPARE(m->cell(2, 0), QStringLiteral("A1"));
+
+    BoxAnswerer boxes;
+    panel.listView()->selectRow(1);
+    child<QPushButton>(&panel, "Command1_3")->click();
+    QCOMPARE(boxes.texts, QStringList{"确认删除[B2]吗?"});
+    QCOMPARE(m->rowCount(), 2);
+    QCOMPARE(test::count(db, "商品信息"), 2);
+}
+
+void TestMasterdataWidgets::categoryWindowButtonsAndRename()
+{
+    TempShop shop;
+    Database& db = shop.db();
+    Session session;
+    GoodsPanel panel(db, session);
+    panel.LoadFromTable();
+    BoxAnswerer boxes;
+    {
+        CategoryWindow w(db);
+        w.show();
+        auto* tree = child<QTreeWidget>(&w, "TreeView1");
+        child<QPushButton>(&w, "ComMod")->click();
+        QTRY_COMPARE(boxes.texts, QStringList{"请先选择一个类别。"});
+
+        tree->setCurrentItem(tree->topLevelItem(0));
+        QVERIFY(!child<QPushButton>(&w, "ComAdd")->isEnabled());
+        QVERIFY(!child<QPushButton>(&w, "ComDel")->isEnabled());
+        child<QPushButton>(&w, "ComMod")->click();
+        QCOMPARE(tree->currentItem()->text(0), QStringLiteral("子类别 2_"));
+        child<QPushButton>(&w, "ComAdd")->click();
+        QCOMPARE(tree->currentItem()->text(0), QStringLiteral("Next 3_"));
+
+        tree->currentItem()->setText(0, QStringLiteral("全部商品")); // the edit ends with a taken name
+        QTRY_COMPARE(boxes.texts.last(), QStringLiteral("该名称与某个已有名称相同，请更改。"));
+        QCOMPARE(tree->currentItem()->text(0), QStringLiteral("Next 3_"));
+        tree->currentItem()->setText(0, QStringLiteral("日用品")); // saved at once, no further click
+        QCOMPARE(db.scalar("SELECT text FROM 商品类别 WHERE key='3_'").toString(), QStringLiteral("日用品"));
+        w.reject();
+    }
+    // Closing the window reloaded the panel's tree.
+    QCOMPARE(panel.treeView()->topLevelItem(0)->childCount(), 2);
+    QCOMPARE(panel.treeView()->topLevelItem(0)->child(1)->text(0), QStringLiteral("日用品"));
+}
+
+void TestMasterdataWidgets::pickerHandsOverAndStaysOpen()
+{
+    TempShop shop;
+    Database& db = shop.db();
+    QTemporaryDir pictures;
+    SettingsStore(db).update({{QStringLiteral("商品图片位置"), pictures.path()}});
+    QImage img(8, 8, QImage::Format_RGB32);
+    img.fill(Qt::red);
+    QVERIFY(img.save(pictures.filePath(QStringLiteral("a.png"))));
+    addGoods(db, " P1 ", "全部商品", "a.png");
+    addGoods(db, "P2", "全部商品");
+    Caller caller;
+    GoodsPicker picker(db, caller);
+    picker.show();
+    QCOMPARE(picker.windowTitle(), QStringLiteral("商品选择"));
+    ListView* list = child<ListView>(&picker, "ListView1");
+    QCOMPARE(list->listModel()->rowCount(), 2);
+
+    picker.showPicture(0);
+    QVERIFY(picker.picture()->hasPicture());
+    picker.showPicture(1);
+    QVERIFY(!picker.picture()->hasPicture());
+
+    for (int i = 0; i < 3; ++i)
+        Q_EMIT list->rowActivated(0);
+    QCOMPARE(caller.entered, QStringList({"P1", "P1", "P1"}));
+    QVERIFY(picker.isVisible());
+    child<QPushButton>(&picker, "cmdReturn")->click();
+    QVERIFY(!picker.isVisible());
+}
+
+void TestMasterdataWidgets::partnerFormRequiredFieldTakesFocus()
+{
+    TempShop shop;
+    Session session;
+    session.bMod = 0;
+    BoxAnswerer boxes;
+    PartnerForm form(PartnerKind::get(PartnerKind::Supplier), shop.db(), session, nullptr);
+    form.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&form));
+    QCOMPARE(form.windowTitle(), QStringLiteral("供应商信息"));
+    QCOMPARE(child<QLineEdit>(&form, "Text1")->text(), QStringLiteral("GYS0001"));
+    enter(child<QLineEdit>(&form, "Text1"));
+    QCOMPARE(QApplication::focusWidget()->objectName(), QStringLiteral("Text2"));
+    child<QLineEdit>(&form, "Text2")->setText(QStringLiteral("甲"));
+    child<QPushButton>(&form, "cmdSave")->click();
+    QTRY_COMPARE(boxes.texts, QStringList{"请输入电话。"});
+    QCOMPARE(form.focusWidget()->objectName(), QStringLiteral("Text3"));
+    QVERIFY(form.isVisible());
+}
+
+QTEST_MAIN(TestMasterdataWidgets)
+#include "tst_masterdata_widgets.moc"
