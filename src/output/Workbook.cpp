@@ -118,7 +118,7 @@ QByteArray font(quint16 twips, bool bold)
 {
     QByteArray d;
     put16(d, twips);
-    put16(d, 0);          // no italic or strike-out
+    put16(d, bold ? 1 : 0); // the old bold flag beside the weight; no italic
     put16(d, 0x7FFF);     // automatic colour
     put16(d, bold ? 700 : 400);
     put16(d, 0);          // no super- or subscript
