@@ -192,10 +192,13 @@ bool ListPrintLayout::paint(QPagedPaintDevice& device, const QList<PrintPage>& p
                 p.drawImage(item.rect, item.icon);
                 break;
             case PrintItem::Kind::Text: {
+                // The glyphs sit in the middle of the text's box: Chinese fonts
+                // leave much room above their characters.
                 const QFont f = printFont(item.font);
+                const QRectF ink = QFontMetricsF(f, &device).tightBoundingRect(QStringLiteral("国"));
                 p.setFont(f);
                 p.setPen(Qt::black);
-                p.drawText(QPointF(item.rect.left(), item.rect.top() + QFontMetricsF(f, &device).ascent()), item.text);
+                p.drawText(QPointF(item.rect.left(), item.rect.center().y() - (ink.top() + ink.bottom()) / 2), item.text);
                 break;
             }
             }

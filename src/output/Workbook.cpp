@@ -657,8 +657,25 @@ bool writeSheetFile(const QString& path, SheetFileKind kind, const SheetTable& t
                 ok = true;
         }
     }
-    if (!ok && error)
-        *error = QStringLiteral("无法保存文件“%1”：%2").arg(QFileInfo(path).fileName(), why);
+    if (!ok && error) {
+        // Say in plain words why; the system's own text follows for details.
+        const QFileInfo info(path);
+        const QFileInfo folder(info.absolutePath());
+        QString reason;
+        if (!folder.isDir())
+            reason = QStringLiteral("文件夹“%1”不存在。").arg(folder.filePath());
+        else if (info.isDir())
+            reason = QStringLiteral("这是一个文件夹的名称。");
+        else if (!folder.isWritable() || (info.exists() && !info.isWritable()))
+            reason = QStringLiteral("没有写入这个位置的权限。");
+        else if (why == QStringLiteral("已取消。"))
+            reason = why;
+        else
+            reason = QStringLiteral("写入失败，磁盘可能已满或文件正被其他程序使用。");
+        if (!why.isEmpty() && why != reason)
+            reason += QStringLiteral("（%1）").arg(why);
+        *error = QStringLiteral("无法保存文件“%1”：%2").arg(info.fileName(), reason);
+    }
     return ok;
 }
 

@@ -80,7 +80,7 @@ SettingsDialog::SettingsDialog(Database& db, QWidget* parent, const QStringList*
     mg->addWidget(m_port, 6, 1);
     mg->addWidget(label(QStringLiteral("加密:")), 6, 2, Qt::AlignRight);
     mg->addWidget(m_security, 6, 3);
-    mg->addWidget(send, 7, 3);
+    mg->addWidget(send, 7, 3, Qt::AlignRight);
     mg->setColumnStretch(1, 1);
     mg->setColumnStretch(3, 1);
 
