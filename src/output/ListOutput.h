@@ -1,6 +1,7 @@
 #pragma once
 // The 打印 and Excel 输出 buttons of every list panel.
 #include <QString>
+#include <QVector>
 
 class QWidget;
 
@@ -13,5 +14,12 @@ class ListView;
 void printListInteractive(QWidget* parent, Database& db, ListView* view, const QString& title);
 // Asks for a file name ("保存", *.xls first) and exports the list to it.
 void exportListInteractive(QWidget* parent, ListView* view);
+
+// Exports the list shown by the view to the file, asking as the export asks,
+// with a progress dialog over parent while a long list is written.
+bool ExportListView(QWidget* parent, ListView* view, const QString& fileName, int formatCode);
+
+// The column widths as the view shows them (0 for a hidden column).
+QVector<int> shownColumnWidths(const ListView* view);
 
 } // namespace merxa

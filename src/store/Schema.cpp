@@ -1,6 +1,7 @@
 #include "store/Schema.h"
 
 #include "store/Database.h"
+#include "store/SecretBox.h"
 #include "store/SettingsStore.h"
 
 #include <QSet>
@@ -28,7 +29,7 @@ QList<TableDef> buildTables()
                   cols("信息编号,店铺名称,店铺联系人,店铺联系电话,店铺地址,数据库备份地址,数据库密码,"
                        "N元积一分,会员自动升级,商品图片位置,小票打印机名称,报表打印机名称,自动发送邮件,"
                        "自动发送前天清单,自动发送当天清单,发送时间,邮箱收件人,邮箱发件人,邮箱用户名,邮箱密码,"
-                       "邮箱SMTP,网站地址,微信网站地址")};
+                       "邮箱SMTP,网站地址,微信网站地址,邮箱端口,邮箱加密方式")};
     t << TableDef{QStringLiteral("用户"), cols("编号,名称,密码") + rightColumns()};
     t << TableDef{QStringLiteral("商品信息"),
                   cols("商品编号,商品名称,商品类别,商品规格,商品单位,商品品牌,供应商,零售价,批发价,"
@@ -191,9 +192,31 @@ void upgradeTo2(Database& db)
              SettingsStore::defaults().value(QStringLiteral("微信网站地址"))});
 }
 
+// Step 3: the mail server's port and connection security; a mail password
+// an older version kept in clear is sealed on the way.
+void upgradeTo3(Database& db)
+{
+    db.exec(QStringLiteral("ALTER TABLE 系统设置 ADD COLUMN 邮箱端口 TEXT"));
+    db.exec(QStringLiteral("ALTER TABLE 系统设置 ADD COLUMN 邮箱加密方式 TEXT"));
+    db.exec(QStringLiteral("UPDATE 系统设置 SET 邮箱端口=?, 邮箱加密方式=?"),
+            {SettingsStore::defaults().value(QStringLiteral("邮箱端口")),
+             SettingsStore::defaults().value(QStringLiteral("邮箱加密方式"))});
+    for (const QVariantMap& r : db.rows(QStringLiteral("SELECT 信息编号, 邮箱密码 FROM 系统设置"))) {
+        const QString pw = r.value(QStringLiteral("邮箱密码")).toString();
+        if (pw.isEmpty() || pw == QStringLiteral("无") || SecretBox::isSealed(pw))
+            continue;
+        try {
+            db.exec(QStringLiteral("UPDATE 系统设置 SET 邮箱密码=? WHERE 信息编号=?"),
+                    {SecretBox::seal(pw), r.value(QStringLiteral("信息编号"))});
+        } catch (const SecretBox::Error&) {
+            // No key folder: the password stays readable until it is saved again.
+        }
+    }
+}
+
 // Version 1 is the original table set; steps[i] brings version i+1 to i+2.
 using Step = void (*)(Database&);
-const Step kSteps[] = {upgradeTo2};
+const Step kSteps[] = {upgradeTo2, upgradeTo3};
 static_assert(std::size(kSteps) == CurrentVersion - 1);
 
 // Columns that version 1 did not have, by table.
@@ -201,8 +224,8 @@ QStringList version1Columns(const TableDef& t)
 {
     if (t.name == QStringLiteral("系统设置")) {
         QStringList c = t.columns;
-        c.removeAll(QStringLiteral("网站地址"));
-        c.removeAll(QStringLiteral("微信网站地址"));
+        for (const char* added : {"网站地址", "微信网站地址", "邮箱端口", "邮箱加密方式"})
+            c.removeAll(QString::fromUtf8(added));
         return c;
     }
     return t.columns;
@@ -255,8 +278,10 @@ void create(Database& db)
             {QStringLiteral("全部商品")});
     // The settings row of version 1; the upgrade steps fill in what they add.
     QVariantMap settings = SettingsStore::defaults();
-    settings.remove(QStringLiteral("网站地址"));
-    settings.remove(QStringLiteral("微信网站地址"));
+    const QStringList first = version1Columns(*table(QStringLiteral("系统设置")));
+    for (const QString& c : settings.keys())
+        if (!first.contains(c))
+            settings.remove(c);
     db.insert(QStringLiteral("系统设置"), settings);
     for (int v = 1; v < CurrentVersion; ++v) {
         kSteps[v - 1](db);

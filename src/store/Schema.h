@@ -17,7 +17,7 @@ struct TableDef {
 namespace Schema {
 
 // Version 1: the original tables. Each later step adds to it.
-inline constexpr int CurrentVersion = 2;
+inline constexpr int CurrentVersion = 3;
 
 // Every table with its columns in order, as this version has them.
 const QList<TableDef>& tables();

@@ -35,6 +35,8 @@ QVariantMap SettingsStore::defaults()
         {QStringLiteral("邮箱SMTP"), QStringLiteral("smtp.qq.com")},
         {QStringLiteral("网站地址"), QStringLiteral("https://www.example.com/merxa/")},
         {QStringLiteral("微信网站地址"), QStringLiteral("https://www.example.com/merxa/weixin/")},
+        {QStringLiteral("邮箱端口"), QStringLiteral("25")},
+        {QStringLiteral("邮箱加密方式"), QStringLiteral("无")},
     };
 }
 

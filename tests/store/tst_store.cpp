@@ -2,6 +2,7 @@
 #include "store/Format.h"
 #include "store/Numbering.h"
 #include "store/Schema.h"
+#include "store/SecretBox.h"
 #include "store/SettingsStore.h"
 #include "support/TestSupport.h"
 
@@ -153,13 +154,25 @@ void TestStore::upgradeFromVersion1KeepsData()
     // Turn the new file back into what version 1 wrote.
     db.exec(QStringLiteral("ALTER TABLE 系统设置 DROP COLUMN 网站地址"));
     db.exec(QStringLiteral("ALTER TABLE 系统设置 DROP COLUMN 微信网站地址"));
+    db.exec(QStringLiteral("ALTER TABLE 系统设置 DROP COLUMN 邮箱端口"));
+    db.exec(QStringLiteral("ALTER TABLE 系统设置 DROP COLUMN 邮箱加密方式"));
     db.exec(QStringLiteral("UPDATE merxa_schema SET version=1"));
-    db.exec(QStringLiteral("UPDATE 系统设置 SET 店铺名称='老店'"));
+    db.exec(QStringLiteral("UPDATE 系统设置 SET 店铺名称='老店', 邮箱密码='旧密码pw'"));
     db.insert(QStringLiteral("商品信息"), {{"商品编号", "001"}, {"商品名称", "可乐"}});
+    QTemporaryDir config;
+    qputenv("MERXA_CONFIG_DIR", config.path().toUtf8());
     shop.reopen();
+    // The password an older version kept in clear is sealed by the upgrade.
+    const QString stored = SettingsStore(db).value("邮箱密码");
+    QVERIFY(SecretBox::isSealed(stored));
+    QCOMPARE(SecretBox::open(stored), QStringLiteral("旧密码pw"));
+    QCOMPARE(QFile::permissions(SecretBox::keyFilePath()) & 0x0077, QFileDevice::Permissions());
+    qunsetenv("MERXA_CONFIG_DIR");
     QCOMPARE(Schema::version(db), Schema::CurrentVersion);
     QCOMPARE(SettingsStore(db).value("店铺名称"), QStringLiteral("老店"));
     QVERIFY(!SettingsStore(db).value("网站地址").isEmpty());
+    QCOMPARE(SettingsStore(db).value("邮箱端口"), QStringLiteral("25"));
+    QCOMPARE(SettingsStore(db).value("邮箱加密方式"), QStringLiteral("无"));
     QCOMPARE(db.scalar(QStringLiteral("SELECT 商品名称 FROM 商品信息")).toString(), QStringLiteral("可乐"));
 }
 

@@ -1,0 +1,71 @@
+#pragma once
+// The daily sales e-mail: one day's retail, wholesale and delivery totals in
+// the body and the day's sold lines as "st.txt" attached, sent through the
+// SMTP account of the system settings.
+#include <QByteArray>
+#include <QDateTime>
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+namespace merxa {
+
+class Database;
+
+struct MailSettings {
+    QString recipient;
+    QString sender;
+    QString user;
+    QString password;
+    QString host;
+    int port = 25;
+    QString security; // "无", "STARTTLS" or "SSL"
+    bool previousDay = false;
+    bool currentDay = true;
+};
+
+// The mail settings of 系统设置 with the password unsealed. Throws DbError
+// or SecretBox::Error.
+MailSettings loadMailSettings(Database& db);
+
+// The day reported: the current day when 当天 is chosen, else the previous
+// day when 前天 is chosen, else empty.
+QString reportDate(const MailSettings& s, const QDate& today);
+
+struct ChannelTotal {
+    QString channel; // "零售", "批发销售", "配送"
+    double quantity = 0;
+    double amount = 0;
+    double cost = 0;
+    double profit = 0;
+};
+
+// The three channels' totals of a day, posted lines only; delivery lines
+// count only when the delivery is complete. The quantity is rounded to a
+// whole number after each line, halves to even.
+QList<ChannelTotal> channelTotals(Database& db, const QString& date);
+
+// A number in its shortest plain decimal form ("3", "0.5", "12.35").
+QString plainNumber(double value);
+
+// The mail's subject and body (lines ending CR LF).
+QString mailSubject(const QString& date);
+QString mailBody(const QString& date, const QTime& now, const QList<ChannelTotal>& totals);
+
+// The text of "st.txt": the day's retail, delivery and wholesale lines.
+QString salesListText(Database& db, const QString& date);
+
+// A complete MIME message with the body and one text attachment.
+QByteArray mimeMessage(const MailSettings& s, const QString& subject, const QString& body,
+                       const QString& attachmentName, const QByteArray& attachment, const QDateTime& now);
+
+// Hands a message to the SMTP server of the settings (user name and password,
+// STARTTLS or SSL when chosen). On failure returns false with the reason in
+// *error. The user interface keeps running while the server answers.
+bool smtpSend(const MailSettings& s, const QByteArray& message, QString* error);
+
+// Sends the day's sales mail: true when the server took it, false on any
+// failure (nothing is shown). "st.txt" is written in the data folder.
+bool SendEMail(Database& db, const QDateTime& now = QDateTime::currentDateTime(), QString* error = nullptr);
+
+} // namespace merxa

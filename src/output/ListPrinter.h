@@ -1,0 +1,24 @@
+#pragma once
+// Printing a list on the report printer chosen in the system settings.
+#include <QString>
+#include <QStringList>
+#include <QVector>
+
+namespace merxa {
+
+class Database;
+class ListModel;
+class Prompt;
+
+// The device names of the installed printers.
+QStringList installedPrinters();
+
+// Prints the list under the title (may be empty) on the printer named in
+// 系统设置.报表打印机名称, matched exactly among the installed printers.
+// Column widths in screen pixels as the list shows them (empty: the model's).
+// True when the document went to the printer; otherwise the reason has been
+// shown through prompt.
+bool gPrintListView(Database& db, Prompt& prompt, ListModel& model, const QString& title,
+                    const QVector<int>& widths = {});
+
+} // namespace merxa

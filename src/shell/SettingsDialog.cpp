@@ -1,0 +1,260 @@
+#include "shell/SettingsDialog.h"
+
+#include "output/ListPrinter.h"
+#include "store/Database.h"
+
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QIntValidator>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QVBoxLayout>
+
+namespace merxa {
+
+SettingsDialog::SettingsDialog(Database& db, QWidget* parent, const QStringList* printers)
+    : QDialog(parent)
+    , m_prompt(this)
+    , m_logic(db, m_prompt)
+{
+    setObjectName(QStringLiteral("frmSys"));
+    setWindowTitle(QStringLiteral("系统设置"));
+    setModal(true);
+    connect(&m_logic, &SettingsLogic::autoMailChanged, this, &SettingsDialog::autoMailChanged);
+
+    for (int i = 1; i <= 12; ++i) {
+        m_text[i] = new QLineEdit(this);
+        m_text[i]->setObjectName(QStringLiteral("Text1_%1").arg(i));
+    }
+    m_text[4]->setEchoMode(QLineEdit::Password);
+    auto label = [this](const QString& text) { return new QLabel(text, this); };
+    auto combo = [this](const char* name, bool editable) {
+        auto* c = new QComboBox(this);
+        c->setObjectName(QString::fromLatin1(name));
+        c->setEditable(editable);
+        return c;
+    };
+
+    // 邮件
+    auto* mail = new QGroupBox(QStringLiteral("邮件"), this);
+    auto* mg = new QGridLayout(mail);
+    m_smtp = combo("Combo1", true);
+    m_smtp->addItems(SettingsLogic::smtpPresets());
+    m_port = new QLineEdit(this);
+    m_port->setObjectName(QStringLiteral("txtPort"));
+    m_port->setValidator(new QIntValidator(1, 65535, m_port));
+    m_port->setMaximumWidth(60);
+    m_security = combo("cboSecurity", false);
+    m_security->addItems(SettingsLogic::securityChoices());
+    connect(m_security, &QComboBox::currentTextChanged, this, [this](const QString& s) {
+        // A usual port follows the security choice; a port typed by hand stays.
+        const QString p = m_port->text();
+        if (p.isEmpty() || p == SettingsLogic::usualPort(QStringLiteral("无"))
+            || p == SettingsLogic::usualPort(QStringLiteral("SSL"))
+            || p == SettingsLogic::usualPort(QStringLiteral("STARTTLS")))
+            m_port->setText(SettingsLogic::usualPort(s));
+    });
+    auto* send = new QPushButton(QStringLiteral("手动发送"), this);
+    send->setObjectName(QStringLiteral("cmdSend"));
+    connect(send, &QPushButton::clicked, this, [this] { m_logic.sendNow(); });
+    mg->addWidget(label(QStringLiteral("收件人:")), 0, 0);
+    mg->addWidget(m_text[1], 0, 1, 1, 3);
+    auto* hint = label(QStringLiteral("(例如: 123456789@qq.com)"));
+    hint->setStyleSheet(QStringLiteral("color: gray"));
+    mg->addWidget(hint, 1, 1, 1, 3);
+    mg->addWidget(label(QStringLiteral("发件人:")), 2, 0);
+    mg->addWidget(m_text[2], 2, 1, 1, 3);
+    mg->addWidget(label(QStringLiteral("用户名:")), 3, 0);
+    mg->addWidget(m_text[3], 3, 1, 1, 3);
+    mg->addWidget(label(QStringLiteral("密码:")), 4, 0);
+    mg->addWidget(m_text[4], 4, 1, 1, 3);
+    mg->addWidget(label(QStringLiteral("SMTP:")), 5, 0);
+    mg->addWidget(m_smtp, 5, 1, 1, 3);
+    mg->addWidget(label(QStringLiteral("端口:")), 6, 0);
+    mg->addWidget(m_port, 6, 1);
+    mg->addWidget(label(QStringLiteral("加密:")), 6, 2, Qt::AlignRight);
+    mg->addWidget(m_security, 6, 3);
+    mg->addWidget(send, 7, 3, Qt::AlignRight);
+    mg->setColumnStretch(1, 1);
+    mg->setColumnStretch(3, 1);
+
+    // 自动发送
+    auto* autoBox = new QGroupBox(QStringLiteral("自动发送"), this);
+    auto* ag = new QGridLayout(autoBox);
+    m_autoMail = new QCheckBox(QStringLiteral("每天自动发送邮件"), this);
+    m_autoMail->setObjectName(QStringLiteral("Check1"));
+    m_previousDay = new QRadioButton(QStringLiteral("发送前一天销售清单"), this);
+    m_previousDay->setObjectName(QStringLiteral("Option1"));
+    m_currentDay = new QRadioButton(QStringLiteral("发送当天销售清单"), this);
+    m_currentDay->setObjectName(QStringLiteral("Option2"));
+    auto* timeLabel = label(QStringLiteral("发送时间"));
+    auto* timeHint = label(QStringLiteral("(格式: 20:00)"));
+    m_text[5]->setMaximumWidth(80);
+    ag->addWidget(m_autoMail, 0, 0, 1, 3);
+    ag->addWidget(m_previousDay, 1, 0, 1, 3);
+    ag->addWidget(m_currentDay, 2, 0, 1, 3);
+    ag->addWidget(timeLabel, 3, 0);
+    ag->addWidget(m_text[5], 3, 1);
+    ag->addWidget(timeHint, 3, 2);
+    ag->setColumnStretch(2, 1);
+    m_mailTimeControls = {m_previousDay, m_currentDay, timeLabel, m_text[5], timeHint};
+
+    // 短信
+    auto* sms = new QGroupBox(QStringLiteral("短信"), this);
+    auto* sl = new QVBoxLayout(sms);
+    auto* note = label(QStringLiteral("常用邮箱（如 QQ 邮箱、139 邮箱）可开启新邮件短信提醒：每天的销售邮件一到，"
+                                      "手机就会收到短信通知。"));
+    note->setWordWrap(true);
+    sl->addWidget(note);
+
+    // 店铺信息
+    auto* shop = new QGroupBox(QStringLiteral("店铺信息"), this);
+    auto* sg = new QGridLayout(shop);
+    const char* shopLabels[] = {"店铺名称:", "    联系人:", "联系电话:", "店铺地址:"};
+    for (int i = 0; i < 4; ++i) {
+        sg->addWidget(label(QString::fromUtf8(shopLabels[i])), i, 0);
+        sg->addWidget(m_text[6 + i], i, 1);
+    }
+
+    auto* backup = new QGroupBox(QStringLiteral("数据库备份地址"), this);
+    (new QVBoxLayout(backup))->addWidget(m_text[10]);
+
+    // 会员设置
+    auto* member = new QGroupBox(QStringLiteral("会员设置"), this);
+    auto* ml = new QGridLayout(member);
+    m_autoUpgrade = new QCheckBox(QStringLiteral("会员类型按积分自动升级"), this);
+    m_autoUpgrade->setObjectName(QStringLiteral("Check2"));
+    auto* spend = label(QStringLiteral("消费"));
+    auto* perPoint = label(QStringLiteral("元积1分"));
+    m_text[11]->setMaximumWidth(80);
+    ml->addWidget(m_autoUpgrade, 0, 0, 1, 3);
+    ml->addWidget(spend, 1, 0);
+    ml->addWidget(m_text[11], 1, 1);
+    ml->addWidget(perPoint, 1, 2);
+    ml->setColumnStretch(2, 1);
+    m_pointControls = {spend, m_text[11], perPoint};
+
+    auto* pictures = new QGroupBox(QStringLiteral("商品图片保存位置"), this);
+    (new QVBoxLayout(pictures))->addWidget(m_text[12]);
+
+    // 打印机选择
+    auto* print = new QGroupBox(QStringLiteral("打印机选择"), this);
+    auto* pg = new QGridLayout(print);
+    m_receiptPrinter = combo("Combo2", true);
+    m_reportPrinter = combo("Combo3", true);
+    const QStringList installed = printers ? *printers : installedPrinters();
+    m_receiptPrinter->addItems(installed);
+    m_reportPrinter->addItems(installed);
+    pg->addWidget(label(QStringLiteral("小票打印机:")), 0, 0);
+    pg->addWidget(m_receiptPrinter, 0, 1);
+    pg->addWidget(label(QStringLiteral("报表打印机:")), 1, 0);
+    pg->addWidget(m_reportPrinter, 1, 1);
+    pg->setColumnStretch(1, 1);
+
+    auto* ok = new QPushButton(QStringLiteral("确定"), this);
+    ok->setObjectName(QStringLiteral("cmdOK"));
+    ok->setDefault(true);
+    auto* cancel = new QPushButton(QStringLiteral("取消"), this);
+    cancel->setObjectName(QStringLiteral("cmdCancel"));
+    connect(ok, &QPushButton::clicked, this, &SettingsDialog::accept);
+    connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
+
+    auto* left = new QVBoxLayout;
+    left->addWidget(mail);
+    left->addWidget(autoBox);
+    left->addWidget(sms);
+    left->addStretch();
+    auto* right = new QVBoxLayout;
+    right->addWidget(shop);
+    right->addWidget(backup);
+    right->addWidget(member);
+    right->addWidget(pictures);
+    right->addWidget(print);
+    right->addStretch();
+    auto* columns = new QHBoxLayout;
+    columns->addLayout(left, 1);
+    columns->addLayout(right, 1);
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch();
+    buttons->addWidget(ok);
+    buttons->addWidget(cancel);
+    auto* all = new QVBoxLayout(this);
+    all->addLayout(columns);
+    all->addLayout(buttons);
+
+    connect(m_autoMail, &QCheckBox::toggled, this, &SettingsDialog::updateEnabled);
+    connect(m_autoUpgrade, &QCheckBox::toggled, this, &SettingsDialog::updateEnabled);
+
+    SettingsForm f = SettingsLogic::defaultForm();
+    try {
+        f = m_logic.load(installed);
+    } catch (const DbError&) {
+        // Opened with the default texts; 确定 reports what goes wrong.
+    }
+    showForm(f);
+    resize(780, sizeHint().height());
+}
+
+void SettingsDialog::showForm(const SettingsForm& f)
+{
+    for (int i = 1; i <= 12; ++i)
+        m_text[i]->setText(f.texts[i]);
+    m_passwordStored = f.passwordStored;
+    m_text[4]->clear();
+    m_text[4]->setPlaceholderText(f.passwordStored ? QStringLiteral("已保存，不修改请留空") : QString());
+    m_smtp->setCurrentText(f.smtp);
+    m_receiptPrinter->setCurrentText(f.receiptPrinter);
+    m_reportPrinter->setCurrentText(f.reportPrinter);
+    m_security->setCurrentText(f.security);
+    m_port->setText(f.port);
+    m_autoMail->setChecked(f.autoMail);
+    m_autoUpgrade->setChecked(f.autoUpgrade);
+    // Both day options may be stored as 'N'.
+    m_previousDay->setAutoExclusive(false);
+    m_currentDay->setAutoExclusive(false);
+    m_previousDay->setChecked(f.previousDay && !f.currentDay);
+    m_currentDay->setChecked(f.currentDay);
+    m_previousDay->setAutoExclusive(true);
+    m_currentDay->setAutoExclusive(true);
+    updateEnabled();
+}
+
+void SettingsDialog::updateEnabled()
+{
+    for (QWidget* w : m_mailTimeControls)
+        w->setEnabled(m_autoMail->isChecked());
+    for (QWidget* w : m_pointControls)
+        w->setEnabled(m_autoUpgrade->isChecked());
+}
+
+SettingsForm SettingsDialog::form() const
+{
+    SettingsForm f;
+    for (int i = 1; i <= 12; ++i)
+        f.texts[i] = m_text[i]->text();
+    f.smtp = m_smtp->currentText();
+    f.receiptPrinter = m_receiptPrinter->currentText();
+    f.reportPrinter = m_reportPrinter->currentText();
+    f.autoMail = m_autoMail->isChecked();
+    f.previousDay = m_previousDay->isChecked();
+    f.currentDay = m_currentDay->isChecked();
+    f.autoUpgrade = m_autoUpgrade->isChecked();
+    f.port = m_port->text();
+    f.security = m_security->currentText();
+    f.passwordStored = m_passwordStored;
+    return f;
+}
+
+void SettingsDialog::accept()
+{
+    if (m_logic.save(form()))
+        QDialog::accept();
+}
+
+} // namespace merxa

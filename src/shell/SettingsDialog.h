@@ -1,0 +1,57 @@
+#pragma once
+// frmSys, "系统设置": mail account and schedule, shop details, backup and
+// picture folders, the member points rule and the two printers.
+#include "shell/SettingsLogic.h"
+#include "ui/MessageBoxPrompt.h"
+
+#include <QDialog>
+#include <QStringList>
+
+class QCheckBox;
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QRadioButton;
+
+namespace merxa {
+
+class Database;
+
+class SettingsDialog : public QDialog {
+    Q_OBJECT
+public:
+    // printers: the choices of the two printer boxes (the installed printers
+    // when null).
+    explicit SettingsDialog(Database& db, QWidget* parent = nullptr, const QStringList* printers = nullptr);
+
+    SettingsLogic& logic() { return m_logic; }
+    // The controls as a form (what 确定 saves).
+    SettingsForm form() const;
+
+Q_SIGNALS:
+    // Emitted on 确定 once the checks pass: the main window's timer values.
+    void autoMailChanged(const QString& flag, const QString& sendTime);
+
+private:
+    void showForm(const SettingsForm& f);
+    void updateEnabled();
+    void accept() override;
+
+    MessageBoxPrompt m_prompt;
+    SettingsLogic m_logic;
+    bool m_passwordStored = false;
+    QLineEdit* m_text[13] = {};
+    QComboBox* m_smtp;
+    QComboBox* m_receiptPrinter;
+    QComboBox* m_reportPrinter;
+    QLineEdit* m_port;
+    QComboBox* m_security;
+    QCheckBox* m_autoMail;
+    QCheckBox* m_autoUpgrade;
+    QRadioButton* m_previousDay;
+    QRadioButton* m_currentDay;
+    QList<QWidget*> m_mailTimeControls;
+    QList<QWidget*> m_pointControls;
+};
+
+} // namespace merxa

@@ -1,0 +1,190 @@
+#include "shell/SettingsLogic.h"
+
+#include "output/DailyMail.h"
+#include "store/Database.h"
+#include "store/SecretBox.h"
+#include "store/SettingsStore.h"
+#include "ui/Prompt.h"
+
+#include <QDir>
+
+namespace merxa {
+
+namespace {
+
+const QString kNone = QStringLiteral("无");
+
+// The column of each text box, by index.
+const char* const kTextColumns[13] = {
+    nullptr,    "邮箱收件人", "邮箱发件人", "邮箱用户名", "邮箱密码", "发送时间",       "店铺名称",
+    "店铺联系人", "店铺联系电话", "店铺地址", "数据库备份地址", "N元积一分", "商品图片位置",
+};
+
+QString col(const char* c)
+{
+    return QString::fromUtf8(c);
+}
+
+QString orNone(const QString& s)
+{
+    return s.isEmpty() ? kNone : s;
+}
+
+QString yn(bool b)
+{
+    return b ? QStringLiteral("Y") : QStringLiteral("N");
+}
+
+} // namespace
+
+SettingsLogic::SettingsLogic(Database& db, Prompt& prompt, QObject* parent)
+    : QObject(parent)
+    , m_db(db)
+    , m_prompt(prompt)
+{
+}
+
+QStringList SettingsLogic::smtpPresets()
+{
+    return {QStringLiteral("smtp.qq.com"), QStringLiteral("smtp.163.com"), QStringLiteral("smtp.126.com"),
+            QStringLiteral("smtp.sina.com")};
+}
+
+QStringList SettingsLogic::securityChoices()
+{
+    return {kNone, QStringLiteral("STARTTLS"), QStringLiteral("SSL")};
+}
+
+QString SettingsLogic::usualPort(const QString& security)
+{
+    if (security == QStringLiteral("SSL"))
+        return QStringLiteral("465");
+    if (security == QStringLiteral("STARTTLS"))
+        return QStringLiteral("587");
+    return QStringLiteral("25");
+}
+
+SettingsForm SettingsLogic::defaultForm()
+{
+    const QVariantMap d = SettingsStore::defaults();
+    SettingsForm f;
+    for (int i = 1; i <= 12; ++i)
+        f.texts[i] = d.value(col(kTextColumns[i])).toString();
+    f.texts[4].clear();
+    f.smtp = smtpPresets().first();
+    f.port = d.value(QStringLiteral("邮箱端口")).toString();
+    f.security = d.value(QStringLiteral("邮箱加密方式")).toString();
+    f.autoMail = false;
+    f.previousDay = false;
+    f.currentDay = true;
+    f.autoUpgrade = true;
+    return f;
+}
+
+SettingsForm SettingsLogic::load(const QStringList& printers) const
+{
+    SettingsForm f = defaultForm();
+    if (!printers.isEmpty())
+        f.receiptPrinter = f.reportPrinter = printers.first();
+    const QVariantMap r = SettingsStore(m_db).load();
+    if (r.isEmpty())
+        return f;
+    auto v = [&r](const char* c) { return r.value(col(c)).toString(); };
+    for (int i = 1; i <= 12; ++i)
+        if (i != 4)
+            f.texts[i] = v(kTextColumns[i]);
+    const QString pw = v("邮箱密码");
+    f.passwordStored = !pw.isEmpty() && pw != kNone;
+    f.smtp = v("邮箱SMTP");
+    f.receiptPrinter = v("小票打印机名称");
+    f.reportPrinter = v("报表打印机名称");
+    f.autoMail = v("自动发送邮件") == QStringLiteral("Y");
+    f.previousDay = v("自动发送前天清单") == QStringLiteral("Y");
+    f.currentDay = v("自动发送当天清单") == QStringLiteral("Y");
+    f.autoUpgrade = v("会员自动升级") == QStringLiteral("Y");
+    f.port = v("邮箱端口").isEmpty() ? QStringLiteral("25") : v("邮箱端口");
+    f.security = securityChoices().contains(v("邮箱加密方式")) ? v("邮箱加密方式") : kNone;
+    return f;
+}
+
+bool SettingsLogic::save(const SettingsForm& in)
+{
+    auto fail = [this](const char* text) {
+        m_prompt.message(QString::fromUtf8(text));
+        return false;
+    };
+    if (in.autoMail) {
+        if (in.texts[1].isEmpty())
+            return fail("邮箱收件人不能为空。");
+        if (in.texts[2].isEmpty())
+            return fail("邮箱发件人不能为空。");
+        if (in.texts[3].isEmpty())
+            return fail("邮箱用户名不能为空。");
+        if (in.texts[4].isEmpty() && !in.passwordStored)
+            return fail("邮箱密码不能为空。");
+    }
+    if (in.texts[10].isEmpty())
+        return fail("数据库备份地址不能为空。");
+    if (in.texts[11].isEmpty())
+        return fail("积分换算规则不能为空。");
+    if (in.texts[12].isEmpty())
+        return fail("商品图片保存地址不能为空。");
+    const QString port = in.port.trimmed().isEmpty() ? usualPort(in.security) : in.port.trimmed();
+    bool portOk = false;
+    const int portNumber = port.toInt(&portOk);
+    if (!portOk || portNumber < 1 || portNumber > 65535)
+        return fail("邮箱端口必须是 1 到 65535 之间的数字。");
+
+    QVariantMap values;
+    for (int i = 1; i <= 12; ++i)
+        if (i != 4)
+            values.insert(col(kTextColumns[i]), orNone(in.texts[i]));
+    QString picture = values.value(col(kTextColumns[12])).toString();
+    if (!picture.endsWith(u'/'))
+        picture += u'/';
+    values.insert(col(kTextColumns[12]), picture);
+    if (!in.texts[4].isEmpty()) {
+        try {
+            values.insert(QStringLiteral("邮箱密码"), SecretBox::seal(in.texts[4]));
+        } catch (const SecretBox::Error& e) {
+            m_prompt.message(QStringLiteral("无法保存邮箱密码：%1").arg(e.message()), QStringLiteral("提示"),
+                             Prompt::Icon::Warning);
+            return false;
+        }
+    } else if (!in.passwordStored) {
+        values.insert(QStringLiteral("邮箱密码"), kNone);
+    }
+    values.insert(QStringLiteral("邮箱SMTP"), orNone(in.smtp.trimmed()));
+    values.insert(QStringLiteral("小票打印机名称"), orNone(in.receiptPrinter));
+    values.insert(QStringLiteral("报表打印机名称"), orNone(in.reportPrinter));
+    values.insert(QStringLiteral("自动发送邮件"), yn(in.autoMail));
+    values.insert(QStringLiteral("自动发送前天清单"), yn(in.previousDay));
+    values.insert(QStringLiteral("自动发送当天清单"), yn(in.currentDay));
+    values.insert(QStringLiteral("会员自动升级"), yn(in.autoUpgrade));
+    values.insert(QStringLiteral("邮箱端口"), QString::number(portNumber));
+    values.insert(QStringLiteral("邮箱加密方式"), securityChoices().contains(in.security) ? in.security : kNone);
+
+    Q_EMIT autoMailChanged(yn(in.autoMail), in.texts[5]);
+    try {
+        Transaction tx(m_db);
+        SettingsStore store(m_db);
+        store.ensureRow();
+        store.update(values);
+        tx.commit();
+    } catch (const DbError& e) {
+        m_prompt.message(QStringLiteral("系统设置没有保存：%1").arg(e.message()), QStringLiteral("提示"),
+                         Prompt::Icon::Warning);
+        return false;
+    }
+    return true;
+}
+
+bool SettingsLogic::sendNow()
+{
+    if (SendEMail(m_db))
+        return true;
+    m_prompt.message(QStringLiteral("发送邮件有误，检查计算机是否联网，或账号设置是否正确。"));
+    return false;
+}
+
+} // namespace merxa

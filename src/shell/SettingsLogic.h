@@ -1,0 +1,64 @@
+#pragma once
+// The system settings window's logic: the row 'NO1' of 系统设置 shown as the
+// window's controls, checked and saved, and the daily sales mail sent on
+// demand.
+#include <QObject>
+#include <QString>
+#include <QStringList>
+
+namespace merxa {
+
+class Database;
+class Prompt;
+
+struct SettingsForm {
+    // texts[1]..texts[12]: the boxes Text1(1)..Text1(12); texts[0] is unused.
+    // texts[4], the mail password, is only ever typed: it is never loaded.
+    QString texts[13];
+    QString smtp;           // Combo1
+    QString receiptPrinter; // Combo2
+    QString reportPrinter;  // Combo3
+    bool autoMail = false;    // Check1
+    bool previousDay = false; // Option1
+    bool currentDay = true;   // Option2
+    bool autoUpgrade = true;  // Check2
+    QString port = QStringLiteral("25");
+    QString security = QStringLiteral("无");
+    // A password is stored: an empty password box keeps it.
+    bool passwordStored = false;
+};
+
+class SettingsLogic : public QObject {
+    Q_OBJECT
+public:
+    SettingsLogic(Database& db, Prompt& prompt, QObject* parent = nullptr);
+
+    // The SMTP servers offered, the first preset.
+    static QStringList smtpPresets();
+    // Connection security choices and the port each one usually takes.
+    static QStringList securityChoices();
+    static QString usualPort(const QString& security);
+
+    // The window's texts before anything is read.
+    static SettingsForm defaultForm();
+    // The stored settings (the defaults when there is no row 'NO1'); the
+    // printer boxes start with the first installed printer.
+    SettingsForm load(const QStringList& printers) const;
+    // Checks in order, showing the first failing check's message; then hands
+    // the auto-mail values on (autoMailChanged) and stores every value, the
+    // row 'NO1' created when missing. True when stored.
+    bool save(const SettingsForm& form);
+    // Sends the daily sales mail with the stored settings; a failure shows
+    // its message. True when sent.
+    bool sendNow();
+
+Q_SIGNALS:
+    // flag 'Y' or 'N'; the send time as typed.
+    void autoMailChanged(const QString& flag, const QString& sendTime);
+
+private:
+    Database& m_db;
+    Prompt& m_prompt;
+};
+
+} // namespace merxa
