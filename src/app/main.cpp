@@ -1,3 +1,4 @@
+#include "app/Subsystems.h"
 #include "shell/Application.h"
 #include "shell/Login.h"
 #include "shell/LoginWindow.h"
@@ -25,10 +26,6 @@ void useCjkFont(QApplication& app)
             return;
         }
 }
-
-// The subsystems hang their panels, windows and the daily mail on the main
-// window here.
-void wireSubsystems(merxa::MainWindow&, merxa::Database&, merxa::Session&) {}
 
 } // namespace
 
@@ -72,7 +69,7 @@ int main(int argc, char* argv[])
         return 0;
 
     merxa::MainWindow main(db, session);
-    wireSubsystems(main, db, session);
+    merxa::wireSubsystems(main, db, session);
     merxa::LoginWindow login(db, session, main);
     login.show();
     return app.exec();

@@ -10,6 +10,7 @@
 #include "store/Format.h"
 #include "store/SettingsStore.h"
 #include "ui/MessageBoxPrompt.h"
+#include "ui/MoneyBox.h"
 
 #include <QComboBox>
 #include <QDateEdit>
@@ -41,17 +42,12 @@ QComboBox* dropDown(const QString& name, QWidget* parent)
     return c;
 }
 
-// A money box: its text becomes the value formatted "0.00" when edited.
+// A money box: every change shows the value formatted "0.00".
 QLineEdit* moneyBox(const QString& name, QWidget* parent)
 {
-    auto* e = lineEdit(name, parent);
+    auto* e = new MoneyBox(parent);
+    e->setObjectName(name);
     e->setText(QStringLiteral("0.00"));
-    e->setAlignment(Qt::AlignRight);
-    QObject::connect(e, &QLineEdit::editingFinished, e, [e] {
-        const QString t = fmtMoney(e->text());
-        if (t != e->text())
-            e->setText(t);
-    });
     return e;
 }
 } // namespace

@@ -1,0 +1,69 @@
+#include "app/Subsystems.h"
+
+#include "masterdata/AttributeWindows.h"
+#include "masterdata/CategoryTree.h"
+#include "masterdata/CategoryWindow.h"
+#include "masterdata/GoodsPanel.h"
+#include "masterdata/PartnerWidgets.h"
+#include "output/DailyMail.h"
+#include "shell/MainWindow.h"
+#include "shell/SettingsDialog.h"
+#include "ui/Panel.h"
+
+#include <QVBoxLayout>
+
+namespace merxa {
+
+namespace {
+
+// Puts a panel's content into the body of Panel1_<number>.
+template <typename W>
+W* place(MainWindow& main, int number, W* content)
+{
+    Panel* p = main.panel(number);
+    auto* layout = new QVBoxLayout(p->body());
+    layout->setContentsMargins(4, 4, 4, 4);
+    layout->addWidget(content);
+    return content;
+}
+
+} // namespace
+
+void wireSubsystems(MainWindow& main, Database& db, Session& session)
+{
+    // Master data: goods (1), suppliers (17), customers (18), employees (19).
+    auto* goods = place(main, 1, new GoodsPanel(db, session));
+    auto* suppliers = place(main, 17, new PartnerPanel(PartnerKind::Supplier, db, session));
+    auto* customers = place(main, 18, new PartnerPanel(PartnerKind::Customer, db, session));
+    auto* workers = place(main, 19, new WorkerPanel(db, session));
+    main.setPanelLoader(1, [goods] { goods->LoadShangPinXiaoShou(); });
+    main.setPanelLoader(17, [suppliers] { suppliers->LoadProvider(); });
+    main.setPanelLoader(18, [customers] { customers->LoadCustomer(); });
+    main.setPanelLoader(19, [workers] { workers->LoadWorker(); });
+
+    main.setMenuAction(QStringLiteral("mnuGoodBrand"),
+                       [&main, &db, &session] { AttributeListWindow::openBrandList(db, session, &main); });
+    main.setMenuAction(QStringLiteral("S61"), [&main, &db, &session] { CategoryWindow::open(db, session, &main); });
+    main.setMenuAction(QStringLiteral("S62"),
+                       [&main, &db, &session] { AttributeListWindow::openUnitList(db, session, &main); });
+
+    // Settings and the daily mail.
+    main.setMenuAction(QStringLiteral("mnuSysInfo"), [&main, &db] {
+        SettingsDialog dlg(db, &main);
+        QObject::connect(&dlg, &SettingsDialog::autoMailChanged, &main, &MainWindow::setAutoMail);
+        dlg.exec();
+    });
+    main.sendDailyMail = [&db] { return SendEMail(db); };
+
+    // What the window shows after its first load and after the database was
+    // initialised or restored (the goods list itself is reloaded by the main
+    // window through its loader).
+    main.onLoad = [goods, suppliers, customers, workers] {
+        goods->LoadFromTable();
+        suppliers->LoadProvider();
+        customers->LoadCustomer();
+        workers->LoadWorker();
+    };
+}
+
+} // namespace merxa

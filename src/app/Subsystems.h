@@ -1,0 +1,12 @@
+#pragma once
+// Hangs the subsystems' panels, windows and the daily mail on the main window.
+
+namespace merxa {
+
+class Database;
+class MainWindow;
+class Session;
+
+void wireSubsystems(MainWindow& main, Database& db, Session& session);
+
+} // namespace merxa

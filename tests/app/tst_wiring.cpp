@@ -1,0 +1,72 @@
+// The main window as the program wires it: the entries reach the panels and
+// windows of the subsystems.
+#include "app/Subsystems.h"
+#include "shell/Login.h"
+#include "shell/MainWindow.h"
+#include "shell/Session.h"
+#include "support/ScriptedPrompt.h"
+#include "support/TestSupport.h"
+#include "ui/ListModel.h"
+#include "ui/ListView.h"
+#include "ui/Panel.h"
+
+#include <QDialog>
+#include <QTimer>
+#include <QtTest>
+
+using namespace merxa;
+
+class TestWiring : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void entriesReachTheSubsystems();
+};
+
+// The rows of the list named objectName inside a panel.
+static int listRows(Panel* panel, const char* objectName)
+{
+    auto* view = panel->findChild<ListView*>(QString::fromLatin1(objectName));
+    return view && view->model() ? view->model()->rowCount() : -1;
+}
+
+void TestWiring::entriesReachTheSubsystems()
+{
+    test::TempShop shop;
+    Database& db = shop.db();
+    test::ScriptedPrompt prompt;
+    QVERIFY(FirstAdmin::create(db, prompt, "老板", "boss", "boss"));
+    db.insert("商品信息", {{"商品编号", "6901234567892"}, {"商品名称", "矿泉水"}, {"零售价", 2}});
+    db.insert("供应商", {{"编号", "GYS0001"}, {"名称", "批发站"}});
+    Session session;
+    session.loginName = session.currentUser = "老板";
+    MainWindow main(db, session, &prompt);
+    wireSubsystems(main, db, session);
+    main.load();
+
+    QCOMPARE(main.currentPanel(), main.panel(1));
+    QCOMPARE(listRows(main.panel(1), "ListView1_1"), 1);
+
+    main.runEntry("S65");
+    QCOMPARE(main.currentPanel(), main.panel(17));
+    db.insert("供应商", {{"编号", "GYS0002"}, {"名称", "食品厂"}});
+    main.runEntry("S65"); // the entry reloads the list
+    QList<ListView*> lists = main.panel(17)->findChildren<ListView*>();
+    QCOMPARE(lists.size(), 1);
+    QCOMPARE(lists.first()->model()->rowCount(), 2);
+
+    // 系统信息 opens the settings window, not the placeholder message.
+    bool opened = false;
+    QTimer::singleShot(0, [&] {
+        if (auto* w = qobject_cast<QDialog*>(QApplication::activeModalWidget())) {
+            opened = w->objectName() == "frmSys";
+            w->reject();
+        }
+    });
+    main.runEntry("mnuSysInfo");
+    QVERIFY(opened);
+    QVERIFY(!prompt.shown.contains("该功能尚未提供。"));
+    QVERIFY(bool(main.sendDailyMail));
+}
+
+QTEST_MAIN(TestWiring)
+#include "tst_wiring.moc"
