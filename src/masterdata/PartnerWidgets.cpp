@@ -46,10 +46,7 @@ PartnerForm::PartnerForm(const PartnerKind& kind, Database& db, Session& session
         w->setObjectName(QStringLiteral("Text%1").arg(i + 1));
         w->setMinimumWidth(220);
         m_fields << w;
-        auto* label = new QLabel(f.label, this);
-        if (f.required())
-            label->setText(f.label + QStringLiteral(" *"));
-        grid->addWidget(label, i, 0);
+        grid->addWidget(new QLabel(f.label, this), i, 0);
         grid->addWidget(w, i, 1);
     }
     auto* save = new QPushButton(QStringLiteral("保存"), this);

@@ -15,6 +15,8 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QDateEdit>
+#include <QGridLayout>
+#include <QLabel>
 #include <QImage>
 #include <QLineEdit>
 #include <QMessageBox>
@@ -92,6 +94,8 @@ private Q_SLOTS:
     void categoryWindowButtonsAndRename();
     void pickerHandsOverAndStaysOpen();
     void partnerFormRequiredFieldTakesFocus();
+    void partnerFormsShowTheirLabels_data();
+    void partnerFormsShowTheirLabels();
 };
 
 void TestMasterdataWidgets::goodsFormEnterOrderAndDefaults()
@@ -284,6 +288,37 @@ void TestMasterdataWidgets::partnerFormRequiredFieldTakesFocus()
     QTRY_COMPARE(boxes.texts, QStringList{"请输入电话。"});
     QCOMPARE(form.focusWidget()->objectName(), QStringLiteral("Text3"));
     QVERIFY(form.isVisible());
+}
+
+void TestMasterdataWidgets::partnerFormsShowTheirLabels_data()
+{
+    QTest::addColumn<int>("kind");
+    QTest::addColumn<QString>("caption");
+    QTest::addColumn<QStringList>("labels");
+    const QStringList trade = {"编号", "名称", "电话", "传真", "地址", "邮编", "联系人", "开户银行", "账号", "备注"};
+    QTest::newRow("supplier") << int(PartnerKind::Supplier) << "供应商信息" << trade;
+    QTest::newRow("customer") << int(PartnerKind::Customer) << "客户信息" << trade;
+    QTest::newRow("employee") << int(PartnerKind::Employee) << "员工信息"
+                              << QStringList{"编号", "姓名", "性别", "部门", "职 务", "身份证号", "电话", "地址",
+                                             "入职日期", "备注"};
+}
+
+void TestMasterdataWidgets::partnerFormsShowTheirLabels()
+{
+    QFETCH(int, kind);
+    QFETCH(QString, caption);
+    QFETCH(QStringList, labels);
+    TempShop shop;
+    Session session;
+    PartnerForm form(PartnerKind::get(PartnerKind::Id(kind)), shop.db(), session, nullptr);
+    QCOMPARE(form.windowTitle(), caption);
+    auto* grid = qobject_cast<QGridLayout*>(form.field(0)->parentWidget()->layout()->itemAt(0)->layout());
+    QVERIFY(grid);
+    QStringList shown;
+    for (int row = 0; row < grid->rowCount(); ++row)
+        if (auto* label = qobject_cast<QLabel*>(grid->itemAtPosition(row, 0)->widget()))
+            shown << label->text();
+    QCOMPARE(shown, labels);
 }
 
 QTEST_MAIN(TestMasterdataWidgets)
