@@ -3,13 +3,26 @@
 #include "store/Database.h"
 
 #include <QAbstractButton>
+#include <QLibraryInfo>
 #include <QMessageBox>
+#include <QTranslator>
 
 namespace merxa {
 
 Application::Application(int& argc, char** argv)
     : QApplication(argc, argv)
 {
+    installQtChinese(*this);
+}
+
+bool installQtChinese(QCoreApplication& app)
+{
+    auto* translator = new QTranslator(&app);
+    if (!translator->load(QStringLiteral("qtbase_zh_CN"), QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
+        delete translator;
+        return false;
+    }
+    return QCoreApplication::installTranslator(translator);
 }
 
 bool Application::notify(QObject* receiver, QEvent* event)

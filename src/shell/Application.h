@@ -13,6 +13,10 @@ public:
     bool notify(QObject* receiver, QEvent* event) override;
 };
 
+// Loads Qt's own Chinese texts (file dialogs, calendar pop-ups, the edit
+// menu of text boxes), so no standard window speaks English. True when found.
+bool installQtChinese(QCoreApplication& app);
+
 // Shows a caught error to the user (a database error with its details).
 void reportError(QWidget* parent, const std::exception& error);
 

@@ -15,6 +15,8 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QDateEdit>
+#include <QFileDialog>
+#include <QRegularExpression>
 #include <QGridLayout>
 #include <QLabel>
 #include <QImage>
@@ -25,6 +27,12 @@
 #include <QTimer>
 #include <QTreeWidget>
 #include <QtTest>
+
+namespace merxa {
+// From shell/Application.h, whose error helper clashes with the one of the
+// master-data screens.
+bool installQtChinese(QCoreApplication& app);
+} // namespace merxa
 
 using namespace merxa;
 using merxa::test::TempShop;
@@ -96,6 +104,7 @@ private Q_SLOTS:
     void partnerFormRequiredFieldTakesFocus();
     void partnerFormsShowTheirLabels_data();
     void partnerFormsShowTheirLabels();
+    void pictureDialogSpeaksChinese();
 };
 
 void TestMasterdataWidgets::goodsFormEnterOrderAndDefaults()
@@ -319,6 +328,17 @@ void TestMasterdataWidgets::partnerFormsShowTheirLabels()
         if (auto* label = qobject_cast<QLabel*>(grid->itemAtPosition(row, 0)->widget()))
             shown << label->text();
     QCOMPARE(shown, labels);
+}
+
+void TestMasterdataWidgets::pictureDialogSpeaksChinese()
+{
+    QVERIFY(installQtChinese(*qApp));
+    QFileDialog dialog(nullptr, QStringLiteral("打开"));
+    dialog.setOption(QFileDialog::DontUseNativeDialog);
+    for (auto label : {QFileDialog::LookIn, QFileDialog::FileName, QFileDialog::FileType, QFileDialog::Reject}) {
+        const QString text = dialog.labelText(label);
+        QVERIFY2(!text.contains(QRegularExpression(QStringLiteral("[A-Za-z]{3}"))), qPrintable(text));
+    }
 }
 
 QTEST_MAIN(TestMasterdataWidgets)
