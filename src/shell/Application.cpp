@@ -4,6 +4,7 @@
 
 #include <QAbstractButton>
 #include <QLibraryInfo>
+#include <QLocale>
 #include <QMessageBox>
 #include <QTranslator>
 
@@ -17,6 +18,8 @@ Application::Application(int& argc, char** argv)
 
 bool installQtChinese(QCoreApplication& app)
 {
+    // Month and day names of the calendar pop-ups, dates in file dialogs.
+    QLocale::setDefault(QLocale(QLocale::Chinese, QLocale::China));
     auto* translator = new QTranslator(&app);
     if (!translator->load(QStringLiteral("qtbase_zh_CN"), QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
         delete translator;

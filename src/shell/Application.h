@@ -13,8 +13,10 @@ public:
     bool notify(QObject* receiver, QEvent* event) override;
 };
 
-// Loads Qt's own Chinese texts (file dialogs, calendar pop-ups, the edit
-// menu of text boxes), so no standard window speaks English. True when found.
+// Loads Qt's own Chinese texts (file dialogs, the edit menu of text boxes)
+// and makes Chinese the default locale (calendar pop-ups), so no standard
+// window speaks English. Call before any window is made. True when the
+// texts were found.
 bool installQtChinese(QCoreApplication& app);
 
 // Shows a caught error to the user (a database error with its details).

@@ -335,10 +335,13 @@ void TestMasterdataWidgets::pictureDialogSpeaksChinese()
     QVERIFY(installQtChinese(*qApp));
     QFileDialog dialog(nullptr, QStringLiteral("打开"));
     dialog.setOption(QFileDialog::DontUseNativeDialog);
-    for (auto label : {QFileDialog::LookIn, QFileDialog::FileName, QFileDialog::FileType, QFileDialog::Reject}) {
-        const QString text = dialog.labelText(label);
+    QStringList texts;
+    for (auto label : {QFileDialog::LookIn, QFileDialog::FileName, QFileDialog::FileType, QFileDialog::Reject})
+        texts << dialog.labelText(label);
+    QDateEdit expiry; // the calendar of 过期日期
+    texts << expiry.locale().monthName(9) << expiry.locale().dayName(1, QLocale::ShortFormat);
+    for (const QString& text : texts)
         QVERIFY2(!text.contains(QRegularExpression(QStringLiteral("[A-Za-z]{3}"))), qPrintable(text));
-    }
 }
 
 QTEST_MAIN(TestMasterdataWidgets)
