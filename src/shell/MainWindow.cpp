@@ -18,6 +18,7 @@
 #include <QDesktopServices>
 #include <QDir>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QGridLayout>
 #include <QGuiApplication>
 #include <QScreen>
@@ -122,7 +123,10 @@ void MainWindow::buildPanels()
         auto* p = new Panel(m_stack);
         p->setObjectName(QStringLiteral("Panel1_%1").arg(d.number));
         p->setCaption(d.title);
-        const QFont normal = p->font();
+        // The weight is set on the body explicitly; an inherited font would
+        // take the bold title font until the first change of skin.
+        QFont normal = p->font();
+        normal.setBold(false);
         QFont f = normal;
         f.setBold(true);
         p->setFont(f);
@@ -265,13 +269,20 @@ void MainWindow::openAddress(const QString& settingColumn)
         m_prompt->message(QStringLiteral("网站地址没有设置或不正确，请在“系统信息”中设置。"));
         return;
     }
-    QDesktopServices::openUrl(url);
+    if (!QDesktopServices::openUrl(url))
+        m_prompt->message(QStringLiteral("无法打开网址 %1，请检查电脑上是否装有网页浏览器。").arg(url.toString()));
 }
 
 void MainWindow::openHelp()
 {
-    QDesktopServices::openUrl(
-        QUrl::fromLocalFile(QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("help/index.html"))));
+    const QString file = QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("help/index.html"));
+    if (!QFileInfo::exists(file)) {
+        m_prompt->message(QStringLiteral("找不到帮助文件 %1。").arg(QDir::toNativeSeparators(file)));
+        return;
+    }
+    if (!QDesktopServices::openUrl(QUrl::fromLocalFile(file)))
+        m_prompt->message(QStringLiteral("无法打开帮助文件 %1，请检查电脑上是否装有网页浏览器。")
+                              .arg(QDir::toNativeSeparators(file)));
 }
 
 void MainWindow::startCalculator()

@@ -15,12 +15,37 @@ namespace merxa {
 
 namespace {
 
+// The engine's result code as a reason the shop owner can act on.
+QString engineReason(int rc)
+{
+    switch (rc & 0xff) {
+    case SQLITE_BUSY:
+    case SQLITE_LOCKED:
+        return QStringLiteral("数据库正在使用中，请关闭正在读取的列表后再试");
+    case SQLITE_FULL:
+        return QStringLiteral("磁盘空间不足");
+    case SQLITE_CANTOPEN:
+        return QStringLiteral("无法建立或打开文件，请检查文件夹是否存在、能否写入");
+    case SQLITE_READONLY:
+    case SQLITE_PERM:
+    case SQLITE_AUTH:
+        return QStringLiteral("没有写入的权限");
+    case SQLITE_IOERR:
+        return QStringLiteral("读写磁盘时出错");
+    case SQLITE_NOTADB:
+    case SQLITE_CORRUPT:
+        return QStringLiteral("数据库文件已损坏");
+    default:
+        return QStringLiteral("数据库出错（%1）").arg(QString::fromUtf8(sqlite3_errstr(rc)));
+    }
+}
+
 // Copies the whole of src into dst with the engine's online backup.
 bool copyDatabase(sqlite3* src, sqlite3* dst, QString* error)
 {
     sqlite3_backup* b = sqlite3_backup_init(dst, "main", src, "main");
     if (!b) {
-        *error = QString::fromUtf8(sqlite3_errmsg(dst));
+        *error = engineReason(sqlite3_errcode(dst));
         return false;
     }
     // A busy database is retried for a few seconds, never for ever: a list
@@ -37,8 +62,7 @@ bool copyDatabase(sqlite3* src, sqlite3* dst, QString* error)
     } while (rc == SQLITE_OK || rc == SQLITE_BUSY || rc == SQLITE_LOCKED);
     sqlite3_backup_finish(b);
     if (rc != SQLITE_DONE) {
-        *error = (rc == SQLITE_BUSY || rc == SQLITE_LOCKED) ? QStringLiteral("数据库正在使用中，请关闭正在读取的列表后再试")
-                                                            : QString::fromUtf8(sqlite3_errstr(rc));
+        *error = engineReason(rc);
         return false;
     }
     return true;
@@ -52,7 +76,7 @@ bool copyToFile(sqlite3* src, const QString& path, QString* error)
     int rc = sqlite3_open_v2(path.toUtf8().constData(), &dst, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
     bool ok = rc == SQLITE_OK;
     if (!ok)
-        *error = QString::fromUtf8(sqlite3_errstr(rc));
+        *error = engineReason(rc);
     else
         ok = copyDatabase(src, dst, error);
     sqlite3_close(dst);
@@ -113,7 +137,7 @@ bool Maintenance::backup(const QString& folder, const QDate& date, QString* targ
     const QString temp = path + QStringLiteral(".part");
     QString why;
     if (!copyToFile(src, temp, &why)) {
-        *error = QStringLiteral("数据备份失败：%1").arg(why);
+        *error = QStringLiteral("数据备份失败：%1。").arg(why);
         return false;
     }
     QFile::remove(path);

@@ -6,11 +6,13 @@
 #include "shell/Rights.h"
 #include "shell/Session.h"
 #include "store/Schema.h"
+#include "store/SettingsStore.h"
 #include "support/ScriptedPrompt.h"
 #include "support/TestSupport.h"
 #include "ui/Panel.h"
 
 #include <QComboBox>
+#include <QDesktopServices>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenuBar>
@@ -22,6 +24,9 @@ using namespace merxa;
 
 class TestShellWidgets : public QObject {
     Q_OBJECT
+public Q_SLOTS:
+    void openedUrl(const QUrl& url) { m_opened << url; }
+
 private Q_SLOTS:
     void init();
     void cleanup();
@@ -35,6 +40,7 @@ private Q_SLOTS:
     void exitCancelKeepsEverything();
     void lockScreenExitCancelKeepsLockScreen();
     void timerSendsOncePerMinute();
+    void helpAndWebEntriesSayWhatFails();
 
 private:
     void login(const QString& name, const QString& password);
@@ -47,6 +53,7 @@ private:
     std::unique_ptr<MainWindow> m_main;
     std::unique_ptr<LoginWindow> m_login;
     int m_quits = 0;
+    QList<QUrl> m_opened;
 };
 
 void TestShellWidgets::init()
@@ -124,6 +131,9 @@ void TestShellWidgets::namesAndCaptions()
         QCOMPARE(w.panel(d.number), p);
     }
     QCOMPARE(w.panel(10), nullptr);
+    // Panel bodies use the normal weight; only the titles are bold.
+    QVERIFY(w.panel(1)->font().bold());
+    QVERIFY(!w.tillButton(5, 2)->font().bold());
     for (const TillButton& b : Navigation::tillButtons()) {
         auto* button = w.findChild<QPushButton*>(QStringLiteral("Command%1_%2").arg(b.panel).arg(b.index));
         QVERIFY2(button && button->text() == b.caption, qPrintable(b.caption));
@@ -332,6 +342,27 @@ void TestShellWidgets::timerSendsOncePerMinute()
         m_main->setAutoMail("Y", QTime::currentTime().toString("hh:mm")), m_main->onTimer();
     QCOMPARE(sent, 1);
     QCOMPARE(m_main->timerInterval(), 60001);
+}
+
+void TestShellWidgets::helpAndWebEntriesSayWhatFails()
+{
+    MainWindow& w = *m_main;
+    // No manual beside this program: the entry says where it was looked for.
+    w.runEntry("mnuHelpContent");
+    QVERIFY2(m_prompt->last().startsWith("找不到帮助文件"), qPrintable(m_prompt->last()));
+    QVERIFY(m_prompt->last().contains("index.html"));
+
+    // The web entries open the addresses kept in the settings.
+    m_opened.clear();
+    QDesktopServices::setUrlHandler("https", this, "openedUrl");
+    const int said = m_prompt->shown.size();
+    w.runEntry("mnuHelpWeb");
+    w.runEntry("mnuToolWeiXin");
+    QDesktopServices::unsetUrlHandler("https");
+    QCOMPARE(m_prompt->shown.size(), said);
+    QCOMPARE(m_opened.size(), 2);
+    QCOMPARE(m_opened.at(0).toString(), SettingsStore(m_shop->db()).value("网站地址"));
+    QCOMPARE(m_opened.at(1).toString(), SettingsStore(m_shop->db()).value("微信网站地址"));
 }
 
 QTEST_MAIN(TestShellWidgets)

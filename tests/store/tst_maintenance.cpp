@@ -16,6 +16,7 @@ private Q_SLOTS:
     void initialiseEmptiesBusinessTablesOnly();
     void backupTwiceKeepsOneLaterCopy();
     void backupRefusesEmptyFolder();
+    void backupThatCannotWriteSaysWhy();
     void restoreReplacesDataAndKeepsOld();
     void restoreRefusesForeignFiles();
     void restoreWhileAListIsReading();
@@ -81,6 +82,22 @@ void TestMaintenance::backupRefusesEmptyFolder()
     QString target, error;
     QVERIFY(!Maintenance(shop.db()).backup("  ", QDate::currentDate(), &target, &error));
     QVERIFY(error.contains("备份地址"));
+}
+
+void TestMaintenance::backupThatCannotWriteSaysWhy()
+{
+    test::TempShop shop;
+    const QString folder = shop.dir() + "/bak";
+    const QDate day(2026, 5, 6);
+    QString target, error;
+    QVERIFY(Maintenance(shop.db()).backup(folder, day, &target, &error));
+    // Something in the way of the new copy: the reason is said in Chinese
+    // and the day's earlier backup stays.
+    QVERIFY(QDir().mkpath(target + ".part/x"));
+    QVERIFY(!Maintenance(shop.db()).backup(folder, day, &target, &error));
+    QVERIFY2(error.startsWith("数据备份失败：无法建立或打开文件"), qPrintable(error));
+    QVERIFY2(!error.contains(QRegularExpression("[A-Za-z]")), qPrintable(error));
+    QVERIFY(Maintenance::isMerxaDatabase(target));
 }
 
 void TestMaintenance::restoreReplacesDataAndKeepsOld()
