@@ -45,6 +45,7 @@ int main(int argc, char* argv[])
     const QString dir = parser.isSet(dataDir) ? parser.value(dataDir) : QApplication::applicationDirPath();
 
     useCjkFont(app);
+    merxa::installChineseQtTexts(app);
     merxa::applyDefaultSkin();
 
     merxa::Database db;

@@ -3,7 +3,9 @@
 #include "store/Database.h"
 
 #include <QAbstractButton>
+#include <QLibraryInfo>
 #include <QMessageBox>
+#include <QTranslator>
 
 namespace merxa {
 
@@ -22,6 +24,16 @@ bool Application::notify(QObject* receiver, QEvent* event)
         QMessageBox::critical(activeWindow(), QStringLiteral("Merxa"), QStringLiteral("程序出现了未知错误，刚才的操作没有完成。"));
     }
     return false;
+}
+
+bool installChineseQtTexts(QCoreApplication& app)
+{
+    auto* translator = new QTranslator(&app);
+    if (!translator->load(QStringLiteral("qtbase_zh_CN"), QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
+        delete translator;
+        return false;
+    }
+    return QCoreApplication::installTranslator(translator);
 }
 
 void reportError(QWidget* parent, const std::exception& error)

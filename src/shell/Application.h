@@ -13,6 +13,11 @@ public:
     bool notify(QObject* receiver, QEvent* event) override;
 };
 
+// Loads Qt's own Chinese texts, so its standard windows (the file dialogs'
+// "保存"/"取消", "文件名", "查看") speak Chinese like the rest of the program.
+// False when the translation file is not installed.
+bool installChineseQtTexts(QCoreApplication& app);
+
 // Shows a caught error to the user (a database error with its details).
 void reportError(QWidget* parent, const std::exception& error);
 

@@ -1,3 +1,4 @@
+#include "shell/Application.h"
 #include "shell/Login.h"
 #include "shell/LoginWindow.h"
 #include "shell/MainWindow.h"
@@ -11,6 +12,7 @@
 #include "ui/Panel.h"
 
 #include <QComboBox>
+#include <QFileDialog>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenuBar>
@@ -35,6 +37,7 @@ private Q_SLOTS:
     void exitCancelKeepsEverything();
     void lockScreenExitCancelKeepsLockScreen();
     void timerSendsOncePerMinute();
+    void qtDialogsSpeakChinese();
 
 private:
     void login(const QString& name, const QString& password);
@@ -332,6 +335,24 @@ void TestShellWidgets::timerSendsOncePerMinute()
         m_main->setAutoMail("Y", QTime::currentTime().toString("hh:mm")), m_main->onTimer();
     QCOMPARE(sent, 1);
     QCOMPARE(m_main->timerInterval(), 60001);
+}
+
+void TestShellWidgets::qtDialogsSpeakChinese()
+{
+    // Qt's own windows, such as the save dialog of every list export.
+    QVERIFY(installChineseQtTexts(*qApp));
+    QFileDialog dlg(nullptr, QStringLiteral("保存"));
+    dlg.setOption(QFileDialog::DontUseNativeDialog);
+    dlg.setAcceptMode(QFileDialog::AcceptSave);
+    QStringList texts;
+    for (const QPushButton* b : dlg.findChildren<QPushButton*>())
+        texts << b->text();
+    for (const QLabel* l : dlg.findChildren<QLabel*>())
+        texts << l->text();
+    const QString all = texts.join(u'|');
+    for (const char* english : {"Save", "Cancel", "File name", "Look in", "Files of type"})
+        QVERIFY2(!all.contains(QLatin1String(english)), qPrintable(all));
+    QVERIFY2(all.contains(QStringLiteral("保存")) && all.contains(QStringLiteral("取消")), qPrintable(all));
 }
 
 QTEST_MAIN(TestShellWidgets)
