@@ -137,6 +137,7 @@ void TestListExport::nothingToExportOrCancelled()
     QVERIFY(!ExportListView(cancel, goods, 0, {0}, name, kWorkbookFormat));
     QCOMPARE(cancel.shown, QStringList{QStringLiteral("只输出选择列数之资料？")});
     QCOMPARE(cancel.titles, QStringList{QStringLiteral("汇出选择列数")});
+    QCOMPARE(cancel.defaultAnswers, QList<Answer>{Answer::No});
     QVERIFY(QDir(dir.path()).isEmpty());
 }
 
