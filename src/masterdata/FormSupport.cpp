@@ -92,10 +92,6 @@ void PictureBox::paintEvent(QPaintEvent* event)
     p.drawPixmap(contentsRect(), m_pixmap);
 }
 
-void showDbError(QWidget* window, const DbError& e)
-{
-    MessageBoxPrompt(window).message(e.message(), QStringLiteral("提示"), Prompt::Icon::Warning);
-}
 
 namespace {
 // Icon 1 marks a selected node; 2, 3, 4 ... one colour per depth.

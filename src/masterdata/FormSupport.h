@@ -3,6 +3,7 @@
 // form, a picture drawn stretched over its box, database errors reported
 // instead of ending the program.
 #include "store/Database.h"
+#include "ui/ErrorReport.h"
 
 #include <QFrame>
 #include <QList>
@@ -48,23 +49,6 @@ protected:
 private:
     QPixmap m_pixmap;
 };
-
-// Runs f; a database error is shown over the window and false returned.
-template <class F>
-bool guarded(QWidget* window, F&& f);
-void showDbError(QWidget* window, const DbError& e);
-
-template <class F>
-bool guarded(QWidget* window, F&& f)
-{
-    try {
-        f();
-        return true;
-    } catch (const DbError& e) {
-        showDbError(window, e);
-        return false;
-    }
-}
 
 // Fills a tree control from the category tree, every branch expanded, with
 // the icon of each node's image number; each item holds its key. The first

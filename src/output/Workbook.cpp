@@ -374,10 +374,8 @@ bool writeXlsx(const QString& path, const SheetTable& t, QString* error, const W
         return false;
     }
     XlsxWorkbook wb(path);
-    if (!wb.book()) {
-        *error = QStringLiteral("无法创建文件。");
+    if (!wb.book())
         return false;
-    }
     lxw_worksheet* ws = workbook_add_worksheet(wb.book(), nullptr);
     lxw_format* head = workbook_add_format(wb.book());
     format_set_bold(head);
@@ -414,16 +412,7 @@ bool writeXlsx(const QString& path, const SheetTable& t, QString* error, const W
             return false;
         }
     }
-    if (rc != LXW_NO_ERROR) {
-        *error = QString::fromUtf8(lxw_strerror(rc));
-        return false;
-    }
-    rc = wb.close();
-    if (rc != LXW_NO_ERROR) {
-        *error = QString::fromUtf8(lxw_strerror(rc));
-        return false;
-    }
-    return true;
+    return rc == LXW_NO_ERROR && wb.close() == LXW_NO_ERROR;
 }
 
 QByteArray delimitedText(const SheetTable& t, QChar separator)
@@ -635,7 +624,7 @@ QByteArray xlsFileBytes(const SheetTable& t, QString* error, const WriteProgress
 bool writeSheetFile(const QString& path, SheetFileKind kind, const SheetTable& table, QString* error,
                     const WriteProgress& progress)
 {
-    QString why;
+    QString why; // the writer's own reason (a limit, cancelled); empty when the system refused
     bool ok = false;
     if (kind == SheetFileKind::Xlsx) {
         ok = writeXlsx(path, table, &why, progress);
@@ -649,31 +638,24 @@ bool writeSheetFile(const QString& path, SheetFileKind kind, const SheetTable& t
             bytes = delimitedText(table, kind == SheetFileKind::Csv ? u',' : u'\t');
         if (!bytes.isEmpty()) {
             QSaveFile f(path);
-            if (!f.open(QIODevice::WriteOnly))
-                why = f.errorString();
-            else if (f.write(bytes) != bytes.size() || !f.commit())
-                why = f.errorString();
-            else
-                ok = true;
+            ok = f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size() && f.commit();
         }
     }
     if (!ok && error) {
-        // Say in plain words why; the system's own text follows for details.
+        // Say in plain words why.
         const QFileInfo info(path);
         const QFileInfo folder(info.absolutePath());
-        QString reason;
-        if (!folder.isDir())
-            reason = QStringLiteral("文件夹“%1”不存在。").arg(folder.filePath());
-        else if (info.isDir())
-            reason = QStringLiteral("这是一个文件夹的名称。");
-        else if (!folder.isWritable() || (info.exists() && !info.isWritable()))
-            reason = QStringLiteral("没有写入这个位置的权限。");
-        else if (why == QStringLiteral("已取消。"))
-            reason = why;
-        else
-            reason = QStringLiteral("写入失败，磁盘可能已满或文件正被其他程序使用。");
-        if (!why.isEmpty() && why != reason)
-            reason += QStringLiteral("（%1）").arg(why);
+        QString reason = why;
+        if (reason.isEmpty()) {
+            if (!folder.isDir())
+                reason = QStringLiteral("文件夹“%1”不存在。").arg(folder.filePath());
+            else if (info.isDir())
+                reason = QStringLiteral("这是一个文件夹的名称。");
+            else if (!folder.isWritable() || (info.exists() && !info.isWritable()))
+                reason = QStringLiteral("没有写入这个位置的权限。");
+            else
+                reason = QStringLiteral("写入失败，磁盘可能已满或文件正被其他程序使用。");
+        }
         *error = QStringLiteral("无法保存文件“%1”：%2").arg(info.fileName(), reason);
     }
     return ok;

@@ -1,6 +1,8 @@
 #pragma once
 // The program's QApplication: an error that escapes an event handler is
 // shown as a Chinese message and the program goes on.
+#include "ui/ErrorReport.h"
+
 #include <QApplication>
 #include <exception>
 
@@ -18,21 +20,5 @@ public:
 // window speaks English. Call before any window is made. True when the
 // texts were found.
 bool installQtChinese(QCoreApplication& app);
-
-// Shows a caught error to the user (a database error with its details).
-void reportError(QWidget* parent, const std::exception& error);
-
-// Runs fn; an error it throws is reported, not passed on. True when fn ran through.
-template <typename Fn>
-bool guarded(QWidget* parent, Fn&& fn)
-{
-    try {
-        fn();
-        return true;
-    } catch (const std::exception& e) {
-        reportError(parent, e);
-        return false;
-    }
-}
 
 } // namespace merxa

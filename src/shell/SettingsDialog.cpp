@@ -62,7 +62,12 @@ SettingsDialog::SettingsDialog(Database& db, QWidget* parent, const QStringList*
     });
     auto* send = new QPushButton(QStringLiteral("手动发送"), this);
     send->setObjectName(QStringLiteral("cmdSend"));
-    connect(send, &QPushButton::clicked, this, [this] { m_logic.sendNow(); });
+    connect(send, &QPushButton::clicked, this, [this, send] {
+        // The window keeps answering while the server does: one sending at a time.
+        send->setEnabled(false);
+        m_logic.sendNow();
+        send->setEnabled(true);
+    });
     mg->addWidget(label(QStringLiteral("收件人:")), 0, 0);
     mg->addWidget(m_text[1], 0, 1, 1, 3);
     auto* hint = label(QStringLiteral("(例如: 123456789@qq.com)"));

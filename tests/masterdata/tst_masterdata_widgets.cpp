@@ -1,3 +1,4 @@
+#include "shell/Application.h"
 #include "masterdata/AttributeWindows.h"
 #include "masterdata/CategoryWindow.h"
 #include "masterdata/FormSupport.h"
@@ -28,11 +29,6 @@
 #include <QTreeWidget>
 #include <QtTest>
 
-namespace merxa {
-// From shell/Application.h, whose error helper clashes with the one of the
-// master-data screens.
-bool installQtChinese(QCoreApplication& app);
-} // namespace merxa
 
 using namespace merxa;
 using merxa::test::TempShop;

@@ -8,6 +8,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -136,6 +137,7 @@ void TestListExport::nothingToExportOrCancelled()
     QVERIFY(!ExportListView(cancel, goods, 0, {0}, name, kWorkbookFormat));
     QCOMPARE(cancel.shown, QStringList{QStringLiteral("只输出选择列数之资料？")});
     QCOMPARE(cancel.titles, QStringList{QStringLiteral("汇出选择列数")});
+    QCOMPARE(cancel.defaultAnswers, QList<Answer>{Answer::No});
     QVERIFY(QDir(dir.path()).isEmpty());
 }
 
@@ -222,6 +224,10 @@ void TestListExport::writeFailureIsReported()
         QCOMPARE(p.shown.size(), 2);
         QVERIFY2(p.last().startsWith(QStringLiteral("无法保存文件")), qPrintable(p.last()));
         QCOMPARE(p.titles.last(), QStringLiteral("输出失败"));
+        // Chinese words only, besides the names quoted.
+        QString words = p.last();
+        words.remove(QRegularExpression(QStringLiteral("“[^”]*”")));
+        QVERIFY2(!words.contains(QRegularExpression(QStringLiteral("[A-Za-z]"))), qPrintable(p.last()));
     }
 }
 
@@ -262,7 +268,8 @@ void TestListExport::tooManyRowsForXls()
     QTemporaryDir dir;
     test::ScriptedPrompt p;
     QVERIFY(!ExportListView(p, m, 0, {0}, dir.filePath(QStringLiteral("big.xls")), kWorkbookFormat));
-    QVERIFY(p.last().contains(QStringLiteral("xlsx")));
+    QCOMPARE(p.last(), QStringLiteral("无法保存文件“big.xls”：xls 工作表最多 65536 行、256 列，资料超过上限，"
+                                      "请改存为 xlsx 格式。"));
     QVERIFY(!QFile::exists(dir.filePath(QStringLiteral("big.xls"))));
     // The same rows go to an .xlsx file.
     QVERIFY(ExportListView(p, m, 0, {0}, dir.filePath(QStringLiteral("big.xlsx")), kWorkbookFormat));

@@ -12,12 +12,19 @@
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QtTest>
 #include <functional>
+
+#include <arpa/inet.h>
+#include <fcntl.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
 using namespace merxa;
 
@@ -43,6 +50,43 @@ SettingsForm fullForm()
     return f;
 }
 
+// A loopback server that takes connections and says nothing.
+class SilentServer {
+public:
+    SilentServer()
+    {
+        m_fd = ::socket(AF_INET, SOCK_STREAM, 0);
+        sockaddr_in a{};
+        a.sin_family = AF_INET;
+        a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        socklen_t len = sizeof a;
+        if (m_fd < 0 || ::bind(m_fd, reinterpret_cast<sockaddr*>(&a), len) != 0 || ::listen(m_fd, 4) != 0
+            || ::getsockname(m_fd, reinterpret_cast<sockaddr*>(&a), &len) != 0)
+            return;
+        ::fcntl(m_fd, F_SETFL, O_NONBLOCK);
+        m_port = ntohs(a.sin_port);
+    }
+    ~SilentServer()
+    {
+        if (m_fd >= 0)
+            ::close(m_fd);
+    }
+    int port() const { return m_port; }
+    // Drops a waiting connection; false when there is none.
+    bool dropOne()
+    {
+        const int c = ::accept(m_fd, nullptr, nullptr);
+        if (c < 0)
+            return false;
+        ::close(c);
+        return true;
+    }
+
+private:
+    int m_fd = -1;
+    int m_port = 0;
+};
+
 QByteArray fileBytes(const QString& path)
 {
     QFile f(path);
@@ -62,6 +106,7 @@ private Q_SLOTS:
     void passwordIsSealedAndNeverLoaded();
     void missingRowIsCreated();
     void manualSendFailureIsShown();
+    void manualSendButtonWaitsForTheServer();
     void dialogControlsAndStates();
 
 private:
@@ -234,6 +279,35 @@ void TestSettings::manualSendFailureIsShown()
     SettingsLogic logic(shop.db(), p);
     QVERIFY(!logic.sendNow());
     QCOMPARE(p.shown, QStringList{QStringLiteral("发送邮件有误，检查计算机是否联网，或账号设置是否正确。")});
+}
+
+void TestSettings::manualSendButtonWaitsForTheServer()
+{
+    SilentServer server;
+    QVERIFY(server.port() > 0);
+    test::TempShop shop;
+    SettingsStore(shop.db()).update({{"邮箱SMTP", "127.0.0.1"}, {"邮箱端口", QString::number(server.port())}});
+    const QStringList printers;
+    SettingsDialog dlg(shop.db(), nullptr, &printers);
+    auto* send = dlg.findChild<QPushButton*>(QStringLiteral("cmdSend"));
+    bool enabledWhileSending = true;
+    QString shown;
+    QTimer watch;
+    connect(&watch, &QTimer::timeout, this, [&] {
+        if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+            shown = box->text();
+            box->accept();
+        } else {
+            const bool enabled = send->isEnabled();
+            if (server.dropOne())
+                enabledWhileSending = enabled;
+        }
+    });
+    watch.start(50);
+    send->click();
+    QVERIFY(!enabledWhileSending);
+    QVERIFY(send->isEnabled());
+    QCOMPARE(shown, QStringLiteral("发送邮件有误，检查计算机是否联网，或账号设置是否正确。"));
 }
 
 void TestSettings::dialogControlsAndStates()

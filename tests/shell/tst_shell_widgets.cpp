@@ -1,3 +1,4 @@
+#include "shell/Application.h"
 #include "shell/Login.h"
 #include "shell/LoginWindow.h"
 #include "shell/MainWindow.h"
@@ -13,6 +14,7 @@
 
 #include <QComboBox>
 #include <QDesktopServices>
+#include <QFileDialog>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenuBar>
@@ -41,6 +43,7 @@ private Q_SLOTS:
     void lockScreenExitCancelKeepsLockScreen();
     void timerSendsOncePerMinute();
     void helpAndWebEntriesSayWhatFails();
+    void qtDialogsSpeakChinese();
 
 private:
     void login(const QString& name, const QString& password);
@@ -363,6 +366,24 @@ void TestShellWidgets::helpAndWebEntriesSayWhatFails()
     QCOMPARE(m_opened.size(), 2);
     QCOMPARE(m_opened.at(0).toString(), SettingsStore(m_shop->db()).value("网站地址"));
     QCOMPARE(m_opened.at(1).toString(), SettingsStore(m_shop->db()).value("微信网站地址"));
+}
+
+void TestShellWidgets::qtDialogsSpeakChinese()
+{
+    // Qt's own windows, such as the save dialog of every list export.
+    QVERIFY(installQtChinese(*qApp));
+    QFileDialog dlg(nullptr, QStringLiteral("保存"));
+    dlg.setOption(QFileDialog::DontUseNativeDialog);
+    dlg.setAcceptMode(QFileDialog::AcceptSave);
+    QStringList texts;
+    for (const QPushButton* b : dlg.findChildren<QPushButton*>())
+        texts << b->text();
+    for (const QLabel* l : dlg.findChildren<QLabel*>())
+        texts << l->text();
+    const QString all = texts.join(u'|');
+    for (const char* english : {"Save", "Cancel", "File name", "Look in", "Files of type"})
+        QVERIFY2(!all.contains(QLatin1String(english)), qPrintable(all));
+    QVERIFY2(all.contains(QStringLiteral("保存")) && all.contains(QStringLiteral("取消")), qPrintable(all));
 }
 
 QTEST_MAIN(TestShellWidgets)

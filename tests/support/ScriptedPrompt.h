@@ -13,6 +13,7 @@ public:
     QStringList shown;          // every message and question, in order
     QStringList titles;         // their titles
     QList<Answer> answers;      // answers to questions, taken from the front
+    QList<Answer> defaultAnswers; // the default button of each Yes/No/Cancel question
     Answer fallback = Answer::No;
 
     void message(const QString& text, const QString& title, Icon) override { record(text, title); }
@@ -26,9 +27,10 @@ public:
         record(text, title);
         return next() == Answer::Yes;
     }
-    Answer askYesNoCancel(const QString& text, const QString& title, Answer) override
+    Answer askYesNoCancel(const QString& text, const QString& title, Answer defaultAnswer) override
     {
         record(text, title);
+        defaultAnswers << defaultAnswer;
         return next();
     }
     QString last() const { return shown.isEmpty() ? QString() : shown.last(); }
