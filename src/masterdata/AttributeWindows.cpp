@@ -136,13 +136,7 @@ void AttributeListWindow::edit(int mode)
     AttributeEditDialog d(m_kind, m_db, bMod, mode == -1 ? &line : nullptr, this);
     if (d.exec() != QDialog::Accepted)
         return;
-    if (mode == -1) {
-        m_model->setRow(row, d.savedLine());
-        m_view->selectRow(row);
-    } else {
-        m_model->appendRow(d.savedLine());
-        m_view->selectRow(m_model->rowCount() - 1);
-    }
+    m_view->putSavedRow(mode == -1 ? row : -1, d.savedLine());
 }
 
 void AttributeListWindow::removeLine()

@@ -85,9 +85,7 @@ void GoodsPanel::addGoods()
     GoodsForm form(m_db, m_session, nullptr, this);
     if (form.exec() != QDialog::Accepted)
         return;
-    ListModel* m = m_browser->model();
-    m->appendRow(form.savedLine());
-    listView()->selectRow(m->rowCount() - 1);
+    listView()->putSavedRow(-1, form.savedLine());
 }
 
 void GoodsPanel::modifyGoods()
@@ -101,8 +99,7 @@ void GoodsPanel::modifyGoods()
     GoodsForm form(m_db, m_session, &line, this);
     if (form.exec() != QDialog::Accepted)
         return;
-    m->setRow(row, form.savedLine());
-    listView()->selectRow(row);
+    listView()->putSavedRow(row, form.savedLine());
 }
 
 void GoodsPanel::deleteGoods()

@@ -192,13 +192,7 @@ void PartnerPanel::edit(int mode)
     PartnerForm form(m_kind, m_db, m_session, mode == -1 ? &line : nullptr, this);
     if (form.exec() != QDialog::Accepted)
         return;
-    if (mode == -1) {
-        m_model->setRow(row, form.savedLine());
-        m_view->selectRow(row);
-    } else {
-        m_model->appendRow(form.savedLine());
-        m_view->selectRow(m_model->rowCount() - 1);
-    }
+    m_view->putSavedRow(mode == -1 ? row : -1, form.savedLine());
 }
 
 void PartnerPanel::removeLine()

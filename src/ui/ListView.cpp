@@ -61,6 +61,19 @@ void ListView::selectRow(int row)
     scrollTo(i);
 }
 
+void ListView::putSavedRow(int row, const QStringList& line)
+{
+    if (!m_model)
+        return;
+    if (row >= 0 && row < m_model->rowCount()) {
+        m_model->setRow(row, line);
+    } else {
+        m_model->appendRow(line);
+        row = m_model->rowCount() - 1;
+    }
+    selectRow(row);
+}
+
 int ListView::currentRowIndex() const
 {
     const QModelIndex i = currentIndex();

@@ -22,6 +22,9 @@ public:
     void selectFirstRow();
     // Selects a row and scrolls it into view.
     void selectRow(int row);
+    // Shows a line a record form saved: in place of row (modify), or as a
+    // new last row when row is -1 (add); either way selected.
+    void putSavedRow(int row, const QStringList& line);
     // The current row, -1 when none.
     int currentRowIndex() const;
     // The selected rows in ascending order.
