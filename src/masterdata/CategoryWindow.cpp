@@ -121,21 +121,20 @@ bool CategoryWindow::store()
 
 void CategoryWindow::addSibling()
 {
-    const QString key = selectedKey();
-    if (key.isEmpty())
-        return;
-    const QString added = m_tree.addSibling(key);
-    if (added.isEmpty() || !store())
-        return;
-    rebuild(added);
+    addNode(&CategoryTree::addSibling);
 }
 
 void CategoryWindow::addChild()
 {
+    addNode(&CategoryTree::addChild);
+}
+
+void CategoryWindow::addNode(QString (CategoryTree::*add)(const QString&))
+{
     const QString key = selectedKey();
     if (key.isEmpty())
         return;
-    const QString added = m_tree.addChild(key);
+    const QString added = (m_tree.*add)(key);
     if (added.isEmpty() || !store())
         return;
     rebuild(added);

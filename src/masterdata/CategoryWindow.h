@@ -31,6 +31,8 @@ private:
     void nodeClicked(QTreeWidgetItem* item);
     void addSibling();
     void addChild();
+    // Adds a node next to or below the selected one, saves and shows it.
+    void addNode(QString (CategoryTree::*add)(const QString&));
     void removeNode();
     void renamed(QTreeWidgetItem* item);
     // The selected node's key; tells "请先选择一个类别。" when none.

@@ -246,37 +246,43 @@ void GoodsForm::save()
     accept();
 }
 
+void GoodsForm::refillAfter(const std::function<bool()>& openEditor, QComboBox* box,
+                            const std::function<QStringList()>& names)
+{
+    // The editor opens to add; this form's own mode comes back afterwards.
+    m_session.bMod = 0;
+    if (openEditor())
+        guarded(this, [&] { refillSelectLast(box, names()); });
+    m_session.bMod = m_bMod;
+}
+
 void GoodsForm::refillAfterUnit()
 {
-    m_session.bMod = 0;
-    if (AttributeEditDialog::addFromGoodsForm(AttributeKind::unit(), m_db, this) == 0)
-        guarded(this, [&] { refillSelectLast(m_unit, goods::names(m_db, QStringLiteral("基本计量单位"))); });
-    m_session.bMod = m_bMod;
+    refillAfter([this] { return AttributeEditDialog::addFromGoodsForm(AttributeKind::unit(), m_db, this) == 0; },
+                m_unit, [this] { return goods::names(m_db, QStringLiteral("基本计量单位")); });
 }
 
 void GoodsForm::refillAfterCategory()
 {
-    m_session.bMod = 0;
-    CategoryWindow::open(m_db, m_session, this);
-    guarded(this, [&] { refillSelectLast(m_category, goods::names(m_db, QStringLiteral("商品类别"))); });
-    m_session.bMod = m_bMod;
+    refillAfter(
+        [this] {
+            CategoryWindow::open(m_db, m_session, this);
+            return true;
+        },
+        m_category, [this] { return goods::names(m_db, QStringLiteral("商品类别")); });
 }
 
 void GoodsForm::refillAfterBrand()
 {
-    m_session.bMod = 0;
-    if (AttributeEditDialog::addFromGoodsForm(AttributeKind::brand(), m_db, this) == 0)
-        guarded(this, [&] { refillSelectLast(m_brand, goods::names(m_db, QStringLiteral("商品品牌"))); });
-    m_session.bMod = m_bMod;
+    refillAfter([this] { return AttributeEditDialog::addFromGoodsForm(AttributeKind::brand(), m_db, this) == 0; },
+                m_brand, [this] { return goods::names(m_db, QStringLiteral("商品品牌")); });
 }
 
 void GoodsForm::refillAfterSupplier()
 {
-    m_session.bMod = 0;
     const PartnerKind& kind = PartnerKind::get(PartnerKind::Supplier);
-    if (PartnerForm::open(kind, m_db, m_session, this) == 0)
-        guarded(this, [&] { refillSelectLast(m_supplier, partners::names(m_db, kind)); });
-    m_session.bMod = m_bMod;
+    refillAfter([this, &kind] { return PartnerForm::open(kind, m_db, m_session, this) == 0; }, m_supplier,
+                [this, &kind] { return partners::names(m_db, kind); });
 }
 
 } // namespace merxa

@@ -34,6 +34,10 @@ public:
 private:
     void loadPicture();
     void save();
+    // Opens a list editor from a "..." button; after a save the drop-down is
+    // refilled and its last entry chosen.
+    void refillAfter(const std::function<bool()>& openEditor, QComboBox* box,
+                     const std::function<QStringList()>& names);
     void refillAfterUnit();
     void refillAfterCategory();
     void refillAfterBrand();
