@@ -5,9 +5,9 @@
 #include "ShopGenerator.h"
 
 #include "masterdata/GoodsPanel.h"
-#include "shell/Session.h"
+#include "core/Session.h"
 #include "store/Database.h"
-#include "ui/ListModel.h"
+#include "core/ListModel.h"
 #include "ui/ListView.h"
 
 #include <QApplication>

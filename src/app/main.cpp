@@ -3,7 +3,7 @@
 #include "shell/Login.h"
 #include "shell/LoginWindow.h"
 #include "shell/MainWindow.h"
-#include "shell/Session.h"
+#include "core/Session.h"
 #include "shell/ShellDialogs.h"
 #include "shell/Skins.h"
 #include "store/Database.h"

@@ -2,7 +2,7 @@
 // The two short lists behind the goods form's drop-downs: brands (商品品牌)
 // and units (基本计量单位). One list window and one edit window serve both,
 // driven by the kind.
-#include "ui/ListModel.h"
+#include "core/ListModel.h"
 
 #include <QString>
 

@@ -1,7 +1,7 @@
 #include "masterdata/AttributeWindows.h"
 
 #include "masterdata/FormSupport.h"
-#include "ui/ListModel.h"
+#include "core/ListModel.h"
 #include "ui/ListView.h"
 #include "ui/MessageBoxPrompt.h"
 

@@ -2,7 +2,7 @@
 
 #include "store/Database.h"
 #include "store/Format.h"
-#include "ui/Prompt.h"
+#include "core/Prompt.h"
 
 #include <QDir>
 #include <QFile>

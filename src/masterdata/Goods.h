@@ -3,7 +3,7 @@
 // the query and the category filter that fill it, and the rules of saving
 // and deleting one goods row.
 #include "masterdata/ListQuery.h"
-#include "ui/ListModel.h"
+#include "core/ListModel.h"
 
 #include <QDate>
 #include <QString>

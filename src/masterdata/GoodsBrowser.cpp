@@ -2,7 +2,7 @@
 
 #include "masterdata/FormSupport.h"
 #include "masterdata/Goods.h"
-#include "ui/ListModel.h"
+#include "core/ListModel.h"
 #include "ui/ListView.h"
 
 #include <QComboBox>

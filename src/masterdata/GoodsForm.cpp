@@ -6,7 +6,7 @@
 #include "masterdata/FormSupport.h"
 #include "masterdata/Goods.h"
 #include "masterdata/PartnerWidgets.h"
-#include "shell/Session.h"
+#include "core/Session.h"
 #include "store/Format.h"
 #include "store/SettingsStore.h"
 #include "ui/MessageBoxPrompt.h"

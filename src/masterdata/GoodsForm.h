@@ -1,7 +1,7 @@
 #pragma once
 // The goods form frmGoods1 ("商品信息"): adds a goods row (session bMod 0)
 // or changes the one of the selected list line (bMod -1).
-#include "ui/ListModel.h"
+#include "core/ListModel.h"
 
 #include <QDialog>
 #include <functional>

@@ -6,8 +6,8 @@
 #include "masterdata/GoodsBrowser.h"
 #include "masterdata/GoodsForm.h"
 #include "output/ListOutput.h"
-#include "shell/Session.h"
-#include "ui/ListModel.h"
+#include "core/Session.h"
+#include "core/ListModel.h"
 #include "ui/ListView.h"
 #include "ui/MessageBoxPrompt.h"
 

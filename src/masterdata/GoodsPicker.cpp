@@ -4,7 +4,7 @@
 #include "masterdata/Goods.h"
 #include "masterdata/GoodsBrowser.h"
 #include "store/SettingsStore.h"
-#include "ui/ListModel.h"
+#include "core/ListModel.h"
 #include "ui/ListView.h"
 
 #include <QHBoxLayout>

@@ -2,8 +2,8 @@
 
 #include "masterdata/FormSupport.h"
 #include "output/ListOutput.h"
-#include "shell/Session.h"
-#include "ui/ListModel.h"
+#include "core/Session.h"
+#include "core/ListModel.h"
 #include "ui/ListView.h"
 #include "ui/MessageBoxPrompt.h"
 

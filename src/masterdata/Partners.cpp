@@ -3,7 +3,7 @@
 #include "store/Database.h"
 #include "store/Format.h"
 #include "store/Numbering.h"
-#include "ui/Prompt.h"
+#include "core/Prompt.h"
 
 #include <QDate>
 #include <QHash>

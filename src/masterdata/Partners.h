@@ -2,7 +2,7 @@
 // Suppliers (供应商), customers (客户) and employees (业务员): one table of
 // kinds drives the three work panels and the three record forms.
 #include "masterdata/ListQuery.h"
-#include "ui/ListModel.h"
+#include "core/ListModel.h"
 
 #include <QList>
 #include <QString>

@@ -1,7 +1,7 @@
 #include "output/ListExport.h"
 
-#include "ui/ListModel.h"
-#include "ui/Prompt.h"
+#include "core/ListModel.h"
+#include "core/Prompt.h"
 
 #include <QFileInfo>
 

@@ -2,7 +2,7 @@
 
 #include "output/ListExport.h"
 #include "output/ListPrinter.h"
-#include "ui/ListModel.h"
+#include "core/ListModel.h"
 #include "ui/ListView.h"
 #include "ui/MessageBoxPrompt.h"
 

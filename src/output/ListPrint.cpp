@@ -1,6 +1,6 @@
 #include "output/ListPrint.h"
 
-#include "ui/ListModel.h"
+#include "core/ListModel.h"
 
 #include <QFont>
 #include <QFontMetricsF>

@@ -3,8 +3,8 @@
 #include "output/ListPrint.h"
 #include "store/Database.h"
 #include "store/SettingsStore.h"
-#include "ui/ListModel.h"
-#include "ui/Prompt.h"
+#include "core/ListModel.h"
+#include "core/Prompt.h"
 
 #include <QCursor>
 #include <QGuiApplication>

@@ -1,11 +1,11 @@
 #include "shell/Login.h"
 
 #include "shell/Passwords.h"
-#include "shell/Session.h"
+#include "core/Session.h"
 #include "store/Database.h"
 #include "store/Numbering.h"
 #include "store/Schema.h"
-#include "ui/Prompt.h"
+#include "core/Prompt.h"
 
 namespace merxa {
 

@@ -2,7 +2,7 @@
 
 #include "shell/Application.h"
 #include "shell/MainWindow.h"
-#include "shell/Session.h"
+#include "core/Session.h"
 #include "ui/MessageBoxPrompt.h"
 
 #include <QComboBox>

@@ -4,7 +4,7 @@
 #include "shell/MaintenanceActions.h"
 #include "shell/Navigation.h"
 #include "shell/Rights.h"
-#include "shell/Session.h"
+#include "core/Session.h"
 #include "shell/ShellDialogs.h"
 #include "shell/Skins.h"
 #include "store/Database.h"

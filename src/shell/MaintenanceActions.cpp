@@ -2,7 +2,7 @@
 
 #include "store/Maintenance.h"
 #include "store/SettingsStore.h"
-#include "ui/Prompt.h"
+#include "core/Prompt.h"
 
 #include <QDir>
 

@@ -4,7 +4,7 @@
 #include "store/Database.h"
 #include "store/SecretBox.h"
 #include "store/SettingsStore.h"
-#include "ui/Prompt.h"
+#include "core/Prompt.h"
 
 #include <QDir>
 

@@ -1,6 +1,6 @@
 #include "ui/ListView.h"
 
-#include "ui/ListModel.h"
+#include "core/ListModel.h"
 
 #include <QHeaderView>
 #include <QItemSelectionModel>

@@ -1,5 +1,5 @@
 #pragma once
-#include "ui/Prompt.h"
+#include "core/Prompt.h"
 
 class QWidget;
 

@@ -3,10 +3,10 @@
 #include "app/Subsystems.h"
 #include "shell/Login.h"
 #include "shell/MainWindow.h"
-#include "shell/Session.h"
+#include "core/Session.h"
 #include "support/ScriptedPrompt.h"
 #include "support/TestSupport.h"
-#include "ui/ListModel.h"
+#include "core/ListModel.h"
 #include "ui/ListView.h"
 #include "ui/Panel.h"
 

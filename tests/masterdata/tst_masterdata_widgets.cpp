@@ -7,10 +7,10 @@
 #include "masterdata/GoodsPanel.h"
 #include "masterdata/GoodsPicker.h"
 #include "masterdata/PartnerWidgets.h"
-#include "shell/Session.h"
+#include "core/Session.h"
 #include "store/SettingsStore.h"
 #include "support/TestSupport.h"
-#include "ui/ListModel.h"
+#include "core/ListModel.h"
 #include "ui/ListView.h"
 
 #include <QApplication>

@@ -1,6 +1,6 @@
 #include "output/ListExport.h"
 #include "support/ScriptedPrompt.h"
-#include "ui/ListModel.h"
+#include "core/ListModel.h"
 
 #include <QDir>
 #include <QFile>

@@ -3,7 +3,7 @@
 #include "store/SettingsStore.h"
 #include "support/ScriptedPrompt.h"
 #include "support/TestSupport.h"
-#include "ui/ListModel.h"
+#include "core/ListModel.h"
 
 #include <QDateTime>
 #include <QDir>

@@ -1,7 +1,7 @@
 #include "shell/Login.h"
 #include "shell/Passwords.h"
 #include "shell/Rights.h"
-#include "shell/Session.h"
+#include "core/Session.h"
 #include "store/Schema.h"
 #include "support/ScriptedPrompt.h"
 #include "support/TestSupport.h"

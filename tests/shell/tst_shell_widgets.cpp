@@ -5,7 +5,7 @@
 #include "shell/Navigation.h"
 #include "shell/Passwords.h"
 #include "shell/Rights.h"
-#include "shell/Session.h"
+#include "core/Session.h"
 #include "store/Schema.h"
 #include "store/SettingsStore.h"
 #include "support/ScriptedPrompt.h"

@@ -1,7 +1,7 @@
 #pragma once
 // A Prompt for tests: records every text shown and answers questions from a
 // script, in order.
-#include "ui/Prompt.h"
+#include "core/Prompt.h"
 
 #include <QList>
 #include <QStringList>

@@ -1,4 +1,4 @@
-#include "ui/ListModel.h"
+#include "core/ListModel.h"
 
 #include <QtTest>
 
