@@ -190,11 +190,11 @@ std::optional<TillButton> keyTarget(const QString& documentKind, int key)
 const QList<SkinDef>& skins()
 {
     static const QList<SkinDef> list{
-        {s("mnuSkinRed"), s("中国红"), s("XinChunDaJie.qss")},
-        {s("mnuSkinWhite"), s("江月白"), s("BaiSeJianYue.qss")},
-        {s("mnuSkinWood"), s("花梨黄"), s("FuGuMuWen.qss")},
-        {s("mnuSkinBlue"), s("宝石蓝"), s("LanSeBaoShi.qss")},
-        {s("mnuSkinFrost"), s("小磨砂"), s("aero.qss")},
+        {s("mnuSkinRed"), s("中国红"), s("XinChunDaJie.palette")},
+        {s("mnuSkinWhite"), s("江月白"), s("BaiSeJianYue.palette")},
+        {s("mnuSkinWood"), s("花梨黄"), s("FuGuMuWen.palette")},
+        {s("mnuSkinBlue"), s("宝石蓝"), s("LanSeBaoShi.palette")},
+        {s("mnuSkinFrost"), s("小磨砂"), s("aero.palette")},
     };
     return list;
 }

@@ -47,7 +47,7 @@ struct TillButton {
 struct SkinDef {
     QString objectName;
     QString caption;
-    QString file; // in the skin folder beside the program
+    QString file; // its palette, in the skin folder beside the program
 };
 
 namespace Navigation {

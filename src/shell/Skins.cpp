@@ -5,20 +5,66 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QHash>
+#include <QRegularExpression>
 
 namespace merxa {
+
+namespace {
+
+QString readText(const QString& path, bool* ok)
+{
+    QFile f(path);
+    *ok = f.open(QIODevice::ReadOnly);
+    return *ok ? QString::fromUtf8(f.readAll()) : QString();
+}
+
+} // namespace
 
 QString skinFolder()
 {
     return QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("skin"));
 }
 
-bool applySkin(const QString& file)
+QString skinStyleSheet(const QString& templateText, const QString& paletteText, QStringList* missing)
 {
-    QFile f(QDir(skinFolder()).filePath(file));
-    if (!f.open(QIODevice::ReadOnly))
+    QHash<QString, QString> values;
+    for (const QString& line : paletteText.split(u'\n')) {
+        const QString l = line.trimmed();
+        const qsizetype eq = l.indexOf(u'=');
+        if (l.isEmpty() || l.startsWith(u'#') || eq < 0)
+            continue;
+        values.insert(l.left(eq).trimmed(), l.mid(eq + 1).trimmed());
+    }
+    static const QRegularExpression key(QStringLiteral("\\$\\{(\\w+)\\}"));
+    QString out;
+    qsizetype at = 0;
+    for (auto it = key.globalMatch(templateText); it.hasNext();) {
+        const QRegularExpressionMatch m = it.next();
+        out += templateText.mid(at, m.capturedStart() - at);
+        const QString k = m.captured(1);
+        if (!values.contains(k) && missing && !missing->contains(k))
+            *missing << k;
+        out += values.value(k);
+        at = m.capturedEnd();
+    }
+    return out + templateText.mid(at);
+}
+
+bool applySkin(const QString& paletteFile)
+{
+    bool ok = false;
+    const QString sheet = readText(QDir(skinFolder()).filePath(QStringLiteral("template.qss")), &ok);
+    if (!ok)
         return false;
-    qApp->setStyleSheet(QString::fromUtf8(f.readAll()));
+    const QString palette = readText(QDir(skinFolder()).filePath(paletteFile), &ok);
+    if (!ok)
+        return false;
+    QStringList missing;
+    const QString styleSheet = skinStyleSheet(sheet, palette, &missing);
+    if (!missing.isEmpty())
+        return false;
+    qApp->setStyleSheet(styleSheet);
     return true;
 }
 

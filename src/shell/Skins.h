@@ -1,13 +1,20 @@
 #pragma once
-// Skins: Qt style sheets in the "skin" folder beside the program.
+// Skins: one Qt style sheet template and a palette per skin, in the "skin"
+// folder beside the program.
 #include <QString>
+#include <QStringList>
 
 namespace merxa {
 
 QString skinFolder();
-// Applies a skin file of that folder to the whole program; false (and the
-// look unchanged) when the file cannot be read.
-bool applySkin(const QString& file);
+// The template with each ${key} replaced by the palette's value of key
+// (palette lines "key = value"; "#" starts a comment line). Keys the palette
+// lacks are listed in *missing and left empty.
+QString skinStyleSheet(const QString& templateText, const QString& paletteText, QStringList* missing = nullptr);
+// Applies the skin of a palette file of that folder to the whole program;
+// false (and the look unchanged) when a file cannot be read or the palette
+// lacks a value.
+bool applySkin(const QString& paletteFile);
 // The skin every start begins with (中国红).
 bool applyDefaultSkin();
 

@@ -89,7 +89,7 @@ Database::OpenStatus Database::open(const QString& dataDir)
     {
         QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), m_connName);
         db.setDatabaseName(path);
-        db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=5000"));
+        db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=%1").arg(BusyTimeoutMs));
         if (!db.open()) {
             m_openError = QStringLiteral("无法打开数据库文件 %1：%2").arg(path, db.lastError().text());
             close();
@@ -256,11 +256,6 @@ void Transaction::commit()
 {
     m_done = true;
     m_db.commit();
-}
-
-QString likePattern(const QString& text)
-{
-    return QStringLiteral("%") + text + QStringLiteral("%");
 }
 
 } // namespace merxa

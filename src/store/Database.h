@@ -30,6 +30,8 @@ private:
 class Database {
 public:
     static constexpr const char* FileName = "pos.mdb";
+    // How long a statement waits for another connection's lock.
+    static constexpr int BusyTimeoutMs = 5000;
 
     enum class OpenStatus {
         Opened,     // an existing Merxa database, upgraded to this version
@@ -96,9 +98,5 @@ private:
     Database& m_db;
     bool m_done = false;
 };
-
-// The LIKE pattern of a search: the typed text between % wildcards. A typed
-// % or _ keeps acting as a wildcard.
-QString likePattern(const QString& text);
 
 } // namespace merxa

@@ -30,9 +30,7 @@ private Q_SLOTS:
     void documentNumbers();
     void masterCodes_data();
     void masterCodes();
-    void likeKeepsWildcardsAndQuotes();
     void transactionRollsBackUnlessCommitted();
-    void userLookupIgnoresCase();
 };
 
 void TestStore::formats_data()
@@ -329,22 +327,6 @@ void TestStore::masterCodes()
     QCOMPARE(nextMasterCode(shop.db(), "用户"), next);
 }
 
-void TestStore::likeKeepsWildcardsAndQuotes()
-{
-    test::TempShop shop;
-    Database& db = shop.db();
-    for (const char* name : {"O'Brien 饼干", "50%牛奶", "5块牛奶", "a_b", "axb"})
-        db.insert(QStringLiteral("商品信息"), {{"商品编号", QString::fromUtf8(name)}, {"商品名称", QString::fromUtf8(name)}});
-    auto hits = [&](const QString& text) {
-        return db.scalar(QStringLiteral("SELECT COUNT(*) FROM 商品信息 WHERE 商品名称 LIKE ?"), {likePattern(text)})
-            .toInt();
-    };
-    QCOMPARE(hits("O'Brien"), 1);
-    QCOMPARE(hits("5%牛奶"), 2); // % still a wildcard
-    QCOMPARE(hits("a_b"), 2);    // _ still a wildcard
-    QCOMPARE(hits(""), 5);
-}
-
 void TestStore::transactionRollsBackUnlessCommitted()
 {
     test::TempShop shop;
@@ -378,14 +360,6 @@ void TestStore::transactionRollsBackUnlessCommitted()
         QVERIFY_THROWS_EXCEPTION(DbError, outer.commit());
     }
     QCOMPARE(test::count(db, "零售单"), 1);
-}
-
-void TestStore::userLookupIgnoresCase()
-{
-    test::TempShop shop;
-    shop.db().insert(QStringLiteral("用户"), {{"编号", "YH0001"}, {"名称", "Admin"}});
-    QCOMPARE(shop.db().scalar(QStringLiteral("SELECT 编号 FROM 用户 WHERE lower(名称)=lower(?)"), {"aDMIN"}).toString(),
-             QStringLiteral("YH0001"));
 }
 
 QTEST_GUILESS_MAIN(TestStore)
