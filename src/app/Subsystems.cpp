@@ -49,9 +49,9 @@ void wireSubsystems(MainWindow& main, Database& db, Session& session)
 
     // Settings and the daily mail.
     main.setMenuAction(QStringLiteral("mnuSysInfo"), [&main, &db] {
-        SettingsDialog dlg(db, &main);
+        SettingsDialog dlg(db, main.prompt(), &main);
         QObject::connect(&dlg, &SettingsDialog::autoMailChanged, &main, &MainWindow::setAutoMail);
-        dlg.exec();
+        main.runDialog(dlg);
     });
     main.sendDailyMail = [&db] { return SendEMail(db); };
 

@@ -7,6 +7,8 @@
 #include "shell/ShellDialogs.h"
 #include "shell/Skins.h"
 #include "store/Database.h"
+#include "core/Clock.h"
+#include "ui/FileDialogChooser.h"
 #include "ui/MessageBoxPrompt.h"
 
 #include <QCommandLineParser>
@@ -68,9 +70,12 @@ int main(int argc, char* argv[])
     if (!ready)
         return 0;
 
-    merxa::MainWindow main(db, session);
+    // The one prompt and file chooser of the program's windows.
+    merxa::MessageBoxPrompt prompt;
+    merxa::FileDialogChooser files;
+    merxa::MainWindow main(db, session, prompt, files, merxa::Clock::system());
     merxa::wireSubsystems(main, db, session);
-    merxa::LoginWindow login(db, session, main);
+    merxa::LoginWindow login(db, session, main, prompt);
     login.show();
     return app.exec();
 }

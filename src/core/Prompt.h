@@ -16,6 +16,12 @@ public:
                          Icon icon = Icon::Information) = 0;
     // Yes / No; true only on Yes.
     virtual bool askYesNo(const QString& text, const QString& title = QStringLiteral("提示")) = 0;
+    // Yes / No with No as the default button, for a question whose Yes
+    // destroys data: Enter answers No. True only on Yes.
+    virtual bool askYesNoDefaultNo(const QString& text, const QString& title = QStringLiteral("提示"))
+    {
+        return askYesNo(text, title);
+    }
     // OK / Cancel; true only on OK.
     virtual bool askOkCancel(const QString& text, const QString& title = QStringLiteral("提示")) = 0;
     // Yes / No / Cancel with the given default.

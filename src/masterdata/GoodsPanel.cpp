@@ -9,6 +9,7 @@
 #include "core/Session.h"
 #include "core/ListModel.h"
 #include "ui/ListView.h"
+#include "ui/FileDialogChooser.h"
 #include "ui/MessageBoxPrompt.h"
 
 #include <QHBoxLayout>
@@ -38,9 +39,16 @@ GoodsPanel::GoodsPanel(Database& db, Session& session, QWidget* parent)
     connect(button(2, QStringLiteral("修改")), &QPushButton::clicked, this, &GoodsPanel::modifyGoods);
     connect(button(3, QStringLiteral("删除")), &QPushButton::clicked, this, &GoodsPanel::deleteGoods);
     connect(button(4, QStringLiteral("Excel 输出")), &QPushButton::clicked, this,
-            [this] { exportListInteractive(this, listView()); });
+            [this] {
+                MessageBoxPrompt prompt(this);
+                FileDialogChooser files(this);
+                exportListInteractive(this, prompt, files, listView());
+            });
     connect(button(6, QStringLiteral("打印")), &QPushButton::clicked, this,
-            [this] { printListInteractive(this, m_db, listView(), QStringLiteral("商品信息")); });
+            [this] {
+                MessageBoxPrompt prompt(this);
+                printListInteractive(prompt, m_db, listView(), QStringLiteral("商品信息"));
+            });
     connect(button(7, QStringLiteral("查看或修改商品分类")), &QPushButton::clicked, this,
             [this] { CategoryWindow::open(m_db, m_session, this); });
     buttons->addStretch();

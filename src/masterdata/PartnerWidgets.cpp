@@ -5,6 +5,7 @@
 #include "core/Session.h"
 #include "core/ListModel.h"
 #include "ui/ListView.h"
+#include "ui/FileDialogChooser.h"
 #include "ui/MessageBoxPrompt.h"
 
 #include <QComboBox>
@@ -166,8 +167,15 @@ PartnerPanel::PartnerPanel(PartnerKind::Id id, Database& db, Session& session, Q
     connect(modify, &QPushButton::clicked, this, [this] { edit(-1); });
     connect(m_view, &ListView::rowActivated, this, [this] { edit(-1); });
     connect(del, &QPushButton::clicked, this, &PartnerPanel::removeLine);
-    connect(excel, &QPushButton::clicked, this, [this] { exportListInteractive(this, m_view); });
-    connect(print, &QPushButton::clicked, this, [this] { printListInteractive(this, m_db, m_view, m_kind.title); });
+    connect(excel, &QPushButton::clicked, this, [this] {
+        MessageBoxPrompt prompt(this);
+        FileDialogChooser files(this);
+        exportListInteractive(this, prompt, files, m_view);
+    });
+    connect(print, &QPushButton::clicked, this, [this] {
+        MessageBoxPrompt prompt(this);
+        printListInteractive(prompt, m_db, m_view, m_kind.title);
+    });
 }
 
 void PartnerPanel::load()

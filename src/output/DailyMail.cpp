@@ -300,8 +300,52 @@ QByteArray mimeMessage(const MailSettings& s, const QString& subject, const QStr
     return m;
 }
 
-bool smtpSend(const MailSettings& s, const QByteArray& message, QString* error)
+QString mailFailureText(MailFailure failure)
 {
+    switch (failure) {
+    case MailFailure::LoginRefused:
+        return QStringLiteral("邮件服务器拒绝了登录：请检查邮箱用户名和密码。");
+    case MailFailure::NoServer:
+        return QStringLiteral("没有邮件服务器应答：请检查 SMTP 服务器地址、端口和网络。");
+    case MailFailure::CertificateUntrusted:
+        return QStringLiteral("邮件服务器的证书不被信任。");
+    case MailFailure::PasswordSealed:
+        return QStringLiteral("保存的邮箱密码在这台电脑上无法解开：请在“系统设置”中重新输入邮箱密码。");
+    case MailFailure::None:
+    case MailFailure::Other:
+        break;
+    }
+    return {};
+}
+
+namespace {
+
+MailFailure failureOf(CURLcode rc)
+{
+    switch (rc) {
+    case CURLE_LOGIN_DENIED:
+        return MailFailure::LoginRefused;
+    case CURLE_COULDNT_RESOLVE_HOST:
+    case CURLE_COULDNT_CONNECT:
+    case CURLE_OPERATION_TIMEDOUT:
+    case CURLE_GOT_NOTHING:
+    case CURLE_RECV_ERROR:
+    case CURLE_SEND_ERROR:
+    case CURLE_WEIRD_SERVER_REPLY:
+        return MailFailure::NoServer;
+    case CURLE_PEER_FAILED_VERIFICATION:
+        return MailFailure::CertificateUntrusted;
+    default:
+        return MailFailure::Other;
+    }
+}
+
+} // namespace
+
+bool smtpSend(const MailSettings& s, const QByteArray& message, QString* error, MailFailure* failure)
+{
+    if (failure)
+        *failure = MailFailure::Other;
     static const bool inited = curl_global_init(CURL_GLOBAL_DEFAULT) == CURLE_OK;
     const QStringList rcpt = addresses(s.recipient);
     if (!inited || s.host.isEmpty() || s.sender.isEmpty() || rcpt.isEmpty()) {
@@ -355,13 +399,18 @@ bool smtpSend(const MailSettings& s, const QByteArray& message, QString* error)
     });
     if (rc != CURLE_OK) {
         *error = QString::fromUtf8(errbuf[0] ? errbuf : curl_easy_strerror(rc));
+        if (failure)
+            *failure = failureOf(rc);
         return false;
     }
+    if (failure)
+        *failure = MailFailure::None;
     return true;
 }
 
-bool SendEMail(Database& db, const QDateTime& now, QString* error)
+bool SendEMail(Database& db, const QDateTime& now, QString* error, MailFailure* failure)
 {
+    MailFailure kind = MailFailure::Other;
     // A sending still waiting for its server is not started twice.
     static bool busy = false;
     QString why;
@@ -383,17 +432,20 @@ bool SendEMail(Database& db, const QDateTime& now, QString* error)
                     why = QStringLiteral("无法写入 st.txt：%1").arg(f.errorString());
                 else
                     ok = smtpSend(s, mimeMessage(s, mailSubject(date), body, QStringLiteral("st.txt"), list, now),
-                                  &why);
+                                  &why, &kind);
             }
         } catch (const DbError& e) {
             why = e.message();
         } catch (const SecretBox::Error& e) {
             why = e.message();
+            kind = MailFailure::PasswordSealed;
         }
         busy = false;
     }
     if (!ok && error)
         *error = why;
+    if (failure)
+        *failure = ok ? MailFailure::None : kind;
     return ok;
 }
 

@@ -59,13 +59,28 @@ QString salesListText(Database& db, const QString& date);
 QByteArray mimeMessage(const MailSettings& s, const QString& subject, const QString& body,
                        const QString& attachmentName, const QByteArray& attachment, const QDateTime& now);
 
+// Why a sending failed, where the shop owner can do something about it.
+enum class MailFailure {
+    None,
+    Other,              // see the error text
+    LoginRefused,       // the server refused the user name or password
+    NoServer,           // no server answered at the address and port
+    CertificateUntrusted, // the server's certificate was not trusted
+    PasswordSealed,     // the stored password cannot be unsealed on this computer
+};
+
+// The sentence that says which failure it was; empty for None and Other.
+QString mailFailureText(MailFailure failure);
+
 // Hands a message to the SMTP server of the settings (user name and password,
 // STARTTLS or SSL when chosen). On failure returns false with the reason in
-// *error. The user interface keeps running while the server answers.
-bool smtpSend(const MailSettings& s, const QByteArray& message, QString* error);
+// *error (and its kind in *failure). The user interface keeps running while
+// the server answers.
+bool smtpSend(const MailSettings& s, const QByteArray& message, QString* error, MailFailure* failure = nullptr);
 
 // Sends the day's sales mail: true when the server took it, false on any
 // failure (nothing is shown). "st.txt" is written in the data folder.
-bool SendEMail(Database& db, const QDateTime& now = QDateTime::currentDateTime(), QString* error = nullptr);
+bool SendEMail(Database& db, const QDateTime& now = QDateTime::currentDateTime(), QString* error = nullptr,
+               MailFailure* failure = nullptr);
 
 } // namespace merxa

@@ -58,7 +58,7 @@ ExportTarget exportTarget(const QString& fileName, int formatCode)
     return {fileName + u'.' + ext, kindForExtension(ext)};
 }
 
-SheetTable exportTable(const ListModel& model, const QList<int>& rows, const QVector<int>& widths)
+SheetTable exportTable(const ListModel& model, const QVector<int>& widths)
 {
     SheetTable t;
     QList<int> cols;
@@ -70,14 +70,22 @@ SheetTable exportTable(const ListModel& model, const QList<int>& rows, const QVe
         t.headings << model.column(c).heading;
         t.formats << cellFormatForTag(model.column(c).tag);
     }
-    t.rows.reserve(rows.size());
-    for (int r : rows) {
+    t.rowCount = model.rowCount();
+    t.row = [&model, cols](int r) {
         QStringList line;
         line.reserve(cols.size());
         for (int c : cols)
             line << model.cell(r, c);
-        t.rows << line;
-    }
+        return line;
+    };
+    return t;
+}
+
+SheetTable exportTableOfRows(const ListModel& model, const QList<int>& rows, const QVector<int>& widths)
+{
+    SheetTable t = exportTable(model, widths);
+    t.rowCount = rows.size();
+    t.row = [all = t.row, rows](int r) { return all(rows.at(r)); };
     return t;
 }
 
@@ -93,18 +101,13 @@ bool ExportListView(Prompt& prompt, ListModel& model, int currentRow, const QLis
                                                    QStringLiteral("汇出选择列数"), Prompt::Answer::No);
     if (a == Prompt::Answer::Cancel)
         return false;
-    QList<int> rows;
-    if (a == Prompt::Answer::Yes) {
-        rows = selectedRows;
-    } else {
+    if (a == Prompt::Answer::No)
         model.fetchAll();
-        rows.reserve(model.rowCount());
-        for (int r = 0; r < model.rowCount(); ++r)
-            rows << r;
-    }
+    const SheetTable table = a == Prompt::Answer::Yes ? exportTableOfRows(model, selectedRows, widths)
+                                                      : exportTable(model, widths);
     const ExportTarget target = exportTarget(fileName, formatCode);
     QString error;
-    if (!writeSheetFile(target.path, target.kind, exportTable(model, rows, widths), &error, progress)) {
+    if (!writeSheetFile(target.path, target.kind, table, &error, progress)) {
         prompt.message(error, QStringLiteral("输出失败"), Prompt::Icon::Critical);
         return false;
     }

@@ -33,8 +33,11 @@ struct ExportTarget {
 // name without one gets the code's extension and format.
 ExportTarget exportTarget(const QString& fileName, int formatCode);
 
-// The visible columns (width not 0) and the given rows of a list.
-SheetTable exportTable(const ListModel& model, const QList<int>& rows, const QVector<int>& widths = {});
+// The visible columns (width not 0) of a list, every row or only the given
+// ones, read from the model as the file is written. The model must outlive
+// the table.
+SheetTable exportTable(const ListModel& model, const QVector<int>& widths = {});
+SheetTable exportTableOfRows(const ListModel& model, const QList<int>& rows, const QVector<int>& widths = {});
 
 // Exports the list. currentRow < 0 (an empty list) shows "表格没有任何资料。";
 // then asks whether to export only the selected rows (Yes), every row (No,

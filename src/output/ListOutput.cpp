@@ -3,10 +3,10 @@
 #include "output/ListExport.h"
 #include "output/ListPrinter.h"
 #include "core/ListModel.h"
+#include "core/FileChooser.h"
+#include "core/Prompt.h"
 #include "ui/ListView.h"
-#include "ui/MessageBoxPrompt.h"
 
-#include <QFileDialog>
 #include <QCursor>
 #include <QGuiApplication>
 #include <QProgressDialog>
@@ -24,12 +24,11 @@ QVector<int> shownColumnWidths(const ListView* view)
     return widths;
 }
 
-void printListInteractive(QWidget* parent, Database& db, ListView* view, const QString& title)
+bool printListInteractive(Prompt& prompt, Database& db, ListView* view, const QString& title)
 {
     if (!view || !view->listModel())
-        return;
-    MessageBoxPrompt prompt(parent);
-    gPrintListView(db, prompt, *view->listModel(), title, shownColumnWidths(view));
+        return false;
+    return gPrintListView(db, prompt, *view->listModel(), title, shownColumnWidths(view));
 }
 
 namespace {
@@ -50,8 +49,8 @@ struct ExportProgress {
 // Messages of the export appear only once its progress dialog is gone.
 class ExportPrompt : public Prompt {
 public:
-    ExportPrompt(QWidget* parent, ExportProgress& progress)
-        : m_box(parent)
+    ExportPrompt(Prompt& prompt, ExportProgress& progress)
+        : m_box(prompt)
         , m_progress(progress)
     {
     }
@@ -64,6 +63,11 @@ public:
     {
         close();
         return m_box.askYesNo(text, title);
+    }
+    bool askYesNoDefaultNo(const QString& text, const QString& title) override
+    {
+        close();
+        return m_box.askYesNoDefaultNo(text, title);
     }
     bool askOkCancel(const QString& text, const QString& title) override
     {
@@ -78,18 +82,18 @@ public:
 
 private:
     void close() { m_progress.close(); }
-    MessageBoxPrompt m_box;
+    Prompt& m_box;
     ExportProgress& m_progress;
 };
 
 } // namespace
 
-bool ExportListView(QWidget* parent, ListView* view, const QString& fileName, int formatCode)
+bool ExportListView(QWidget* parent, Prompt& given, ListView* view, const QString& fileName, int formatCode)
 {
     if (!view || !view->listModel())
         return false;
     ExportProgress progress;
-    ExportPrompt prompt(parent, progress);
+    ExportPrompt prompt(given, progress);
     auto step = [&progress, parent](int done, int total) {
         if (!progress.dialog) {
             QGuiApplication::setOverrideCursor(Qt::WaitCursor);
@@ -109,19 +113,17 @@ bool ExportListView(QWidget* parent, ListView* view, const QString& fileName, in
                           formatCode, shownColumnWidths(view), step);
 }
 
-void exportListInteractive(QWidget* parent, ListView* view)
+bool exportListInteractive(QWidget* parent, Prompt& prompt, FileChooser& files, ListView* view)
 {
     const QString xls = QStringLiteral("(*.xls)");
     const QString xlsx = QStringLiteral("(*.xlsx)");
     const QString csv = QStringLiteral("(*.csv)");
     QString selected = xls;
-    const QString name = QFileDialog::getSaveFileName(parent, QStringLiteral("保存"), QString(),
-                                                      QStringList{xls, xlsx, csv}.join(QStringLiteral(";;")),
-                                                      &selected);
+    const QString name = files.saveFile(QStringLiteral("保存"), QString(), {xls, xlsx, csv}, &selected);
     if (name.isEmpty())
-        return;
+        return false;
     const int code = selected == xlsx ? kXlsxFormat : selected == csv ? kCsvFormat : kWorkbookFormat;
-    ExportListView(parent, view, name, code);
+    return ExportListView(parent, prompt, view, name, code);
 }
 
 } // namespace merxa

@@ -8,16 +8,18 @@ class QWidget;
 namespace merxa {
 
 class Database;
+class FileChooser;
 class ListView;
+class Prompt;
 
 // Prints the list under the title on the report printer of 系统设置.
-void printListInteractive(QWidget* parent, Database& db, ListView* view, const QString& title);
+bool printListInteractive(Prompt& prompt, Database& db, ListView* view, const QString& title);
 // Asks for a file name ("保存", *.xls first) and exports the list to it.
-void exportListInteractive(QWidget* parent, ListView* view);
+bool exportListInteractive(QWidget* parent, Prompt& prompt, FileChooser& files, ListView* view);
 
 // Exports the list shown by the view to the file, asking as the export asks,
 // with a progress dialog over parent while a long list is written.
-bool ExportListView(QWidget* parent, ListView* view, const QString& fileName, int formatCode);
+bool ExportListView(QWidget* parent, Prompt& prompt, ListView* view, const QString& fileName, int formatCode);
 
 // The column widths as the view shows them (0 for a hidden column).
 QVector<int> shownColumnWidths(const ListView* view);

@@ -76,6 +76,17 @@ QString ListPrintLayout::fitText(const QString& text, double space, const std::f
 
 QList<PrintPage> ListPrintLayout::layout(const ListModel& model, const QString& title, const QVector<int>& widths) const
 {
+    QList<PrintPage> pages;
+    layout(model, title, widths, [&pages](const PrintPage& page) {
+        pages << page;
+        return true;
+    });
+    return pages;
+}
+
+bool ListPrintLayout::layout(const ListModel& model, const QString& title, const QVector<int>& widths,
+                             const std::function<bool(const PrintPage&)>& emitPage) const
+{
     const int columns = model.columnCount();
     QVector<int> w = widths;
     if (w.size() != columns) {
@@ -91,13 +102,15 @@ QList<PrintPage> ListPrintLayout::layout(const ListModel& model, const QString& 
     const double rowH = rowHeight();
     const double inset = 5 * m_pxX;
 
-    QList<PrintPage> pages(1);
+    // Only the page being laid out is held.
+    PrintPage current;
+    int pageCount = 1;
     auto text = [&](const QString& s, double x, double y, PrintItem::Font font) {
-        pages.last() << PrintItem{PrintItem::Kind::Text, QRectF(x, y, textWidth(s, font), textHeight(font)), {}, s,
+        current << PrintItem{PrintItem::Kind::Text, QRectF(x, y, textWidth(s, font), textHeight(font)), {}, s,
                                   font, {}};
     };
     auto box = [&](PrintItem::Kind kind, const QRectF& r, const QColor& color) {
-        pages.last() << PrintItem{kind, r, color, {}, PrintItem::Font::Normal, {}};
+        current << PrintItem{kind, r, color, {}, PrintItem::Font::Normal, {}};
     };
     // Where a text of this width starts in a cell, by the column's alignment.
     auto placeX = [&](Qt::Alignment align, double cellLeft, double cellW, double textW) {
@@ -142,8 +155,11 @@ QList<PrintPage> ListPrintLayout::layout(const ListModel& model, const QString& 
     for (int r = 0; r < model.rowCount(); ++r) {
         double top = bottom;
         if (m_pageH - 5 * rowH < bottom) {
-            pageNumber(pages.size());
-            pages.append(PrintPage());
+            pageNumber(pageCount);
+            if (!emitPage(current))
+                return false;
+            current.clear();
+            ++pageCount;
             top = tableTop;
         }
         bottom = top + rowH;
@@ -156,7 +172,7 @@ QList<PrintPage> ListPrintLayout::layout(const ListModel& model, const QString& 
             double iconW = 0;
             if (c == 0 && !icon.isNull()) {
                 iconW = 16 * m_pxX;
-                pages.last() << PrintItem{PrintItem::Kind::Icon, QRectF(x, top, iconW, 16 * m_pxY), {}, {},
+                current << PrintItem{PrintItem::Kind::Icon, QRectF(x, top, iconW, 16 * m_pxY), {}, {},
                                           PrintItem::Font::Normal, icon};
             }
             const QString s = fitText(model.cell(r, c), cw - inset - iconW, measure);
@@ -166,8 +182,8 @@ QList<PrintPage> ListPrintLayout::layout(const ListModel& model, const QString& 
             x += cw;
         }
     }
-    pageNumber(pages.size());
-    return pages;
+    pageNumber(pageCount);
+    return emitPage(current);
 }
 
 bool ListPrintLayout::paint(QPagedPaintDevice& device, const QList<PrintPage>& pages) const
@@ -178,33 +194,55 @@ bool ListPrintLayout::paint(QPagedPaintDevice& device, const QList<PrintPage>& p
     for (int i = 0; i < pages.size(); ++i) {
         if (i > 0 && !device.newPage())
             return false;
-        for (const PrintItem& item : pages[i]) {
-            switch (item.kind) {
-            case PrintItem::Kind::Fill:
-                p.fillRect(item.rect, item.color);
-                break;
-            case PrintItem::Kind::Outline:
-                p.setPen(QPen(item.color, 0));
-                p.setBrush(Qt::NoBrush);
-                p.drawRect(item.rect);
-                break;
-            case PrintItem::Kind::Icon:
-                p.drawImage(item.rect, item.icon);
-                break;
-            case PrintItem::Kind::Text: {
-                // The glyphs sit in the middle of the text's box: Chinese fonts
-                // leave much room above their characters.
-                const QFont f = printFont(item.font);
-                const QRectF ink = QFontMetricsF(f, &device).tightBoundingRect(QStringLiteral("国"));
-                p.setFont(f);
-                p.setPen(Qt::black);
-                p.drawText(QPointF(item.rect.left(), item.rect.center().y() - (ink.top() + ink.bottom()) / 2), item.text);
-                break;
-            }
-            }
-        }
+        paintPage(p, device, pages[i]);
     }
     return p.end();
+}
+
+bool ListPrintLayout::print(QPagedPaintDevice& device, const ListModel& model, const QString& title,
+                            const QVector<int>& widths) const
+{
+    QPainter p;
+    if (!p.begin(&device))
+        return false;
+    bool first = true;
+    const bool laidOut = layout(model, title, widths, [&](const PrintPage& page) {
+        if (!first && !device.newPage())
+            return false;
+        first = false;
+        paintPage(p, device, page);
+        return true;
+    });
+    return p.end() && laidOut;
+}
+
+void ListPrintLayout::paintPage(QPainter& p, QPagedPaintDevice& device, const PrintPage& page) const
+{
+    for (const PrintItem& item : page) {
+        switch (item.kind) {
+        case PrintItem::Kind::Fill:
+            p.fillRect(item.rect, item.color);
+            break;
+        case PrintItem::Kind::Outline:
+            p.setPen(QPen(item.color, 0));
+            p.setBrush(Qt::NoBrush);
+            p.drawRect(item.rect);
+            break;
+        case PrintItem::Kind::Icon:
+            p.drawImage(item.rect, item.icon);
+            break;
+        case PrintItem::Kind::Text: {
+            // The glyphs sit in the middle of the text's box: Chinese fonts
+            // leave much room above their characters.
+            const QFont f = printFont(item.font);
+            const QRectF ink = QFontMetricsF(f, &device).tightBoundingRect(QStringLiteral("国"));
+            p.setFont(f);
+            p.setPen(Qt::black);
+            p.drawText(QPointF(item.rect.left(), item.rect.center().y() - (ink.top() + ink.bottom()) / 2), item.text);
+            break;
+        }
+        }
+    }
 }
 
 } // namespace merxa

@@ -14,6 +14,7 @@
 
 class QPagedPaintDevice;
 class QPaintDevice;
+class QPainter;
 
 namespace merxa {
 
@@ -38,8 +39,13 @@ public:
     explicit ListPrintLayout(QPaintDevice& device);
 
     // Column widths in screen pixels; empty takes the model's widths. A width
-    // of 0 hides the column.
+    // of 0 hides the column. Every page at once (for a look at the layout).
     QList<PrintPage> layout(const ListModel& model, const QString& title, const QVector<int>& widths = {}) const;
+    // The same pages one at a time: each is handed to page() as soon as it
+    // is laid out, so a long list is never held twice. page() returning
+    // false stops; then so does this (false).
+    bool layout(const ListModel& model, const QString& title, const QVector<int>& widths,
+                const std::function<bool(const PrintPage&)>& page) const;
 
     // The longest prefix of text followed by "..." whose width is less than
     // space, or the whole text when it fits; "..." when nothing fits.
@@ -47,6 +53,9 @@ public:
 
     // Paints pages laid out for this device; false when the device refused.
     bool paint(QPagedPaintDevice& device, const QList<PrintPage>& pages) const;
+    // Lays the list out and paints each page as it is laid out.
+    bool print(QPagedPaintDevice& device, const ListModel& model, const QString& title,
+               const QVector<int>& widths = {}) const;
 
     double pageWidth() const { return m_pageW; }
     double pageHeight() const { return m_pageH; }
@@ -56,6 +65,7 @@ public:
 private:
     double textWidth(const QString& text, PrintItem::Font font) const;
     double textHeight(PrintItem::Font font) const;
+    void paintPage(QPainter& p, QPagedPaintDevice& device, const PrintPage& page) const;
 
     QPaintDevice& m_device;
     double m_pageW, m_pageH, m_pxX, m_pxY;

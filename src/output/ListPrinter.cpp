@@ -11,6 +11,8 @@
 #include <QPrinter>
 #include <QPrinterInfo>
 
+#include <cups/cups.h>
+
 namespace merxa {
 
 namespace {
@@ -40,6 +42,32 @@ QStringList installedPrinters()
     return QPrinterInfo::availablePrinterNames();
 }
 
+QString queueRefusal(const QMap<QString, QString>& a)
+{
+    const bool rejecting = a.value(QStringLiteral("printer-is-accepting-jobs")) == QStringLiteral("false");
+    const bool stopped = a.value(QStringLiteral("printer-state")) == QStringLiteral("5");
+    if (!rejecting && !stopped)
+        return {};
+    QString why = a.value(QStringLiteral("printer-state-message")).trimmed();
+    const QString reasons = a.value(QStringLiteral("printer-state-reasons")).trimmed();
+    if (why.isEmpty() && reasons != QStringLiteral("none"))
+        why = reasons;
+    const QString what = rejecting ? QStringLiteral("打印队列不接受打印任务") : QStringLiteral("打印队列已停止");
+    return why.isEmpty() ? what + QStringLiteral("。") : what + QStringLiteral("：") + why;
+}
+
+QMap<QString, QString> queueAttributes(const QString& printerName)
+{
+    QMap<QString, QString> out;
+    cups_dest_t* dest = cupsGetNamedDest(CUPS_HTTP_DEFAULT, printerName.toUtf8().constData(), nullptr);
+    if (!dest)
+        return out;
+    for (int i = 0; i < dest->num_options; ++i)
+        out.insert(QString::fromUtf8(dest->options[i].name), QString::fromUtf8(dest->options[i].value));
+    cupsFreeDests(1, dest);
+    return out;
+}
+
 bool gPrintListView(Database& db, Prompt& prompt, ListModel& model, const QString& title, const QVector<int>& widths)
 {
     QString name;
@@ -58,8 +86,9 @@ bool gPrintListView(Database& db, Prompt& prompt, ListModel& model, const QStrin
         return false;
     }
 
-    QString failure;
-    {
+    // A stopped queue or one that rejects jobs would swallow the list.
+    QString failure = queueRefusal(queueAttributes(name));
+    if (failure.isEmpty()) {
         WaitCursor wait;
         model.fetchAll();
         QPrinter printer(chosen, QPrinter::HighResolution);
@@ -68,9 +97,12 @@ bool gPrintListView(Database& db, Prompt& prompt, ListModel& model, const QStrin
             failure = QStringLiteral("打印机“%1”无法使用。").arg(name);
         } else {
             ListPrintLayout layout(printer);
-            const QList<PrintPage> pages = layout.layout(model, title, widths);
-            if (!layout.paint(printer, pages) || printer.printerState() == QPrinter::Error)
+            if (!layout.print(printer, model, title, widths) || printer.printerState() == QPrinter::Error)
                 failure = QStringLiteral("无法把列表送到打印机“%1”。").arg(name);
+            // The job is handed to the print server when painting ends; a
+            // server that refuses it says why.
+            else if (cupsLastError() >= IPP_STATUS_ERROR_BAD_REQUEST)
+                failure = QStringLiteral("打印服务拒绝了打印任务：%1").arg(QString::fromUtf8(cupsLastErrorString()));
         }
     }
     if (!failure.isEmpty()) {

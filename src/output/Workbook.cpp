@@ -15,7 +15,8 @@ namespace merxa {
 
 namespace {
 
-const char* const kNumberFormat = "#,##0.00_);(#,##0.00)";
+// Money and quantities look as the lists show them.
+const char* const kNumberFormat = "0.00";
 const char* const kDateFormat = "yyyy-mm-dd";
 
 // --- little-endian building blocks -----------------------------------------
@@ -228,9 +229,9 @@ bool numberValue(CellFormat f, const QString& text, double* value)
     return false;
 }
 
-// Width in characters that shows the column's longest text (a Chinese
-// character takes two).
-int fittedWidth(const SheetTable& t, int c)
+// Widths in characters that show each column's longest text (a Chinese
+// character takes two), in one pass over the rows.
+QVector<int> fittedWidths(const SheetTable& t)
 {
     auto width = [](const QString& s) {
         int w = 0;
@@ -238,11 +239,17 @@ int fittedWidth(const SheetTable& t, int c)
             w += ch.unicode() >= 0x2E80 ? 2 : 1;
         return w;
     };
-    int w = width(t.headings[c]);
-    for (const QStringList& r : t.rows)
-        if (c < r.size())
-            w = qMax(w, width(r[c]));
-    return qBound(4, w + 2, 80);
+    QVector<int> w;
+    for (const QString& h : t.headings)
+        w << width(h);
+    for (int r = 0; r < t.rowCount; ++r) {
+        const QStringList row = t.row(r);
+        for (int c = 0; c < w.size() && c < row.size(); ++c)
+            w[c] = qMax(w[c], width(row[c]));
+    }
+    for (int& x : w)
+        x = qBound(4, x + 2, 80);
+    return w;
 }
 
 QString cellText(const QStringList& row, int c)
@@ -369,7 +376,7 @@ private:
 
 bool writeXlsx(const QString& path, const SheetTable& t, QString* error, const WriteProgress& progress)
 {
-    if (t.rows.size() >= 1048576 || t.headings.size() > 16384) {
+    if (t.rowCount >= 1048576 || t.headings.size() > 16384) {
         *error = QStringLiteral("资料超过 xlsx 工作表的行数或列数上限。");
         return false;
     }
@@ -381,6 +388,7 @@ bool writeXlsx(const QString& path, const SheetTable& t, QString* error, const W
     format_set_bold(head);
     format_set_font_size(head, 9);
     QVector<lxw_format*> colFormats;
+    const QVector<int> widths = fittedWidths(t);
     for (int c = 0; c < t.headings.size(); ++c) {
         lxw_format* f = nullptr;
         const CellFormat cf = t.formats.value(c, CellFormat::General);
@@ -393,21 +401,22 @@ bool writeXlsx(const QString& path, const SheetTable& t, QString* error, const W
                 format_set_align(f, LXW_ALIGN_RIGHT);
         }
         colFormats << f;
-        worksheet_set_column(ws, lxw_col_t(c), lxw_col_t(c), fittedWidth(t, c), f);
+        worksheet_set_column(ws, lxw_col_t(c), lxw_col_t(c), widths[c], f);
     }
     lxw_error rc = LXW_NO_ERROR;
     for (int c = 0; c < t.headings.size() && rc == LXW_NO_ERROR; ++c)
         rc = worksheet_write_string(ws, 0, lxw_col_t(c), t.headings[c].toUtf8().constData(), head);
-    for (int r = 0; r < t.rows.size() && rc == LXW_NO_ERROR; ++r) {
+    for (int r = 0; r < t.rowCount && rc == LXW_NO_ERROR; ++r) {
+        const QStringList row = t.row(r);
         for (int c = 0; c < t.headings.size() && rc == LXW_NO_ERROR; ++c) {
-            const QString s = cellText(t.rows[r], c);
+            const QString s = cellText(row, c);
             double v;
             if (numberValue(t.formats.value(c), s, &v))
                 rc = worksheet_write_number(ws, lxw_row_t(r + 1), lxw_col_t(c), v, colFormats[c]);
             else if (!s.isEmpty())
                 rc = worksheet_write_string(ws, lxw_row_t(r + 1), lxw_col_t(c), s.toUtf8().constData(), colFormats[c]);
         }
-        if (progress && (r % 200 == 0) && !progress(r, t.rows.size())) {
+        if (progress && (r % 200 == 0) && !progress(r, t.rowCount)) {
             *error = QStringLiteral("已取消。");
             return false;
         }
@@ -435,17 +444,23 @@ QByteArray delimitedText(const SheetTable& t, QChar separator)
         out += fs.join(separator) + QStringLiteral("\r\n");
     };
     line(t.headings);
-    for (const QStringList& r : t.rows)
-        line(r);
+    for (int r = 0; r < t.rowCount; ++r)
+        line(t.row(r));
     return QByteArray("\xEF\xBB\xBF") + out.toUtf8();
 }
 
 } // namespace
 
+SheetTable SheetTable::fromRows(const QStringList& headings, const QVector<CellFormat>& formats,
+                                const QVector<QStringList>& rows)
+{
+    return {headings, formats, int(rows.size()), [rows](int r) { return rows.at(r); }};
+}
+
 QByteArray xlsFileBytes(const SheetTable& t, QString* error, const WriteProgress& progress)
 {
     const int cols = t.headings.size();
-    if (t.rows.size() > 65535 || cols > 256) {
+    if (t.rowCount > 65535 || cols > 256) {
         *error = QStringLiteral("xls 工作表最多 65536 行、256 列，资料超过上限，请改存为 xlsx 格式。");
         return {};
     }
@@ -479,18 +494,19 @@ QByteArray xlsFileBytes(const SheetTable& t, QString* error, const WriteProgress
     {
         QByteArray d;
         put32(d, 0);
-        put32(d, quint32(t.rows.size() + 1));
+        put32(d, quint32(t.rowCount + 1));
         put16(d, 0);
         put16(d, quint16(cols));
         put16(d, 0);
         record(sheet, 0x0200, d); // DIMENSIONS
     }
     record(sheet, 0x0055, u16(8)); // DEFCOLWIDTH
+    const QVector<int> widths = fittedWidths(t);
     for (int c = 0; c < cols; ++c) {
         QByteArray d;
         put16(d, quint16(c));
         put16(d, quint16(c));
-        put16(d, quint16(fittedWidth(t, c) * 256));
+        put16(d, quint16(widths[c] * 256));
         put16(d, columnXf(c));
         put16(d, 0);
         put16(d, 0);
@@ -507,7 +523,7 @@ QByteArray xlsFileBytes(const SheetTable& t, QString* error, const WriteProgress
         put32(d, 0);
         record(sheet, 0x023E, d); // WINDOW2
     }
-    const int totalRows = t.rows.size() + 1;
+    const int totalRows = t.rowCount + 1;
     for (int block = 0; block < totalRows; block += 32) {
         const int end = qMin(totalRows, block + 32);
         for (int r = block; r < end; ++r) {
@@ -522,8 +538,9 @@ QByteArray xlsFileBytes(const SheetTable& t, QString* error, const WriteProgress
             record(sheet, 0x0208, d); // ROW
         }
         for (int r = block; r < end; ++r) {
+            const QStringList row = r == 0 ? t.headings : t.row(r - 1);
             for (int c = 0; c < cols; ++c) {
-                const QString s = r == 0 ? t.headings[c] : cellText(t.rows[r - 1], c);
+                const QString s = cellText(row, c);
                 const quint16 style = r == 0 ? quint16(XfHeader) : columnXf(c);
                 QByteArray d;
                 put16(d, quint16(r));

@@ -13,14 +13,22 @@ namespace merxa {
 enum class CellFormat {
     General, // as the spreadsheet program sees fit
     Text,    // "@": shown exactly as written
-    Number,  // "#,##0.00_);(#,##0.00)", right-aligned; numeric texts become numbers
+    Number,  // "0.00" as the lists show money, right-aligned; numeric texts become numbers
     Date,    // "yyyy-mm-dd", right-aligned; "yyyy-MM-dd" texts become dates
 };
 
+// The rows are read one at a time while the file is written, straight from
+// where they are kept (a list's model): no second copy of every row.
 struct SheetTable {
     QStringList headings;
     QVector<CellFormat> formats; // one per heading
-    QVector<QStringList> rows;   // display texts, one per heading
+    int rowCount = 0;
+    // The display texts of row r (0 <= r < rowCount), one per heading.
+    std::function<QStringList(int r)> row;
+
+    // A table over rows given at once (short lists, tests).
+    static SheetTable fromRows(const QStringList& headings, const QVector<CellFormat>& formats,
+                               const QVector<QStringList>& rows);
 };
 
 // Called as rows are written; returning false stops the writing.

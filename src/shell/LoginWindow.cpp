@@ -3,8 +3,8 @@
 #include "shell/Application.h"
 #include "shell/MainWindow.h"
 #include "core/Session.h"
-#include "ui/MessageBoxPrompt.h"
 
+#include <QAbstractItemView>
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QGridLayout>
@@ -16,21 +16,11 @@
 
 namespace merxa {
 
-namespace {
-Prompt& promptFor(Prompt* given, std::unique_ptr<Prompt>& own, QWidget* parent)
-{
-    if (given)
-        return *given;
-    own = std::make_unique<MessageBoxPrompt>(parent);
-    return *own;
-}
-} // namespace
-
-LoginWindow::LoginWindow(Database& db, Session& session, MainWindow& main, Prompt* prompt, QWidget* parent)
+LoginWindow::LoginWindow(Database& db, Session& session, MainWindow& main, Prompt& prompt, QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint)
     , m_session(session)
     , m_main(main)
-    , m_logic(db, session, promptFor(prompt, m_ownPrompt, this))
+    , m_logic(db, session, prompt)
 {
     setObjectName(QStringLiteral("frmLogin"));
     setWindowTitle(QStringLiteral("登录"));
@@ -57,7 +47,13 @@ LoginWindow::LoginWindow(Database& db, Session& session, MainWindow& main, Promp
     m_user->setObjectName(QStringLiteral("Combo1"));
     m_user->setEditable(true);
     m_user->setInsertPolicy(QComboBox::NoInsert);
-    m_user->setMinimumWidth(200);
+    // The name typed is the name checked: nothing is completed into the box.
+    m_user->setCompleter(nullptr);
+    // A long user name neither widens the window nor the box: it is elided.
+    m_user->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    m_user->setMinimumContentsLength(16);
+    m_user->setFixedWidth(qMax(200, m_user->sizeHint().width()));
+    m_user->view()->setTextElideMode(Qt::ElideRight);
     m_password = new QLineEdit(this);
     m_password->setObjectName(QStringLiteral("txtPassword"));
     m_password->setEchoMode(QLineEdit::Password);

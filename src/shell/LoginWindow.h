@@ -4,7 +4,6 @@
 
 #include <QDialog>
 #include <functional>
-#include <memory>
 
 class QComboBox;
 class QLineEdit;
@@ -19,9 +18,8 @@ class Session;
 class LoginWindow : public QDialog {
     Q_OBJECT
 public:
-    // prompt: null for message boxes over this window.
-    LoginWindow(Database& db, Session& session, MainWindow& main, Prompt* prompt = nullptr,
-                QWidget* parent = nullptr);
+    // prompt: where messages and questions go; the caller keeps it.
+    LoginWindow(Database& db, Session& session, MainWindow& main, Prompt& prompt, QWidget* parent = nullptr);
     ~LoginWindow() override;
 
     // Ends the program at once (default: exit the application).
@@ -41,7 +39,6 @@ protected:
 private:
     Session& m_session;
     MainWindow& m_main;
-    std::unique_ptr<Prompt> m_ownPrompt;
     LoginLogic m_logic;
     QComboBox* m_user;
     QLineEdit* m_password;

@@ -9,15 +9,15 @@
 #include "shell/Skins.h"
 #include "store/Database.h"
 #include "store/SettingsStore.h"
-#include "ui/MessageBoxPrompt.h"
+#include "core/Clock.h"
+#include "core/FileChooser.h"
+#include "core/Prompt.h"
 #include "ui/Panel.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
-#include <QDesktopServices>
 #include <QDir>
-#include <QFileDialog>
 #include <QFileInfo>
 #include <QGridLayout>
 #include <QGuiApplication>
@@ -34,20 +34,20 @@
 
 namespace merxa {
 
-MainWindow::MainWindow(Database& db, Session& session, Prompt* prompt, QWidget* parent)
+MainWindow::MainWindow(Database& db, Session& session, Prompt& prompt, FileChooser& files, const Clock& clock,
+                       QWidget* parent)
     : QMainWindow(parent)
     , m_db(db)
     , m_session(session)
-    , m_ownPrompt(prompt ? nullptr : std::make_unique<MessageBoxPrompt>(this))
-    , m_prompt(prompt ? prompt : m_ownPrompt.get())
+    , m_prompt(prompt)
+    , m_files(files)
+    , m_clock(clock)
     , m_timer(new QTimer(this))
 {
     setObjectName(QStringLiteral("frmMain"));
     setWindowTitle(QStringLiteral("Merxa"));
     quitProgram = [] { QCoreApplication::quit(); };
-    chooseRestoreFile = [this] {
-        return QFileDialog::getOpenFileName(this, QStringLiteral("打开"), QString(), QStringLiteral("(*.mdb)"));
-    };
+    runDialog = [](QDialog& d) { return d.exec(); };
     m_timer->setObjectName(QStringLiteral("Timer1"));
     connect(m_timer, &QTimer::timeout, this, &MainWindow::onTimer);
 
@@ -250,15 +250,17 @@ void MainWindow::defaultAction(const QString& name)
         openAddress(QStringLiteral("网站地址"));
     else if (name == QLatin1String("mnuHelpContent"))
         openHelp();
-    else if (name == QLatin1String("mnuHelpAbout"))
-        AboutDialog(this).exec();
+    else if (name == QLatin1String("mnuHelpAbout")) {
+        AboutDialog about(this);
+        runDialog(about);
+    }
     else
         notYet();
 }
 
 void MainWindow::notYet()
 {
-    m_prompt->message(QStringLiteral("该功能尚未提供。"));
+    m_prompt.message(QStringLiteral("该功能尚未提供。"));
 }
 
 void MainWindow::openAddress(const QString& settingColumn)
@@ -266,23 +268,52 @@ void MainWindow::openAddress(const QString& settingColumn)
     const QUrl url(SettingsStore(m_db).value(settingColumn), QUrl::StrictMode);
     // Only web addresses: a setting must not start a program or open a file.
     if (!url.isValid() || (url.scheme() != QLatin1String("http") && url.scheme() != QLatin1String("https"))) {
-        m_prompt->message(QStringLiteral("网站地址没有设置或不正确，请在“系统信息”中设置。"));
+        m_prompt.message(QStringLiteral("网站地址没有设置或不正确，请在“系统信息”中设置。"));
         return;
     }
-    if (!QDesktopServices::openUrl(url))
-        m_prompt->message(QStringLiteral("无法打开网址 %1，请检查电脑上是否装有网页浏览器。").arg(url.toString()));
+    openUrl(url, QStringLiteral("无法打开网址 %1，请检查电脑上是否装有网页浏览器。").arg(url.toString()));
+}
+
+void MainWindow::openUrl(const QUrl& url, const QString& failure)
+{
+    if (urlOpener.isEmpty()) {
+        m_prompt.message(failure);
+        Q_EMIT urlOpenerFinished(false);
+        return;
+    }
+    // The opener's answer comes later; the window keeps working meanwhile.
+    auto* opener = new QProcess(this);
+    opener->setProgram(urlOpener.first());
+    opener->setArguments(urlOpener.mid(1) << url.toString(QUrl::FullyEncoded));
+    opener->setProcessChannelMode(QProcess::ForwardedChannels);
+    auto done = [this, opener, failure](bool ok) {
+        if (opener->property("done").toBool())
+            return;
+        opener->setProperty("done", true);
+        opener->deleteLater();
+        if (!ok)
+            m_prompt.message(failure);
+        Q_EMIT urlOpenerFinished(ok);
+    };
+    connect(opener, &QProcess::finished, this, [done](int code, QProcess::ExitStatus status) {
+        done(status == QProcess::NormalExit && code == 0);
+    });
+    connect(opener, &QProcess::errorOccurred, this, [done](QProcess::ProcessError e) {
+        if (e == QProcess::FailedToStart)
+            done(false);
+    });
+    opener->start();
 }
 
 void MainWindow::openHelp()
 {
     const QString file = QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("help/index.html"));
     if (!QFileInfo::exists(file)) {
-        m_prompt->message(QStringLiteral("找不到帮助文件 %1。").arg(QDir::toNativeSeparators(file)));
+        m_prompt.message(QStringLiteral("找不到帮助文件 %1。").arg(QDir::toNativeSeparators(file)));
         return;
     }
-    if (!QDesktopServices::openUrl(QUrl::fromLocalFile(file)))
-        m_prompt->message(QStringLiteral("无法打开帮助文件 %1，请检查电脑上是否装有网页浏览器。")
-                              .arg(QDir::toNativeSeparators(file)));
+    openUrl(QUrl::fromLocalFile(file), QStringLiteral("无法打开帮助文件 %1，请检查电脑上是否装有网页浏览器。")
+                                           .arg(QDir::toNativeSeparators(file)));
 }
 
 void MainWindow::startCalculator()
@@ -292,12 +323,12 @@ void MainWindow::startCalculator()
     for (const char* p : programs)
         if (QProcess::startDetached(QString::fromLatin1(p), {}))
             return;
-    m_prompt->message(QStringLiteral("没有找到可以启动的计算器程序。"));
+    m_prompt.message(QStringLiteral("没有找到可以启动的计算器程序。"));
 }
 
 void MainWindow::initialiseDatabase()
 {
-    if (MaintenanceActions(m_db, *m_prompt).initialise())
+    if (MaintenanceActions(m_db, m_prompt, m_clock).initialise())
         reloadScreens();
 }
 
@@ -307,12 +338,12 @@ void MainWindow::backupDatabase()
     struct Restore {
         ~Restore() { QApplication::restoreOverrideCursor(); }
     } cursor;
-    MaintenanceActions(m_db, *m_prompt).backup();
+    MaintenanceActions(m_db, m_prompt, m_clock).backup();
 }
 
 void MainWindow::restoreDatabase()
 {
-    if (MaintenanceActions(m_db, *m_prompt).restore(chooseRestoreFile))
+    if (MaintenanceActions(m_db, m_prompt, m_clock).restore(m_files))
         reloadScreens();
 }
 
@@ -362,7 +393,7 @@ int MainWindow::timerInterval() const
 
 void MainWindow::onTimer()
 {
-    const auto tick = m_mail.tick(QTime::currentTime());
+    const auto tick = m_mail.tick(m_clock.now().time());
     if (tick.send && sendDailyMail) {
         // The next tick must not be the same minute, even if the sending fails.
         m_timer->setInterval(tick.nextInterval);
@@ -375,9 +406,9 @@ bool MainWindow::requestExit()
 {
     if (m_exiting)
         return true;
-    ExitDialog dialog(SettingsStore(m_db).value(QStringLiteral("数据库备份地址")),
-                      [this] { return MaintenanceActions(m_db, *m_prompt).backupSilently(); }, this);
-    dialog.exec();
+    MaintenanceActions maintenance(m_db, m_prompt, m_clock);
+    ExitDialog dialog(maintenance.backupFolderText(), [&maintenance] { return maintenance.backupSilently(); }, this);
+    runDialog(dialog);
     if (!dialog.bolExit())
         return false;
     m_exiting = true;

@@ -7,16 +7,21 @@
 #include <QHash>
 #include <QMainWindow>
 #include <QMap>
+#include <QStringList>
 #include <functional>
 #include <memory>
 
+class QDialog;
 class QPushButton;
 class QStackedWidget;
 class QTimer;
+class QUrl;
 
 namespace merxa {
 
+class Clock;
 class Database;
+class FileChooser;
 class Panel;
 class Prompt;
 class Session;
@@ -24,9 +29,10 @@ class Session;
 class MainWindow : public QMainWindow {
     Q_OBJECT
 public:
-    // prompt: where messages go (tests pass a scripted one); null for
-    // message boxes over this window.
-    MainWindow(Database& db, Session& session, Prompt* prompt = nullptr, QWidget* parent = nullptr);
+    // prompt: where messages go; files: the file dialogs (数据恢复); clock:
+    // the time the mail timer and the backups go by. The caller keeps them.
+    MainWindow(Database& db, Session& session, Prompt& prompt, FileChooser& files, const Clock& clock,
+               QWidget* parent = nullptr);
     ~MainWindow() override;
 
     // --- Hooks through which the subsystems are wired in ---
@@ -46,8 +52,16 @@ public:
     std::function<void()> onLock;
     // Ends the program (default: quit the application).
     std::function<void()> quitProgram;
-    // Lets a test answer the file dialog of 数据恢复.
-    std::function<QString()> chooseRestoreFile;
+    // Shows a modal window and returns its result (default: exec()); a test
+    // answers the window here instead of waiting for it to open.
+    std::function<int(QDialog&)> runDialog;
+    // The program that opens the manual and the web addresses; the address
+    // is added as its last argument. An exit status other than 0 is a failure.
+    QStringList urlOpener{QStringLiteral("xdg-open")};
+
+    Prompt& prompt() const { return m_prompt; }
+    FileChooser& fileChooser() const { return m_files; }
+    const Clock& clock() const { return m_clock; }
 
     // --- Navigation ---
     QAction* menuAction(const QString& objectName) const;
@@ -75,6 +89,10 @@ public Q_SLOTS:
     void setAutoMail(const QString& flag, const QString& sendTime);
     void onTimer();
 
+Q_SIGNALS:
+    // The opener of the manual or a web address has ended.
+    void urlOpenerFinished(bool ok);
+
 protected:
     void closeEvent(QCloseEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
@@ -88,6 +106,7 @@ private:
     void defaultAction(const QString& objectName);
     void notYet();
     void openAddress(const QString& settingColumn);
+    void openUrl(const QUrl& url, const QString& failure);
     void openHelp();
     void startCalculator();
     void initialiseDatabase();
@@ -96,8 +115,9 @@ private:
 
     Database& m_db;
     Session& m_session;
-    std::unique_ptr<Prompt> m_ownPrompt;
-    Prompt* m_prompt;
+    Prompt& m_prompt;
+    FileChooser& m_files;
+    const Clock& m_clock;
     QStackedWidget* m_stack = nullptr;
     QMap<int, Panel*> m_panels;
     QHash<QString, QAction*> m_actions;

@@ -1,38 +1,44 @@
 #pragma once
 // The 系统管理 menu's database maintenance with its questions and messages:
 // initialise, back up, restore, and the silent backup of the exit window.
-#include <QDate>
 #include <QString>
-#include <functional>
 
 namespace merxa {
 
+class Clock;
 class Database;
+class FileChooser;
 class Prompt;
 
 class MaintenanceActions {
 public:
-    MaintenanceActions(Database& db, Prompt& prompt)
+    MaintenanceActions(Database& db, Prompt& prompt, const Clock& clock)
         : m_db(db)
         , m_prompt(prompt)
+        , m_clock(clock)
     {
     }
 
-    // Asks, then empties the business tables. True when done.
+    // The backup folder as the exit window names it: the folder the backups
+    // go to, or the setting as typed when it cannot be a folder here.
+    QString backupFolderText() const;
+    // Asks (No is the default), then empties the business tables. True when done.
     bool initialise();
-    // Backs up into the folder of 数据库备份地址 and says where.
-    bool backup(const QDate& day = QDate::currentDate());
+    // Backs up the day's copy into the folder of 数据库备份地址 and says where.
+    bool backup();
     // The exit window's backup: no message on success; a failure is said.
-    bool backupSilently(const QDate& day = QDate::currentDate());
-    // Asks, lets the user choose a file (chooseFile returns "" when none is
-    // chosen), then restores it. True when the data was replaced.
-    bool restore(const std::function<QString()>& chooseFile);
+    bool backupSilently();
+    // Asks (No is the default), lets the user choose a file in the backup
+    // folder, then restores it. True when the data was replaced.
+    bool restore(FileChooser& files);
 
 private:
-    bool copy(const QDate& day, QString* target);
+    bool copy(QString* target);
+    QString setting() const;
 
     Database& m_db;
     Prompt& m_prompt;
+    const Clock& m_clock;
 };
 
 } // namespace merxa

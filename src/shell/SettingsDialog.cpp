@@ -18,10 +18,9 @@
 
 namespace merxa {
 
-SettingsDialog::SettingsDialog(Database& db, QWidget* parent, const QStringList* printers)
+SettingsDialog::SettingsDialog(Database& db, Prompt& prompt, QWidget* parent, const QStringList* printers)
     : QDialog(parent)
-    , m_prompt(this)
-    , m_logic(db, m_prompt)
+    , m_logic(db, prompt)
 {
     setObjectName(QStringLiteral("frmSys"));
     setWindowTitle(QStringLiteral("系统设置"));
@@ -158,8 +157,13 @@ SettingsDialog::SettingsDialog(Database& db, QWidget* parent, const QStringList*
     m_reportPrinter->addItems(installed);
     pg->addWidget(label(QStringLiteral("小票打印机:")), 0, 0);
     pg->addWidget(m_receiptPrinter, 0, 1);
-    pg->addWidget(label(QStringLiteral("报表打印机:")), 1, 0);
-    pg->addWidget(m_reportPrinter, 1, 1);
+    m_paperWidth = combo("cboPaperWidth", false);
+    m_paperWidth->addItem(QStringLiteral("58mm"), 58);
+    m_paperWidth->addItem(QStringLiteral("80mm"), 80);
+    pg->addWidget(label(QStringLiteral("小票纸宽:")), 1, 0);
+    pg->addWidget(m_paperWidth, 1, 1, Qt::AlignLeft);
+    pg->addWidget(label(QStringLiteral("报表打印机:")), 2, 0);
+    pg->addWidget(m_reportPrinter, 2, 1);
     pg->setColumnStretch(1, 1);
 
     auto* ok = new QPushButton(QStringLiteral("确定"), this);
@@ -216,6 +220,7 @@ void SettingsDialog::showForm(const SettingsForm& f)
     m_smtp->setCurrentText(f.smtp);
     m_receiptPrinter->setCurrentText(f.receiptPrinter);
     m_reportPrinter->setCurrentText(f.reportPrinter);
+    m_paperWidth->setCurrentIndex(m_paperWidth->findData(f.paperWidth == 58 ? 58 : 80));
     m_security->setCurrentText(f.security);
     m_port->setText(f.port);
     m_autoMail->setChecked(f.autoMail);
@@ -246,6 +251,7 @@ SettingsForm SettingsDialog::form() const
     f.smtp = m_smtp->currentText();
     f.receiptPrinter = m_receiptPrinter->currentText();
     f.reportPrinter = m_reportPrinter->currentText();
+    f.paperWidth = m_paperWidth->currentData().toInt();
     f.autoMail = m_autoMail->isChecked();
     f.previousDay = m_previousDay->isChecked();
     f.currentDay = m_currentDay->isChecked();

@@ -2,7 +2,6 @@
 // frmSys, "系统设置": mail account and schedule, shop details, backup and
 // picture folders, the member points rule and the two printers.
 #include "shell/SettingsLogic.h"
-#include "ui/MessageBoxPrompt.h"
 
 #include <QDialog>
 #include <QStringList>
@@ -16,13 +15,14 @@ class QRadioButton;
 namespace merxa {
 
 class Database;
+class Prompt;
 
 class SettingsDialog : public QDialog {
     Q_OBJECT
 public:
-    // printers: the choices of the two printer boxes (the installed printers
-    // when null).
-    explicit SettingsDialog(Database& db, QWidget* parent = nullptr, const QStringList* printers = nullptr);
+    // prompt: where the checks' messages go; printers: the choices of the
+    // two printer boxes (the installed printers when null).
+    SettingsDialog(Database& db, Prompt& prompt, QWidget* parent = nullptr, const QStringList* printers = nullptr);
 
     SettingsLogic& logic() { return m_logic; }
     // The controls as a form (what 确定 saves).
@@ -37,13 +37,13 @@ private:
     void updateEnabled();
     void accept() override;
 
-    MessageBoxPrompt m_prompt;
     SettingsLogic m_logic;
     bool m_passwordStored = false;
     QLineEdit* m_text[13] = {};
     QComboBox* m_smtp;
     QComboBox* m_receiptPrinter;
     QComboBox* m_reportPrinter;
+    QComboBox* m_paperWidth;
     QLineEdit* m_port;
     QComboBox* m_security;
     QCheckBox* m_autoMail;

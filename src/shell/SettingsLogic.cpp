@@ -2,11 +2,14 @@
 
 #include "output/DailyMail.h"
 #include "store/Database.h"
+#include "store/Maintenance.h"
 #include "store/SecretBox.h"
 #include "store/SettingsStore.h"
 #include "core/Prompt.h"
 
 #include <QDir>
+#include <QRegularExpression>
+#include <QTime>
 
 namespace merxa {
 
@@ -98,6 +101,7 @@ SettingsForm SettingsLogic::load(const QStringList& printers) const
     f.smtp = v("邮箱SMTP");
     f.receiptPrinter = v("小票打印机名称");
     f.reportPrinter = v("报表打印机名称");
+    f.paperWidth = SettingsStore(m_db).receiptPaperWidth();
     f.autoMail = v("自动发送邮件") == QStringLiteral("Y");
     f.previousDay = v("自动发送前天清单") == QStringLiteral("Y");
     f.currentDay = v("自动发送当天清单") == QStringLiteral("Y");
@@ -123,8 +127,20 @@ bool SettingsLogic::save(const SettingsForm& in)
         if (in.texts[4].isEmpty() && !in.passwordStored)
             return fail("邮箱密码不能为空。");
     }
+    // A send time that is no time of day would never fire.
+    const QString time = sendTime(in.texts[5]);
+    if (time.isEmpty() && (in.autoMail || !in.texts[5].trimmed().isEmpty())) {
+        m_prompt.message(QStringLiteral("发送时间“%1”不是一天中的时间，请按“20:00”的格式输入 0:00 到 23:59 之间的时间。")
+                             .arg(in.texts[5].trimmed()));
+        return false;
+    }
     if (in.texts[10].isEmpty())
         return fail("数据库备份地址不能为空。");
+    // A folder this computer cannot have is said now, not at the first backup.
+    if (QString why; Maintenance::backupFolder(in.texts[10], m_db.dataDir(), &why).isEmpty()) {
+        m_prompt.message(why);
+        return false;
+    }
     if (in.texts[11].isEmpty())
         return fail("积分换算规则不能为空。");
     if (in.texts[12].isEmpty())
@@ -138,7 +154,7 @@ bool SettingsLogic::save(const SettingsForm& in)
     QVariantMap values;
     for (int i = 1; i <= 12; ++i)
         if (i != 4)
-            values.insert(col(kTextColumns[i]), orNone(in.texts[i]));
+            values.insert(col(kTextColumns[i]), orNone(i == 5 ? time : in.texts[i]));
     QString picture = values.value(col(kTextColumns[12])).toString();
     if (!picture.endsWith(u'/'))
         picture += u'/';
@@ -157,6 +173,7 @@ bool SettingsLogic::save(const SettingsForm& in)
     values.insert(QStringLiteral("邮箱SMTP"), orNone(in.smtp.trimmed()));
     values.insert(QStringLiteral("小票打印机名称"), orNone(in.receiptPrinter));
     values.insert(QStringLiteral("报表打印机名称"), orNone(in.reportPrinter));
+    values.insert(QStringLiteral("小票纸宽"), in.paperWidth == 58 ? 58 : 80);
     values.insert(QStringLiteral("自动发送邮件"), yn(in.autoMail));
     values.insert(QStringLiteral("自动发送前天清单"), yn(in.previousDay));
     values.insert(QStringLiteral("自动发送当天清单"), yn(in.currentDay));
@@ -164,7 +181,7 @@ bool SettingsLogic::save(const SettingsForm& in)
     values.insert(QStringLiteral("邮箱端口"), QString::number(portNumber));
     values.insert(QStringLiteral("邮箱加密方式"), securityChoices().contains(in.security) ? in.security : kNone);
 
-    Q_EMIT autoMailChanged(yn(in.autoMail), in.texts[5]);
+    Q_EMIT autoMailChanged(yn(in.autoMail), time);
     try {
         Transaction tx(m_db);
         SettingsStore store(m_db);
@@ -181,10 +198,28 @@ bool SettingsLogic::save(const SettingsForm& in)
 
 bool SettingsLogic::sendNow()
 {
-    if (SendEMail(m_db))
+    QString error;
+    MailFailure failure = MailFailure::None;
+    if (SendEMail(m_db, QDateTime::currentDateTime(), &error, &failure))
         return true;
-    m_prompt.message(QStringLiteral("发送邮件有误，检查计算机是否联网，或账号设置是否正确。"));
+    QString text = QStringLiteral("发送邮件有误，检查计算机是否联网，或账号设置是否正确。");
+    if (const QString which = mailFailureText(failure); !which.isEmpty())
+        text += u'\n' + which;
+    m_prompt.message(text);
     return false;
+}
+
+QString SettingsLogic::sendTime(const QString& typed)
+{
+    static const QRegularExpression time(QStringLiteral("^\\s*(\\d{1,2})\\s*[:：]\\s*(\\d{2})\\s*$"));
+    const QRegularExpressionMatch m = time.match(typed);
+    if (!m.hasMatch())
+        return {};
+    const int h = m.captured(1).toInt();
+    const int min = m.captured(2).toInt();
+    if (h > 23 || min > 59)
+        return {};
+    return QTime(h, min).toString(QStringLiteral("HH:mm"));
 }
 
 } // namespace merxa

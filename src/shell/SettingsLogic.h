@@ -18,6 +18,7 @@ struct SettingsForm {
     QString smtp;           // Combo1
     QString receiptPrinter; // Combo2
     QString reportPrinter;  // Combo3
+    int paperWidth = 80;    // cboPaperWidth: receipt paper, 58 or 80 mm
     bool autoMail = false;    // Check1
     bool previousDay = false; // Option1
     bool currentDay = true;   // Option2
@@ -49,11 +50,14 @@ public:
     // row 'NO1' created when missing. True when stored.
     bool save(const SettingsForm& form);
     // Sends the daily sales mail with the stored settings; a failure shows
-    // its message. True when sent.
+    // its message and then which failure it was. True when sent.
     bool sendNow();
+    // A send time as stored ("08:00" for "8:00"); empty when the text is no
+    // time of day.
+    static QString sendTime(const QString& typed);
 
 Q_SIGNALS:
-    // flag 'Y' or 'N'; the send time as typed.
+    // flag 'Y' or 'N'; the send time as stored ("" when none).
     void autoMailChanged(const QString& flag, const QString& sendTime);
 
 private:

@@ -8,6 +8,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 
 #include <sqlite3.h>
 
@@ -41,26 +42,28 @@ QString engineReason(int rc)
 }
 
 // Copies the whole of src into dst with the engine's online backup.
-bool copyDatabase(sqlite3* src, sqlite3* dst, QString* error)
+bool copyDatabase(sqlite3* src, sqlite3* dst, QString* error, const Maintenance::BusyWait& busyWait)
 {
     sqlite3_backup* b = sqlite3_backup_init(dst, "main", src, "main");
     if (!b) {
         *error = engineReason(sqlite3_errcode(dst));
         return false;
     }
-    // A busy database is retried for a few seconds, never for ever: a list
-    // still reading the live database would otherwise hold the copy up.
+    // A busy database is retried while busyWait agrees, never for ever: a
+    // list still reading the live database would otherwise hold the copy up.
+    // Only busyWait waits: the connections' own lock timeout is off meanwhile.
+    sqlite3_busy_timeout(src, 0);
+    sqlite3_busy_timeout(dst, 0);
     int rc;
     int waits = 0;
     do {
         rc = sqlite3_backup_step(b, -1);
-        if (rc == SQLITE_BUSY || rc == SQLITE_LOCKED) {
-            if (++waits > 100)
-                break;
-            sqlite3_sleep(50);
-        }
+        if ((rc == SQLITE_BUSY || rc == SQLITE_LOCKED) && !(busyWait && busyWait(waits++)))
+            break;
     } while (rc == SQLITE_OK || rc == SQLITE_BUSY || rc == SQLITE_LOCKED);
     sqlite3_backup_finish(b);
+    sqlite3_busy_timeout(src, Database::BusyTimeoutMs);
+    sqlite3_busy_timeout(dst, Database::BusyTimeoutMs);
     if (rc != SQLITE_DONE) {
         *error = engineReason(rc);
         return false;
@@ -69,7 +72,7 @@ bool copyDatabase(sqlite3* src, sqlite3* dst, QString* error)
 }
 
 // Copies the open database into a new file at path.
-bool copyToFile(sqlite3* src, const QString& path, QString* error)
+bool copyToFile(sqlite3* src, const QString& path, QString* error, const Maintenance::BusyWait& busyWait)
 {
     QFile::remove(path);
     sqlite3* dst = nullptr;
@@ -78,7 +81,7 @@ bool copyToFile(sqlite3* src, const QString& path, QString* error)
     if (!ok)
         *error = engineReason(rc);
     else
-        ok = copyDatabase(src, dst, error);
+        ok = copyDatabase(src, dst, error, busyWait);
     sqlite3_close(dst);
     if (!ok)
         QFile::remove(path);
@@ -86,6 +89,14 @@ bool copyToFile(sqlite3* src, const QString& path, QString* error)
 }
 
 } // namespace
+
+bool Maintenance::waitBriefly(int waits)
+{
+    if (waits >= 100)
+        return false;
+    sqlite3_sleep(50);
+    return true;
+}
 
 const QStringList& Maintenance::initialisedTables()
 {
@@ -113,13 +124,38 @@ QString Maintenance::backupFilePath(const QString& folder, const QDate& date)
                                  QStringLiteral(".mdb"));
 }
 
-bool Maintenance::backup(const QString& folder, const QDate& date, QString* target, QString* error)
+QString Maintenance::backupFolder(const QString& setting, const QString& dataDir, QString* error)
 {
-    if (folder.trimmed().isEmpty()) {
-        *error = QStringLiteral("没有设置数据库备份地址，请先在“系统信息”中设置。");
+    const QString s = setting.trimmed();
+    auto refuse = [error](const QString& why) {
+        if (error)
+            *error = why;
+        return QString();
+    };
+    if (s.isEmpty() || s == QStringLiteral("无"))
+        return refuse(QStringLiteral("没有设置数据库备份地址，请先在“系统信息”中设置。"));
+    // The default older shops kept: the folder 备份 of the data folder here.
+    static const QRegularExpression oldDefault(QStringLiteral("^[Dd]:\\\\Merxa\\\\?$"));
+    if (oldDefault.match(s).hasMatch())
+        return QDir::cleanPath(QDir(dataDir).filePath(QStringLiteral("备份")));
+    static const QRegularExpression otherComputer(QStringLiteral("^[A-Za-z]:|\\\\"));
+    if (otherComputer.match(s).hasMatch())
+        return refuse(QStringLiteral("数据库备份地址“%1”是另一台电脑上的写法，这台电脑上没有这个文件夹。"
+                                     "请在“系统信息”中改为本机的文件夹，例如“备份”（数据文件夹里的备份文件夹）。")
+                          .arg(s));
+    const QString dir = QDir::cleanPath(QDir(dataDir).filePath(s)); // an absolute path stays as it is
+    const QFileInfo info(dir);
+    if (info.exists() && !info.isDir())
+        return refuse(QStringLiteral("数据库备份地址“%1”是一个文件，不是文件夹，请在“系统信息”中改正。")
+                          .arg(QDir::toNativeSeparators(dir)));
+    return dir;
+}
+
+bool Maintenance::backup(const QString& folderSetting, const QDate& date, QString* target, QString* error)
+{
+    const QString dir = backupFolder(folderSetting, m_db.dataDir(), error);
+    if (dir.isEmpty())
         return false;
-    }
-    const QString dir = QDir::cleanPath(folder.trimmed());
     if (!QDir().mkpath(dir)) {
         *error = QStringLiteral("无法建立备份文件夹 %1。").arg(dir);
         return false;
@@ -136,7 +172,7 @@ bool Maintenance::backup(const QString& folder, const QDate& date, QString* targ
     // day's earlier backup.
     const QString temp = path + QStringLiteral(".part");
     QString why;
-    if (!copyToFile(src, temp, &why)) {
+    if (!copyToFile(src, temp, &why, m_busyWait)) {
         *error = QStringLiteral("数据备份失败：%1。").arg(why);
         return false;
     }
@@ -189,12 +225,18 @@ bool Maintenance::isMerxaDatabase(const QString& path, QString* reason)
 bool Maintenance::restore(const QString& source, QString* keptCopy, QString* error)
 {
     QString why;
+    const QString live = QFileInfo(m_db.filePath()).canonicalFilePath();
+    if (!live.isEmpty() && QFileInfo(source).canonicalFilePath() == live) {
+        *error = QStringLiteral("数据恢复失败：所选的文件就是正在使用的数据库，不能把它恢复到它自己上面。"
+                                "请选择备份文件夹里的备份文件。原有数据没有改动。");
+        return false;
+    }
     if (!isMerxaDatabase(source, &why)) {
         *error = QStringLiteral("数据恢复失败：%1原有数据没有改动。").arg(why);
         return false;
     }
-    sqlite3* live = m_db.sqliteHandle();
-    if (!live) {
+    sqlite3* handle = m_db.sqliteHandle();
+    if (!handle) {
         *error = QStringLiteral("数据库没有打开。");
         return false;
     }
@@ -203,7 +245,7 @@ bool Maintenance::restore(const QString& source, QString* keptCopy, QString* err
                              .filePath(QStringLiteral("pos-恢复前-") +
                                        QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd-HHmmss")) +
                                        QStringLiteral(".mdb"));
-    if (!copyToFile(live, kept, &why)) {
+    if (!copyToFile(handle, kept, &why, m_busyWait)) {
         *error = QStringLiteral("数据恢复失败：无法保留现有数据（%1）。原有数据没有改动。").arg(why);
         return false;
     }
@@ -217,7 +259,7 @@ bool Maintenance::restore(const QString& source, QString* keptCopy, QString* err
         return false;
     }
     // The backup into the live database is all or nothing.
-    const bool ok = copyDatabase(src, live, &why);
+    const bool ok = copyDatabase(src, handle, &why, m_busyWait);
     sqlite3_close(src);
     if (!ok) {
         *error = QStringLiteral("数据恢复失败：%1。原有数据没有改动。").arg(why);

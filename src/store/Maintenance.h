@@ -3,6 +3,7 @@
 #include <QDate>
 #include <QString>
 #include <QStringList>
+#include <functional>
 
 namespace merxa {
 
@@ -10,7 +11,18 @@ class Database;
 
 class Maintenance {
 public:
-    explicit Maintenance(Database& db) : m_db(db) {}
+    // Asked when the database is busy during a copy (a list still reading
+    // it), with the number of waits so far; true after waiting a little to
+    // try again, false to give up.
+    using BusyWait = std::function<bool(int waits)>;
+    // Waits 50 ms at a time, for five seconds at most.
+    static bool waitBriefly(int waits);
+
+    explicit Maintenance(Database& db, BusyWait busyWait = waitBriefly)
+        : m_db(db)
+        , m_busyWait(std::move(busyWait))
+    {
+    }
 
     // Tables emptied by initialise, in order; users, the category tree, the
     // attribute lists and member types are kept.
@@ -23,10 +35,17 @@ public:
     // folder + "pos" + date + ".mdb".
     static QString backupFilePath(const QString& folder, const QDate& date);
 
-    // A consistent copy of the open database into the folder (created when
-    // missing), replacing that day's earlier copy. On failure returns false
-    // with a Chinese reason in *error.
-    bool backup(const QString& folder, const QDate& date, QString* target, QString* error);
+    // The folder a 数据库备份地址 names on this computer: a relative path is
+    // taken from the data folder, and so is the default of older shops
+    // ("D:\Merxa\"), which becomes the folder 备份 in the data folder. Empty
+    // with a Chinese reason in *error when the text cannot be a folder here
+    // (empty, another computer's drive, a file).
+    static QString backupFolder(const QString& setting, const QString& dataDir, QString* error);
+
+    // A consistent copy of the open database into the folder the setting
+    // names (created when missing), replacing that day's earlier copy. On
+    // failure returns false with a Chinese reason in *error.
+    bool backup(const QString& folderSetting, const QDate& date, QString* target, QString* error);
 
     // True when the file is a Merxa database this program can open.
     static bool isMerxaDatabase(const QString& path, QString* reason = nullptr);
@@ -38,6 +57,7 @@ public:
 
 private:
     Database& m_db;
+    BusyWait m_busyWait;
 };
 
 } // namespace merxa

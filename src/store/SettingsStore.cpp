@@ -17,7 +17,8 @@ QVariantMap SettingsStore::defaults()
         {QStringLiteral("店铺联系人"), QString()},
         {QStringLiteral("店铺联系电话"), QString()},
         {QStringLiteral("店铺地址"), QString()},
-        {QStringLiteral("数据库备份地址"), base},
+        // Relative: the folder 备份 inside the data folder.
+        {QStringLiteral("数据库备份地址"), QStringLiteral("备份/")},
         {QStringLiteral("数据库密码"), QString()},
         {QStringLiteral("N元积一分"), QStringLiteral("1")},
         {QStringLiteral("会员自动升级"), QStringLiteral("Y")},

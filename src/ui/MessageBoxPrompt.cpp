@@ -1,5 +1,6 @@
 #include "ui/MessageBoxPrompt.h"
 
+#include <QApplication>
 #include <QMessageBox>
 #include <QPushButton>
 
@@ -29,23 +30,38 @@ void chinese(QMessageBox& box)
 }
 } // namespace
 
+QWidget* MessageBoxPrompt::parentWindow() const
+{
+    // The program's one prompt shows over whichever window is in front.
+    return m_parent ? m_parent : QApplication::activeWindow();
+}
+
 void MessageBoxPrompt::message(const QString& text, const QString& title, Icon icon)
 {
-    QMessageBox box(boxIcon(icon), title, text, QMessageBox::Ok, m_parent);
+    QMessageBox box(boxIcon(icon), title, text, QMessageBox::Ok, parentWindow());
     chinese(box);
     box.exec();
 }
 
 bool MessageBoxPrompt::askYesNo(const QString& text, const QString& title)
 {
-    QMessageBox box(QMessageBox::Question, title, text, QMessageBox::Yes | QMessageBox::No, m_parent);
+    QMessageBox box(QMessageBox::Question, title, text, QMessageBox::Yes | QMessageBox::No, parentWindow());
+    chinese(box);
+    return box.exec() == QMessageBox::Yes;
+}
+
+bool MessageBoxPrompt::askYesNoDefaultNo(const QString& text, const QString& title)
+{
+    QMessageBox box(QMessageBox::Question, title, text, QMessageBox::Yes | QMessageBox::No, parentWindow());
+    box.setDefaultButton(QMessageBox::No);
+    box.setEscapeButton(QMessageBox::No);
     chinese(box);
     return box.exec() == QMessageBox::Yes;
 }
 
 bool MessageBoxPrompt::askOkCancel(const QString& text, const QString& title)
 {
-    QMessageBox box(QMessageBox::Question, title, text, QMessageBox::Ok | QMessageBox::Cancel, m_parent);
+    QMessageBox box(QMessageBox::Question, title, text, QMessageBox::Ok | QMessageBox::Cancel, parentWindow());
     chinese(box);
     return box.exec() == QMessageBox::Ok;
 }
@@ -53,7 +69,7 @@ bool MessageBoxPrompt::askOkCancel(const QString& text, const QString& title)
 Prompt::Answer MessageBoxPrompt::askYesNoCancel(const QString& text, const QString& title, Answer defaultAnswer)
 {
     QMessageBox box(QMessageBox::Question, title, text, QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel,
-                    m_parent);
+                    parentWindow());
     box.setDefaultButton(defaultAnswer == Answer::Yes  ? QMessageBox::Yes
                          : defaultAnswer == Answer::No ? QMessageBox::No
                                                        : QMessageBox::Cancel);

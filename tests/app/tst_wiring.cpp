@@ -11,7 +11,6 @@
 #include "ui/Panel.h"
 
 #include <QDialog>
-#include <QTimer>
 #include <QtTest>
 
 using namespace merxa;
@@ -39,7 +38,8 @@ void TestWiring::entriesReachTheSubsystems()
     db.insert("供应商", {{"编号", "GYS0001"}, {"名称", "批发站"}});
     Session session;
     session.loginName = session.currentUser = "老板";
-    MainWindow main(db, session, &prompt);
+    test::ScriptedFileChooser files;
+    MainWindow main(db, session, prompt, files, Clock::system());
     wireSubsystems(main, db, session);
     main.load();
 
@@ -56,12 +56,10 @@ void TestWiring::entriesReachTheSubsystems()
 
     // 系统信息 opens the settings window, not the placeholder message.
     bool opened = false;
-    QTimer::singleShot(0, [&] {
-        if (auto* w = qobject_cast<QDialog*>(QApplication::activeModalWidget())) {
-            opened = w->objectName() == "frmSys";
-            w->reject();
-        }
-    });
+    main.runDialog = [&](QDialog& w) {
+        opened = w.objectName() == "frmSys";
+        return int(QDialog::Rejected);
+    };
     main.runEntry("mnuSysInfo");
     QVERIFY(opened);
     QVERIFY(!prompt.shown.contains("该功能尚未提供。"));

@@ -11,6 +11,7 @@
 #include <QTemporaryDir>
 #include <QThread>
 #include <QtTest>
+#include <optional>
 
 using namespace merxa;
 
@@ -228,8 +229,8 @@ void TestDailyMail::sendsThroughServerWithLogin()
     const QDateTime now(QDate(2026, 3, 5), QTime(20, 0, 5));
     QString error;
     QVERIFY2(SendEMail(shop.db(), now, &error), qPrintable(error));
-    for (int i = 0; i < 100 && !QFile::exists(server.mailFile(1)); ++i)
-        QThread::msleep(100);
+    // The server keeps the message before it says it took it.
+    QVERIFY(QFile::exists(server.mailFile(1)));
     const QJsonObject mail = readMail(server.mailFile(1));
     QCOMPARE(mail.value("Subject").toString(), QStringLiteral("2026-03-05销售数据"));
     QCOMPARE(mail.value("From").toString(), QStringLiteral("shop@example.com"));
@@ -264,23 +265,31 @@ void TestDailyMail::failuresReturnFalse()
     struct Case {
         const char* what;
         QVariantMap change;
+        std::optional<MailFailure> failure; // which failure it is, where that is certain
     };
     const Case cases[] = {
-        {"wrong password", {{"邮箱密码", SecretBox::seal(QStringLiteral("wrong"))}}},
-        {"no password", {{"邮箱密码", "无"}}},
-        {"no day chosen", {{"邮箱密码", SecretBox::seal(QStringLiteral("right"))}, {"自动发送当天清单", "N"}}},
-        {"nobody listening",
-         {{"自动发送当天清单", "Y"}, {"邮箱端口", "1"}}},
-        {"sealed with another key", {{"邮箱端口", QString::number(server.port())}, {"邮箱密码", "sealed1:AAAA"}}},
+        {"wrong password", {{"邮箱密码", SecretBox::seal(QStringLiteral("wrong"))}}, MailFailure::LoginRefused},
+        {"no password", {{"邮箱密码", "无"}}, {}},
+        {"no day chosen", {{"邮箱密码", SecretBox::seal(QStringLiteral("right"))}, {"自动发送当天清单", "N"}},
+         MailFailure::Other},
+        {"nobody listening", {{"自动发送当天清单", "Y"}, {"邮箱端口", "1"}}, MailFailure::NoServer},
+        {"sealed with another key", {{"邮箱端口", QString::number(server.port())}, {"邮箱密码", "sealed1:AAAA"}},
+         MailFailure::PasswordSealed},
     };
     for (const Case& c : cases) {
         SettingsStore(shop.db()).update(c.change);
         QString error;
-        QVERIFY2(!SendEMail(shop.db(), QDateTime::currentDateTime(), &error), c.what);
+        MailFailure failure = MailFailure::None;
+        QVERIFY2(!SendEMail(shop.db(), QDateTime::currentDateTime(), &error, &failure), c.what);
         QVERIFY2(!error.isEmpty(), c.what);
+        QVERIFY2(failure != MailFailure::None, c.what);
+        if (c.failure)
+            QVERIFY2(failure == *c.failure, c.what);
     }
-    QThread::msleep(300);
+    // A refused message is never kept by the server.
     QVERIFY(!QFile::exists(server.mailFile(1)));
+    QVERIFY(mailFailureText(MailFailure::Other).isEmpty());
+    QVERIFY(mailFailureText(MailFailure::CertificateUntrusted).contains(QStringLiteral("证书")));
 }
 
 QTEST_GUILESS_MAIN(TestDailyMail)

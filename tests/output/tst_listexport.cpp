@@ -185,7 +185,9 @@ void TestListExport::everyFormatReadsBack()
     if (book) {
         const QJsonArray fmt = sheet.value("formats").toArray().at(1).toArray();
         QCOMPARE(fmt.at(0).toString(), QStringLiteral("@"));
-        QCOMPARE(fmt.at(2).toString(), QStringLiteral("#,##0.00_);(#,##0.00)"));
+        // Money as the list shows it: 1234.50, no thousands separator, no
+        // trailing space; codes stay text.
+        QCOMPARE(fmt.at(2).toString(), QStringLiteral("0.00"));
         QCOMPARE(fmt.at(3).toString().toLower(), QStringLiteral("yyyy-mm-dd"));
         for (const QJsonValue b : sheet.value("bold").toArray())
             QVERIFY(b.toBool());

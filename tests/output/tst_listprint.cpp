@@ -10,7 +10,9 @@
 #include <QFileInfo>
 #include <QImage>
 #include <QPdfWriter>
+#include <QFileSystemWatcher>
 #include <QProcess>
+#include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QThread>
 #include <QtTest>
@@ -93,6 +95,8 @@ private Q_SLOTS:
     void cellsPlacedByAlignmentAndCut();
     void pdfHasTheLaidOutPages();
     void noReportPrinterNoPrint();
+    void refusingQueueSaysWhy_data();
+    void refusingQueueSaysWhy();
     void printsThroughRealQueue();
 };
 
@@ -243,6 +247,17 @@ void TestListPrint::pdfHasTheLaidOutPages()
         QVERIFY(layout.paint(pdf, pages));
     }
     QCOMPARE(pdfPages(path), expected);
+    // Painted page by page as it is laid out: the same pages.
+    const QString streamed = dir.filePath(QStringLiteral("streamed.pdf"));
+    {
+        QPdfWriter pdf(streamed);
+        ListPrintLayout layout(pdf);
+        int seen = 0;
+        QVERIFY(!layout.layout(m, QStringLiteral("库存信息"), {}, [&seen](const PrintPage&) { return ++seen < 2; }));
+        QCOMPARE(seen, 2); // stopped when asked
+        QVERIFY(layout.print(pdf, m, QStringLiteral("库存信息")));
+    }
+    QCOMPARE(pdfPages(streamed), expected);
     QVERIFY(inkOnFirstPage(path, dir.path()) > 0.005);
 }
 
@@ -257,6 +272,35 @@ void TestListPrint::noReportPrinterNoPrint()
         QVERIFY(!gPrintListView(shop.db(), p, m, QStringLiteral("库存信息")));
         QCOMPARE(p.shown, QStringList{QStringLiteral("请先单击系统设置菜单项选择可用的报表打印机，再进行打印。")});
     }
+}
+
+void TestListPrint::refusingQueueSaysWhy_data()
+{
+    QTest::addColumn<QString>("accepting");
+    QTest::addColumn<QString>("state");
+    QTest::addColumn<QString>("message");
+    QTest::addColumn<QString>("reasons");
+    QTest::addColumn<QString>("said"); // "" when the queue takes jobs
+    QTest::newRow("idle") << "true" << "3" << "" << "none" << "";
+    QTest::newRow("printing") << "true" << "4" << "" << "none" << "";
+    QTest::newRow("rejecting") << "false" << "3" << "Rejecting Jobs" << "none"
+                               << "打印队列不接受打印任务：Rejecting Jobs";
+    QTest::newRow("stopped") << "true" << "5" << "" << "paused" << "打印队列已停止：paused";
+    QTest::newRow("stopped, no reason") << "true" << "5" << "" << "none" << "打印队列已停止。";
+}
+
+void TestListPrint::refusingQueueSaysWhy()
+{
+    QFETCH(QString, accepting);
+    QFETCH(QString, state);
+    QFETCH(QString, message);
+    QFETCH(QString, reasons);
+    QFETCH(QString, said);
+    const QMap<QString, QString> attributes{{"printer-is-accepting-jobs", accepting},
+                                            {"printer-state", state},
+                                            {"printer-state-message", message},
+                                            {"printer-state-reasons", reasons}};
+    QCOMPARE(queueRefusal(attributes), said);
 }
 
 void TestListPrint::printsThroughRealQueue()
@@ -274,19 +318,39 @@ void TestListPrint::printsThroughRealQueue()
     QVERIFY(gPrintListView(shop.db(), p, m, title));
     QVERIFY(p.shown.isEmpty());
 
+    // The PDF appears when the print server has finished the job.
+    QFileSystemWatcher watcher({outDir});
+    QSignalSpy changed(&watcher, &QFileSystemWatcher::directoryChanged);
     QString found;
-    for (int i = 0; i < 120 && found.isEmpty(); ++i) {
+    for (int i = 0; i < 20 && found.isEmpty(); ++i) {
         for (const QFileInfo& f : QDir(outDir).entryInfoList({title + QStringLiteral("*.pdf")}, QDir::Files))
             if (f.size() > 0 && pdfPages(f.filePath()) > 0)
                 found = f.filePath();
         if (found.isEmpty())
-            QThread::msleep(500);
+            changed.wait(30000);
     }
     QVERIFY2(!found.isEmpty(), qPrintable(QStringLiteral("no PDF for %1 in %2").arg(title, outDir)));
     QVERIFY(pdfPages(found) >= 3);
     QTemporaryDir png;
     QVERIFY(inkOnFirstPage(found, png.path()) > 0.005);
     QFile::remove(found);
+
+    // The same queue rejecting jobs, then stopped: the warning gives the
+    // print server's reason and nothing is reported printed.
+    const struct {
+        const char* off;
+        const char* on;
+        const char* said;
+    } refusals[] = {{"cupsreject", "cupsaccept", "打印队列不接受打印任务"}, {"cupsdisable", "cupsenable", "打印队列已停止"}};
+    for (const auto& r : refusals) {
+        QCOMPARE(QProcess::execute(QString::fromLatin1(r.off), {queue}), 0);
+        test::ScriptedPrompt refused;
+        const bool printed = gPrintListView(shop.db(), refused, m, title);
+        QCOMPARE(QProcess::execute(QString::fromLatin1(r.on), {queue}), 0);
+        QVERIFY(!printed);
+        QCOMPARE(refused.shown.size(), 1);
+        QVERIFY2(refused.last().contains(QString::fromUtf8(r.said)), qPrintable(refused.last()));
+    }
 }
 
 QTEST_MAIN(TestListPrint)

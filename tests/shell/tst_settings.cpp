@@ -1,5 +1,6 @@
 #include "shell/SettingsDialog.h"
 #include "shell/SettingsLogic.h"
+#include "output/DailyMail.h"
 #include "store/Maintenance.h"
 #include "store/SecretBox.h"
 #include "store/SettingsStore.h"
@@ -12,7 +13,7 @@
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMessageBox>
+#include <QSocketNotifier>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSignalSpy>
@@ -47,6 +48,7 @@ SettingsForm fullForm()
     f.autoUpgrade = false;
     f.port = QStringLiteral("465");
     f.security = QStringLiteral("SSL");
+    f.paperWidth = 58;
     return f;
 }
 
@@ -72,6 +74,7 @@ public:
             ::close(m_fd);
     }
     int port() const { return m_port; }
+    int fd() const { return m_fd; }
     // Drops a waiting connection; false when there is none.
     bool dropOne()
     {
@@ -106,6 +109,7 @@ private Q_SLOTS:
     void passwordIsSealedAndNeverLoaded();
     void missingRowIsCreated();
     void manualSendFailureIsShown();
+    void sendTimeIsAClockTime();
     void manualSendButtonWaitsForTheServer();
     void dialogControlsAndStates();
 
@@ -129,6 +133,12 @@ void TestSettings::checksInOrder_data()
     QTest::newRow("sender") << Change([](SettingsForm& f) { f.texts[2].clear(); }) << "邮箱发件人不能为空。";
     QTest::newRow("user") << Change([](SettingsForm& f) { f.texts[3].clear(); }) << "邮箱用户名不能为空。";
     QTest::newRow("password") << Change([](SettingsForm& f) { f.texts[4].clear(); }) << "邮箱密码不能为空。";
+    for (const char* time : {"25:61", "abc", "24:00", "8:60", ""})
+        QTest::newRow(time) << Change([time](SettingsForm& f) {
+            f.texts[5] = QString::fromUtf8(time);
+            f.texts[10].clear();
+        }) << QStringLiteral("发送时间“%1”不是一天中的时间，请按“20:00”的格式输入 0:00 到 23:59 之间的时间。")
+                  .arg(QString::fromUtf8(time));
     QTest::newRow("mail before folders") << Change([](SettingsForm& f) {
         f.texts[3].clear();
         f.texts[10].clear();
@@ -137,6 +147,11 @@ void TestSettings::checksInOrder_data()
         f.texts[10].clear();
         f.texts[11].clear();
     }) << "数据库备份地址不能为空。";
+    QTest::newRow("backup on another computer") << Change([](SettingsForm& f) {
+        f.texts[10] = QStringLiteral("E:\\备份\\");
+        f.texts[11].clear();
+    }) << "数据库备份地址“E:\\备份\\”是另一台电脑上的写法，这台电脑上没有这个文件夹。"
+          "请在“系统信息”中改为本机的文件夹，例如“备份”（数据文件夹里的备份文件夹）。";
     QTest::newRow("points") << Change([](SettingsForm& f) {
         f.texts[11].clear();
         f.texts[12].clear();
@@ -183,6 +198,8 @@ void TestSettings::savesEveryColumn()
         {"自动发送当天清单", "N"}, {"会员自动升级", "N"}, {"邮箱端口", "465"}, {"邮箱加密方式", "SSL"}};
     for (const auto& [column, value] : expect)
         QCOMPARE(r.value(QString::fromUtf8(column)).toString(), QString::fromUtf8(value));
+    QCOMPARE(r.value(QStringLiteral("小票纸宽")).toInt(), 58);
+    QCOMPARE(SettingsStore(shop.db()).receiptPaperWidth(), 58);
     // What is saved is what the window shows next time.
     const SettingsForm back = logic.load({});
     const SettingsForm full = fullForm();
@@ -191,6 +208,7 @@ void TestSettings::savesEveryColumn()
     QCOMPARE(back.texts[12], full.texts[12] + u'/');
     QVERIFY(back.autoMail && back.previousDay && !back.currentDay && !back.autoUpgrade);
     QCOMPARE(back.security, QStringLiteral("SSL"));
+    QCOMPARE(back.paperWidth, 58);
 }
 
 void TestSettings::emptyTextsSavedAsNone()
@@ -278,7 +296,40 @@ void TestSettings::manualSendFailureIsShown()
     test::ScriptedPrompt p;
     SettingsLogic logic(shop.db(), p);
     QVERIFY(!logic.sendNow());
-    QCOMPARE(p.shown, QStringList{QStringLiteral("发送邮件有误，检查计算机是否联网，或账号设置是否正确。")});
+    // After the message: which failure it was.
+    QCOMPARE(p.shown, QStringList{QStringLiteral("发送邮件有误，检查计算机是否联网，或账号设置是否正确。\n") +
+                                  mailFailureText(MailFailure::NoServer)});
+
+    // A password sealed on another computer: type it again.
+    SettingsStore(shop.db()).update({{"邮箱密码", "sealed1:AAAA"}});
+    p.shown.clear();
+    QVERIFY(!logic.sendNow());
+    QCOMPARE(p.shown, QStringList{QStringLiteral("发送邮件有误，检查计算机是否联网，或账号设置是否正确。\n") +
+                                  mailFailureText(MailFailure::PasswordSealed)});
+}
+
+void TestSettings::sendTimeIsAClockTime()
+{
+    test::TempShop shop;
+    test::ScriptedPrompt p;
+    SettingsLogic logic(shop.db(), p);
+    QSignalSpy handed(&logic, &SettingsLogic::autoMailChanged);
+    const QList<QPair<QString, QString>> accepted = {{"8:00", "08:00"}, {" 9：05 ", "09:05"}, {"23:59", "23:59"},
+                                                     {"0:00", "00:00"}};
+    for (const auto& [typed, stored] : accepted) {
+        SettingsForm f = fullForm();
+        f.texts[5] = typed;
+        QVERIFY2(logic.save(f), qPrintable(typed));
+        QCOMPARE(SettingsStore(shop.db()).value("发送时间"), stored);
+        QCOMPARE(handed.last().at(1).toString(), stored);
+    }
+    QVERIFY(p.shown.isEmpty());
+    // No automatic mail: the time may stay empty.
+    SettingsForm f = fullForm();
+    f.autoMail = false;
+    f.texts[5].clear();
+    QVERIFY(logic.save(f));
+    QCOMPARE(SettingsStore(shop.db()).value("发送时间"), QStringLiteral("无"));
 }
 
 void TestSettings::manualSendButtonWaitsForTheServer()
@@ -288,33 +339,35 @@ void TestSettings::manualSendButtonWaitsForTheServer()
     test::TempShop shop;
     SettingsStore(shop.db()).update({{"邮箱SMTP", "127.0.0.1"}, {"邮箱端口", QString::number(server.port())}});
     const QStringList printers;
-    SettingsDialog dlg(shop.db(), nullptr, &printers);
+    test::ScriptedPrompt p;
+    SettingsDialog dlg(shop.db(), p, nullptr, &printers);
     auto* send = dlg.findChild<QPushButton*>(QStringLiteral("cmdSend"));
+    // Each connection the sending opens is looked at, then dropped.
+    int dropped = 0;
     bool enabledWhileSending = true;
-    QString shown;
-    QTimer watch;
-    connect(&watch, &QTimer::timeout, this, [&] {
-        if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
-            shown = box->text();
-            box->accept();
-        } else {
-            const bool enabled = send->isEnabled();
-            if (server.dropOne())
-                enabledWhileSending = enabled;
+    QSocketNotifier incoming(server.fd(), QSocketNotifier::Read);
+    connect(&incoming, &QSocketNotifier::activated, this, [&] {
+        const bool enabled = send->isEnabled();
+        if (server.dropOne()) {
+            ++dropped;
+            enabledWhileSending = enabledWhileSending && enabled;
         }
     });
-    watch.start(50);
     send->click();
+    QVERIFY(dropped > 0);
     QVERIFY(!enabledWhileSending);
     QVERIFY(send->isEnabled());
-    QCOMPARE(shown, QStringLiteral("发送邮件有误，检查计算机是否联网，或账号设置是否正确。"));
+    QCOMPARE(p.shown.size(), 1);
+    QVERIFY2(p.shown.first().startsWith(QStringLiteral("发送邮件有误，检查计算机是否联网，或账号设置是否正确。")),
+             qPrintable(p.shown.first()));
 }
 
 void TestSettings::dialogControlsAndStates()
 {
     test::TempShop shop;
     const QStringList printers{QStringLiteral("打印机甲"), QStringLiteral("打印机乙")};
-    SettingsDialog dlg(shop.db(), nullptr, &printers);
+    test::ScriptedPrompt prompt;
+    SettingsDialog dlg(shop.db(), prompt, nullptr, &printers);
     QCOMPARE(dlg.objectName(), QStringLiteral("frmSys"));
     QCOMPARE(dlg.windowTitle(), QStringLiteral("系统设置"));
     for (int i = 1; i <= 12; ++i)
@@ -352,6 +405,15 @@ void TestSettings::dialogControlsAndStates()
     dlg.findChild<QComboBox*>(QStringLiteral("cboSecurity"))->setCurrentText(QStringLiteral("SSL"));
     QCOMPARE(dlg.findChild<QLineEdit*>(QStringLiteral("txtPort"))->text(), QStringLiteral("465"));
 
+    // The receipt paper: 80 mm unless 58 mm is chosen.
+    auto* paper = dlg.findChild<QComboBox*>(QStringLiteral("cboPaperWidth"));
+    QVERIFY(paper && !paper->isEditable());
+    QCOMPARE(paper->count(), 2);
+    QCOMPARE(paper->itemText(0), QStringLiteral("58mm"));
+    QCOMPARE(paper->currentText(), QStringLiteral("80mm"));
+    QCOMPARE(SettingsStore(shop.db()).receiptPaperWidth(), 80);
+    paper->setCurrentText(QStringLiteral("58mm"));
+
     // 确定 saves, hands the timer values on and closes.
     QSignalSpy handed(&dlg, &SettingsDialog::autoMailChanged);
     text(12)->setText(QStringLiteral("/srv/图片"));
@@ -362,6 +424,9 @@ void TestSettings::dialogControlsAndStates()
     QCOMPARE(SettingsStore(shop.db()).value(QStringLiteral("商品图片位置")), QStringLiteral("/srv/图片/"));
     QCOMPARE(SettingsStore(shop.db()).value(QStringLiteral("会员自动升级")), QStringLiteral("N"));
     QCOMPARE(SettingsStore(shop.db()).value(QStringLiteral("邮箱端口")), QStringLiteral("465"));
+    QCOMPARE(SettingsStore(shop.db()).receiptPaperWidth(), 58);
+    SettingsDialog again(shop.db(), prompt, nullptr, &printers);
+    QCOMPARE(again.findChild<QComboBox*>(QStringLiteral("cboPaperWidth"))->currentText(), QStringLiteral("58mm"));
 }
 
 QTEST_MAIN(TestSettings)

@@ -9,6 +9,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QTemporaryDir>
 #include <QtTest>
 
 using namespace merxa;
@@ -24,6 +25,8 @@ private Q_SLOTS:
     void mailOncePerMinute();
     void initialiseAsksFirst();
     void backupSaysWhere();
+    void backupFolderComesFromTheDataFolder_data();
+    void backupFolderComesFromTheDataFolder();
     void restoreChecksTheFile();
 };
 
@@ -160,7 +163,8 @@ void TestShellLogic::initialiseAsksFirst()
     Database& db = shop.db();
     db.insert("商品信息", {{"商品编号", "001"}, {"商品名称", "可乐"}});
     test::ScriptedPrompt prompt;
-    MaintenanceActions actions(db, prompt);
+    test::FixedClock clock(QDateTime(QDate(2026, 3, 4), QTime(9, 0)));
+    MaintenanceActions actions(db, prompt, clock);
     prompt.answers = {Prompt::Answer::No};
     QVERIFY(!actions.initialise());
     QCOMPARE(test::count(db, "商品信息"), 1);
@@ -168,6 +172,8 @@ void TestShellLogic::initialiseAsksFirst()
     QVERIFY(actions.initialise());
     QCOMPARE(test::count(db, "商品信息"), 0);
     QCOMPARE(prompt.shown, QStringList(2, "系统数据将全部清空，确认要初始化系统数据吗？"));
+    // Enter answers No: the question never destroys data by default.
+    QCOMPARE(prompt.defaultAnswers, QList<Prompt::Answer>(2, Prompt::Answer::No));
 }
 
 void TestShellLogic::backupSaysWhere()
@@ -175,14 +181,17 @@ void TestShellLogic::backupSaysWhere()
     test::TempShop shop;
     Database& db = shop.db();
     test::ScriptedPrompt prompt;
-    MaintenanceActions actions(db, prompt);
+    test::FixedClock clock(QDateTime(QDate(2026, 3, 4), QTime(9, 0)));
+    MaintenanceActions actions(db, prompt, clock);
     const QString folder = shop.dir() + "/备份";
     SettingsStore(db).update({{"数据库备份地址", folder}});
-    QVERIFY(actions.backup(QDate(2026, 3, 4)));
+    QVERIFY(actions.backup());
     const QString file = folder + "/pos2026-03-04.mdb";
     QCOMPARE(prompt.last(), "数据已备份到" + QDir::toNativeSeparators(file) + "。");
     QVERIFY(QFile::exists(file));
-    QVERIFY(actions.backupSilently(QDate(2026, 3, 5)));
+    clock.time = clock.time.addDays(1);
+    QVERIFY(actions.backupSilently());
+    QVERIFY(QFile::exists(folder + "/pos2026-03-05.mdb"));
     QCOMPARE(prompt.shown.size(), 1);
 
     SettingsStore(db).update({{"数据库备份地址", ""}});
@@ -192,33 +201,80 @@ void TestShellLogic::backupSaysWhere()
     QVERIFY(!prompt.last().startsWith("数据已备份到"));
 }
 
+void TestShellLogic::backupFolderComesFromTheDataFolder_data()
+{
+    QTest::addColumn<QString>("setting");
+    QTest::addColumn<QString>("folder"); // below the data folder; "" when refused
+    QTest::addColumn<QString>("refusal");
+    QTest::newRow("relative") << "备份/日" << "备份/日" << "";
+    QTest::newRow("older default") << "D:\\Merxa\\" << "备份" << "";
+    QTest::newRow("older default, no end") << "d:\\Merxa" << "备份" << "";
+    QTest::newRow("another drive") << "E:\\店\\备份\\" << "" << "另一台电脑";
+    QTest::newRow("backslashes") << "bak\\day" << "" << "另一台电脑";
+    QTest::newRow("a file") << "pos.mdb" << "" << "不是文件夹";
+}
+
+void TestShellLogic::backupFolderComesFromTheDataFolder()
+{
+    QFETCH(QString, setting);
+    QFETCH(QString, folder);
+    QFETCH(QString, refusal);
+    test::TempShop shop;
+    Database& db = shop.db();
+    // Started from another folder, which must stay untouched.
+    QTemporaryDir started;
+    const QString before = QDir::currentPath();
+    QVERIFY(QDir::setCurrent(started.path()));
+    test::ScriptedPrompt prompt;
+    test::FixedClock clock(QDateTime(QDate(2026, 3, 4), QTime(9, 0)));
+    MaintenanceActions actions(db, prompt, clock);
+    SettingsStore(db).update({{"数据库备份地址", setting}});
+    const bool done = actions.backup();
+    const bool silent = actions.backupSilently();
+    const QString exitText = actions.backupFolderText();
+    QDir::setCurrent(before);
+    QCOMPARE(QDir(started.path()).entryList(QDir::NoDotAndDotDot | QDir::AllEntries), QStringList());
+    if (folder.isEmpty()) {
+        QVERIFY(!done && !silent);
+        QCOMPARE(prompt.shown.size(), 2);
+        QVERIFY2(prompt.last().contains(refusal), qPrintable(prompt.last()));
+        QCOMPARE(exitText, setting);
+        return;
+    }
+    QVERIFY2(done && silent, qPrintable(prompt.last()));
+    const QString expected = QDir(shop.dir()).filePath(folder);
+    QVERIFY(QFile::exists(expected + "/pos2026-03-04.mdb"));
+    QCOMPARE(prompt.shown.size(), 1);
+    QCOMPARE(prompt.last(), "数据已备份到" + QDir::toNativeSeparators(expected + "/pos2026-03-04.mdb") + "。");
+    // The exit window names the folder the backup goes to.
+    QCOMPARE(exitText, QDir::toNativeSeparators(expected) + QDir::separator());
+}
+
 void TestShellLogic::restoreChecksTheFile()
 {
     test::TempShop shop;
     Database& db = shop.db();
     test::ScriptedPrompt prompt;
-    MaintenanceActions actions(db, prompt);
-    const QString folder = shop.dir() + "/bak";
-    SettingsStore(db).update({{"数据库备份地址", folder}});
-    QVERIFY(actions.backupSilently(QDate(2026, 1, 2)));
+    test::FixedClock clock(QDateTime(QDate(2026, 1, 2), QTime(9, 0)));
+    test::ScriptedFileChooser files;
+    MaintenanceActions actions(db, prompt, clock);
+    SettingsStore(db).update({{"数据库备份地址", "bak"}});
+    QVERIFY(actions.backupSilently());
+    const QString folder = QDir(shop.dir()).filePath("bak");
     const QString backup = folder + "/pos2026-01-02.mdb";
     db.insert("商品信息", {{"商品编号", "after"}, {"商品名称", "后加"}});
 
     // Asked and declined: no file dialog.
-    int asked = 0;
-    auto choose = [&](const QString& file) {
-        return [&asked, file] {
-            ++asked;
-            return file;
-        };
-    };
     prompt.answers = {Prompt::Answer::No};
-    QVERIFY(!actions.restore(choose(backup)));
-    QCOMPARE(asked, 0);
+    QVERIFY(!actions.restore(files));
+    QVERIFY(files.folders.isEmpty());
     QCOMPARE(prompt.last(), QStringLiteral("系统数据将全部丢失，确认要恢复系统数据吗？"));
+    QCOMPARE(prompt.defaultAnswers, QList<Prompt::Answer>{Prompt::Answer::No});
 
+    // The dialog opens in the backup folder.
     prompt.answers = {Prompt::Answer::Yes};
-    QVERIFY(!actions.restore(choose(QString())));
+    QVERIFY(!actions.restore(files));
+    QCOMPARE(files.folders, QStringList{folder});
     QCOMPARE(prompt.last(), QStringLiteral("请选择要恢复的数据！"));
 
     // A file that is no database leaves everything as it was.
@@ -228,12 +284,22 @@ void TestShellLogic::restoreChecksTheFile()
     f.write("this is not a database");
     f.close();
     prompt.answers = {Prompt::Answer::Yes};
-    QVERIFY(!actions.restore(choose(junk)));
+    files.names = {junk};
+    QVERIFY(!actions.restore(files));
     QVERIFY(prompt.last().contains("原有数据没有改动"));
     QCOMPARE(test::count(db, "商品信息"), 1);
 
+    // The live database itself: said plainly, nothing changed.
     prompt.answers = {Prompt::Answer::Yes};
-    QVERIFY(actions.restore(choose(backup)));
+    files.names = {db.filePath()};
+    QVERIFY(!actions.restore(files));
+    QVERIFY2(prompt.last().contains("就是正在使用的数据库"), qPrintable(prompt.last()));
+    QVERIFY(!prompt.last().contains("使用中"));
+    QCOMPARE(test::count(db, "商品信息"), 1);
+
+    prompt.answers = {Prompt::Answer::Yes};
+    files.names = {backup};
+    QVERIFY(actions.restore(files));
     QCOMPARE(prompt.last(), QStringLiteral("数据已恢复完毕！"));
     QCOMPARE(test::count(db, "商品信息"), 0);
 }

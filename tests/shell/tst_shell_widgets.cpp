@@ -5,6 +5,7 @@
 #include "shell/Navigation.h"
 #include "shell/Passwords.h"
 #include "shell/Rights.h"
+#include "shell/Skins.h"
 #include "core/Session.h"
 #include "store/Schema.h"
 #include "store/SettingsStore.h"
@@ -12,8 +13,12 @@
 #include "support/TestSupport.h"
 #include "ui/Panel.h"
 
+#include <QAbstractItemView>
 #include <QComboBox>
-#include <QDesktopServices>
+#include <QFile>
+#include <QSet>
+#include <QSignalSpy>
+#include <QTemporaryDir>
 #include <QFileDialog>
 #include <QLabel>
 #include <QLineEdit>
@@ -21,19 +26,19 @@
 #include <QPushButton>
 #include <QToolBar>
 #include <QtTest>
+#include <utility>
 
 using namespace merxa;
 
 class TestShellWidgets : public QObject {
     Q_OBJECT
-public Q_SLOTS:
-    void openedUrl(const QUrl& url) { m_opened << url; }
-
 private Q_SLOTS:
     void init();
     void cleanup();
     void namesAndCaptions();
     void loginWindowControls();
+    void loginChecksTheNameAsTyped();
+    void longUserNameKeepsTheWindowNarrow();
     void entriesSetKindCaptionAndLoader();
     void keysGoByKindNotByPanel_data();
     void keysGoByKindNotByPanel();
@@ -44,19 +49,23 @@ private Q_SLOTS:
     void timerSendsOncePerMinute();
     void helpAndWebEntriesSayWhatFails();
     void qtDialogsSpeakChinese();
+    void everySkinFillsTheTemplate();
 
 private:
     void login(const QString& name, const QString& password);
-    // Clicks a button of the next modal window once it is open.
+    // The next modal window of the main window is answered by clicking
+    // this button of it.
     void clickInNextModal(const QString& buttonName);
 
     std::unique_ptr<test::TempShop> m_shop;
     std::unique_ptr<Session> m_session;
     std::unique_ptr<test::ScriptedPrompt> m_prompt;
+    test::ScriptedFileChooser m_files;
+    test::FixedClock m_clock{QDateTime(QDate(2026, 12, 13), QTime(19, 59, 30))};
     std::unique_ptr<MainWindow> m_main;
     std::unique_ptr<LoginWindow> m_login;
     int m_quits = 0;
-    QList<QUrl> m_opened;
+    QString m_nextButton; // the button that answers the next modal window
 };
 
 void TestShellWidgets::init()
@@ -70,10 +79,20 @@ void TestShellWidgets::init()
         clerk.insert(r, "N");
     clerk["前台零售"] = "Y";
     m_shop->db().insert("用户", clerk);
-    m_main = std::make_unique<MainWindow>(m_shop->db(), *m_session, m_prompt.get());
-    m_login = std::make_unique<LoginWindow>(m_shop->db(), *m_session, *m_main, m_prompt.get());
+    m_main = std::make_unique<MainWindow>(m_shop->db(), *m_session, *m_prompt, m_files, m_clock);
+    m_login = std::make_unique<LoginWindow>(m_shop->db(), *m_session, *m_main, *m_prompt);
     m_quits = 0;
     m_main->quitProgram = [this] { ++m_quits; };
+    // The main window's modal windows are answered here, never waited for.
+    m_nextButton.clear();
+    m_main->runDialog = [this](QDialog& d) {
+        const QString name = std::exchange(m_nextButton, QString());
+        auto* b = name.isEmpty() ? nullptr : d.findChild<QPushButton*>(name);
+        if (!b)
+            qFatal("window %s opened without an answer", qPrintable(d.objectName()));
+        b->click();
+        return d.result();
+    };
     m_login->quitProgram = [this] { ++m_quits; };
 }
 
@@ -93,13 +112,7 @@ void TestShellWidgets::login(const QString& name, const QString& password)
 
 void TestShellWidgets::clickInNextModal(const QString& buttonName)
 {
-    QTimer::singleShot(0, this, [buttonName] {
-        QWidget* modal = QApplication::activeModalWidget();
-        QVERIFY(modal);
-        auto* b = modal->findChild<QPushButton*>(buttonName);
-        QVERIFY(b);
-        b->click();
-    });
+    m_nextButton = buttonName;
 }
 
 void TestShellWidgets::namesAndCaptions()
@@ -168,6 +181,46 @@ void TestShellWidgets::loginWindowControls()
     QTest::keyClick(&l, Qt::Key_Escape);
     QCOMPARE(m_quits, 1);
     QVERIFY(m_prompt->shown.isEmpty());
+}
+
+void TestShellWidgets::loginChecksTheNameAsTyped()
+{
+    // A user whose name begins with what is typed.
+    QVariantMap user{{"编号", "YH0003"}, {"名称", "50%_off"}, {"密码", hashPassword("p")}};
+    for (const QString& r : Schema::rightColumns())
+        user.insert(r, "Y");
+    m_shop->db().insert("用户", user);
+    LoginWindow login(m_shop->db(), *m_session, *m_main, *m_prompt);
+    login.show();
+    auto* combo = login.findChild<QComboBox*>("Combo1");
+    combo->lineEdit()->clear();
+    combo->lineEdit()->setFocus();
+    QTest::keyClicks(combo->lineEdit(), "50%");
+    QCOMPARE(combo->currentText(), QStringLiteral("50%"));
+    login.findChild<QLineEdit*>("txtPassword")->setText("p");
+    login.accept();
+    QVERIFY(m_session->currentUser.isEmpty());
+    QVERIFY(!m_main->isVisible());
+    QCOMPARE(m_prompt->shown, QStringList{"用户名不存在，请重新输入。"});
+}
+
+void TestShellWidgets::longUserNameKeepsTheWindowNarrow()
+{
+    const QString longName = QString(300, QChar(u'长'));
+    QVariantMap user{{"编号", "YH0003"}, {"名称", longName}, {"密码", hashPassword("p")}};
+    m_shop->db().insert("用户", user);
+    LoginWindow login(m_shop->db(), *m_session, *m_main, *m_prompt);
+    login.show();
+    auto* combo = login.findChild<QComboBox*>("Combo1");
+    QCOMPARE(combo->count(), 3);
+    QVERIFY2(login.width() < 600, qPrintable(QString::number(login.width())));
+    QVERIFY(combo->width() >= 200);
+    QCOMPARE(combo->view()->textElideMode(), Qt::ElideRight);
+    // The window is as wide as with short names only.
+    m_shop->db().exec("DELETE FROM 用户 WHERE 编号='YH0003'");
+    LoginWindow shortNames(m_shop->db(), *m_session, *m_main, *m_prompt);
+    shortNames.show();
+    QCOMPARE(login.width(), shortNames.width());
 }
 
 void TestShellWidgets::entriesSetKindCaptionAndLoader()
@@ -337,35 +390,60 @@ void TestShellWidgets::timerSendsOncePerMinute()
         ++sent;
         return true;
     };
-    m_main->onTimer();
+    m_main->setAutoMail("Y", "20:00");
+    m_main->onTimer(); // 19:59:30
     QCOMPARE(sent, 0);
-    m_main->setAutoMail("Y", QTime::currentTime().toString("hh:mm"));
-    m_main->onTimer();
-    if (sent == 0) // the minute turned over in between
-        m_main->setAutoMail("Y", QTime::currentTime().toString("hh:mm")), m_main->onTimer();
+    QCOMPARE(m_main->timerInterval(), 1000);
+    m_clock.time = m_clock.time.addSecs(30);
+    m_main->onTimer(); // 20:00:00
     QCOMPARE(sent, 1);
     QCOMPARE(m_main->timerInterval(), 60001);
+    // The next tick comes a minute later: the send time has passed.
+    m_clock.time = m_clock.time.addMSecs(m_main->timerInterval());
+    m_main->onTimer();
+    QCOMPARE(sent, 1);
+    QCOMPARE(m_main->timerInterval(), 1000);
 }
 
 void TestShellWidgets::helpAndWebEntriesSayWhatFails()
 {
     MainWindow& w = *m_main;
+    QSignalSpy ended(&w, &MainWindow::urlOpenerFinished);
     // No manual beside this program: the entry says where it was looked for.
     w.runEntry("mnuHelpContent");
     QVERIFY2(m_prompt->last().startsWith("找不到帮助文件"), qPrintable(m_prompt->last()));
     QVERIFY(m_prompt->last().contains("index.html"));
+    QCOMPARE(ended.count(), 0);
 
-    // The web entries open the addresses kept in the settings.
-    m_opened.clear();
-    QDesktopServices::setUrlHandler("https", this, "openedUrl");
+    // The web entries hand the addresses kept in the settings to the opener.
+    QTemporaryDir dir;
+    const QString log = dir.filePath("opened");
+    w.urlOpener = {"sh", "-c", "printf '%s\\n' \"$1\" >> \"$0\"", log};
     const int said = m_prompt->shown.size();
     w.runEntry("mnuHelpWeb");
+    QVERIFY(ended.wait(10000));
     w.runEntry("mnuToolWeiXin");
-    QDesktopServices::unsetUrlHandler("https");
+    QVERIFY(ended.wait(10000));
     QCOMPARE(m_prompt->shown.size(), said);
-    QCOMPARE(m_opened.size(), 2);
-    QCOMPARE(m_opened.at(0).toString(), SettingsStore(m_shop->db()).value("网站地址"));
-    QCOMPARE(m_opened.at(1).toString(), SettingsStore(m_shop->db()).value("微信网站地址"));
+    QCOMPARE(ended.at(0).at(0).toBool(), true);
+    QFile f(log);
+    QVERIFY(f.open(QIODevice::ReadOnly));
+    QCOMPARE(QString::fromUtf8(f.readAll()).split('\n', Qt::SkipEmptyParts),
+             (QStringList{SettingsStore(m_shop->db()).value("网站地址"), SettingsStore(m_shop->db()).value("微信网站地址")}));
+
+    // An opener that fails, or that cannot be started: the message is shown
+    // once the opener has answered.
+    const QString url = SettingsStore(m_shop->db()).value("网站地址");
+    for (const QStringList& opener : {QStringList{"false"}, QStringList{dir.filePath("no-such-opener")}}) {
+        w.urlOpener = opener;
+        ended.clear();
+        w.runEntry("mnuHelpWeb");
+        if (ended.isEmpty())
+            QVERIFY(ended.wait(10000));
+        QCOMPARE(ended.count(), 1);
+        QCOMPARE(ended.at(0).at(0).toBool(), false);
+        QCOMPARE(m_prompt->last(), QStringLiteral("无法打开网址 %1，请检查电脑上是否装有网页浏览器。").arg(url));
+    }
 }
 
 void TestShellWidgets::qtDialogsSpeakChinese()
@@ -384,6 +462,36 @@ void TestShellWidgets::qtDialogsSpeakChinese()
     for (const char* english : {"Save", "Cancel", "File name", "Look in", "Files of type"})
         QVERIFY2(!all.contains(QLatin1String(english)), qPrintable(all));
     QVERIFY2(all.contains(QStringLiteral("保存")) && all.contains(QStringLiteral("取消")), qPrintable(all));
+}
+
+void TestShellWidgets::everySkinFillsTheTemplate()
+{
+    const QDir skins(qEnvironmentVariable("MERXA_SOURCE_DIR") + QStringLiteral("/skin"));
+    auto read = [&skins](const QString& name) {
+        QFile f(skins.filePath(name));
+        return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QString();
+    };
+    const QString sheet = read("template.qss");
+    QVERIFY(sheet.contains("${accent}"));
+    QSet<QString> sheets;
+    for (const SkinDef& s : Navigation::skins()) {
+        QStringList missing;
+        const QString filled = skinStyleSheet(sheet, read(s.file), &missing);
+        QVERIFY2(missing.isEmpty(), qPrintable(s.file + ": " + missing.join(',')));
+        QVERIFY2(!filled.contains("${"), qPrintable(s.file));
+        QVERIFY2(filled.contains("/* Merxa skin: " + s.caption + " */"), qPrintable(s.file));
+        sheets.insert(filled);
+    }
+    QCOMPARE(sheets.size(), Navigation::skins().size());
+    // 中国红 as it always looked.
+    const QString red = skinStyleSheet(sheet, read(Navigation::skins().first().file));
+    QVERIFY(red.contains("QMenuBar {\n    background: qlineargradient(x1:0, y1:0, x2:0, y2:1, stop:0 #c8161d, "
+                         "stop:1 #9e0b0f);"));
+    QVERIFY(red.contains("qproperty-roundedCorners: 6;"));
+    // A palette that lacks a value is refused.
+    QStringList missing;
+    skinStyleSheet(sheet, "name = 空\n", &missing);
+    QVERIFY(missing.contains("accent"));
 }
 
 QTEST_MAIN(TestShellWidgets)

@@ -139,6 +139,11 @@ void TestMaintenance::restoreRefusesForeignFiles()
     f.write("this is not a database at all");
     f.close();
     QString error, kept;
+    // The live database itself is refused at once, without waiting for it.
+    int waits = 0;
+    QVERIFY(!Maintenance(db, [&waits](int) { return ++waits, false; }).restore(db.filePath(), &kept, &error));
+    QVERIFY2(error.contains("就是正在使用的数据库") && error.contains("原有数据没有改动"), qPrintable(error));
+    QCOMPARE(waits, 0);
     for (const QString& source : {junk, shop.dir() + "/missing.mdb"}) {
         QVERIFY(!Maintenance(db).restore(source, &kept, &error));
         QVERIFY(error.contains("原有数据没有改动"));
@@ -157,15 +162,34 @@ void TestMaintenance::restoreWhileAListIsReading()
     QString target, error, kept;
     QVERIFY(Maintenance(db).backup(shop.dir() + "/bak", QDate(2026, 1, 1), &target, &error));
     db.exec("DELETE FROM 用户");
-    QSqlQuery open = db.exec("SELECT * FROM 零售单");
-    QVERIFY(open.next()); // a list still holds a half-read query
-    const bool ok = Maintenance(db).restore(target, &kept, &error);
-    if (ok)
-        QCOMPARE(test::count(db, "用户"), 1);
-    else {
-        QVERIFY(error.contains("原有数据没有改动"));
-        QCOMPARE(test::count(db, "用户"), 0); // refused cleanly, nothing half-done
+    {
+        QSqlQuery open = db.exec("SELECT * FROM 零售单");
+        QVERIFY(open.next()); // a list still holds a half-read query
+        const bool ok = Maintenance(db, [](int) { return false; }).restore(target, &kept, &error);
+        if (ok)
+            QCOMPARE(test::count(db, "用户"), 1);
+        else {
+            QVERIFY(error.contains("原有数据没有改动"));
+            QCOMPARE(test::count(db, "用户"), 0); // refused cleanly, nothing half-done
+        }
     }
+    db.exec("DELETE FROM 用户");
+
+    // Another program writing to the file keeps it busy: the copy asks the
+    // wait (here it answers at once, without sleeping) and gives up cleanly.
+    Database other;
+    QCOMPARE(other.open(shop.dir()), Database::OpenStatus::Opened);
+    other.begin();
+    other.exec("UPDATE 系统设置 SET 店铺名称='别处'");
+    QList<int> waits;
+    QVERIFY(!Maintenance(db, [&waits](int n) {
+                 waits << n;
+                 return n < 2;
+             }).restore(target, &kept, &error));
+    QCOMPARE(waits, (QList<int>{0, 1, 2}));
+    QVERIFY2(error.contains("数据库正在使用中") && error.contains("原有数据没有改动"), qPrintable(error));
+    other.rollback();
+    QCOMPARE(test::count(db, "用户"), 0);
 }
 
 QTEST_GUILESS_MAIN(TestMaintenance)

@@ -1,6 +1,8 @@
 #pragma once
 // A Prompt for tests: records every text shown and answers questions from a
 // script, in order.
+#include "core/Clock.h"
+#include "core/FileChooser.h"
 #include "core/Prompt.h"
 
 #include <QList>
@@ -20,6 +22,12 @@ public:
     bool askYesNo(const QString& text, const QString& title) override
     {
         record(text, title);
+        return next() == Answer::Yes;
+    }
+    bool askYesNoDefaultNo(const QString& text, const QString& title) override
+    {
+        record(text, title);
+        defaultAnswers << Answer::No;
         return next() == Answer::Yes;
     }
     bool askOkCancel(const QString& text, const QString& title) override
@@ -42,6 +50,38 @@ private:
         titles << title;
     }
     Answer next() { return answers.isEmpty() ? fallback : answers.takeFirst(); }
+};
+
+// A FileChooser for tests: records the folder each dialog would open in and
+// answers with the scripted names, in order ("" when none are left).
+class ScriptedFileChooser : public FileChooser {
+public:
+    QStringList folders;
+    QStringList names;
+    QString selectedFilter; // what the save dialog reports as chosen
+
+    QString openFile(const QString&, const QString& folder, const QString&) override { return take(folder); }
+    QString saveFile(const QString&, const QString& folder, const QStringList& filters, QString* selected) override
+    {
+        if (selected)
+            *selected = selectedFilter.isEmpty() ? filters.value(0) : selectedFilter;
+        return take(folder);
+    }
+
+private:
+    QString take(const QString& folder)
+    {
+        folders << folder;
+        return names.isEmpty() ? QString() : names.takeFirst();
+    }
+};
+
+// A clock a test sets.
+class FixedClock : public Clock {
+public:
+    explicit FixedClock(const QDateTime& t) : time(t) {}
+    QDateTime now() const override { return time; }
+    QDateTime time;
 };
 
 } // namespace merxa::test
