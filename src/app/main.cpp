@@ -49,10 +49,14 @@ int main(int argc, char* argv[])
     useCjkFont(app);
     merxa::applyDefaultSkin();
 
+    // The one prompt and file chooser of the program's windows.
+    merxa::MessageBoxPrompt prompt;
+    merxa::FileDialogChooser files;
+
     merxa::Database db;
     const auto status = db.open(dir);
     if (status != merxa::Database::OpenStatus::Opened && status != merxa::Database::OpenStatus::Created) {
-        merxa::MessageBoxPrompt().message(db.openError(), QStringLiteral("Merxa"), merxa::Prompt::Icon::Critical);
+        prompt.message(db.openError(), QStringLiteral("Merxa"), merxa::Prompt::Icon::Critical);
         return 1;
     }
 
@@ -60,7 +64,6 @@ int main(int argc, char* argv[])
     bool ready = false;
     merxa::guarded(nullptr, [&] {
         if (merxa::FirstAdmin::needed(db)) {
-            merxa::MessageBoxPrompt prompt;
             merxa::FirstAdminDialog first(db, prompt);
             if (first.exec() != QDialog::Accepted)
                 return;
@@ -70,9 +73,6 @@ int main(int argc, char* argv[])
     if (!ready)
         return 0;
 
-    // The one prompt and file chooser of the program's windows.
-    merxa::MessageBoxPrompt prompt;
-    merxa::FileDialogChooser files;
     merxa::MainWindow main(db, session, prompt, files, merxa::Clock::system());
     merxa::wireSubsystems(main, db, session);
     merxa::LoginWindow login(db, session, main, prompt);
