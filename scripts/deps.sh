@@ -9,7 +9,7 @@ PACKAGES=(
   libsqlite3-dev sqlite3 libsodium-dev libxlsxwriter-dev libcurl4-openssl-dev
   fonts-noto-cjk xvfb xauth xdotool
   cups cups-bsd libcups2-dev printer-driver-cups-pdf poppler-utils xdg-utils
-  python3 python3-xlrd python3-openpyxl python3-aiosmtpd
+  openssl python3 python3-xlrd python3-openpyxl python3-aiosmtpd
 )
 
 missing=()

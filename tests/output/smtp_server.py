@@ -1,9 +1,11 @@
 """A loopback SMTP server for tests that only takes mail after a login with
 the given user name and password (no TLS). Prints its port, keeps every
 message it receives as a file in the folder, and stops when stdin closes.
-Usage: smtp_server.py FOLDER USER PASSWORD"""
+With CERT and KEY (PEM files) it offers STARTTLS with that certificate.
+Usage: smtp_server.py FOLDER USER PASSWORD [CERT KEY]"""
 import os
 import socket
+import ssl
 import sys
 
 from aiosmtpd.controller import Controller
@@ -35,8 +37,13 @@ s = socket.socket()
 s.bind(("127.0.0.1", 0))
 port = s.getsockname()[1]
 s.close()
+tls = {}
+if len(sys.argv) > 5:
+    context = ssl.create_default_context(ssl.Purpose.CLIENT_AUTH)
+    context.load_cert_chain(sys.argv[4], sys.argv[5])
+    tls = {"tls_context": context}
 controller = Controller(Keep(), hostname="127.0.0.1", port=port, authenticator=authenticator,
-                        auth_required=True, auth_require_tls=False)
+                        auth_required=True, auth_require_tls=False, **tls)
 controller.start()
 print(port, flush=True)
 sys.stdin.read()

@@ -67,9 +67,11 @@ void fillDay(Database& db)
 // A loopback SMTP server that requires a login.
 class MailServer {
 public:
-    MailServer(const QString& user, const QString& password)
+    // certificate, key: PEM files of a certificate to offer STARTTLS with.
+    MailServer(const QString& user, const QString& password, const QStringList& certificateAndKey = {})
     {
-        m_proc.start(QStringLiteral("/usr/bin/python3"), {script("smtp_server.py"), m_dir.path(), user, password});
+        m_proc.start(QStringLiteral("/usr/bin/python3"),
+                     QStringList{script("smtp_server.py"), m_dir.path(), user, password} + certificateAndKey);
         if (m_proc.waitForReadyRead(30000))
             m_port = m_proc.readLine().trimmed().toInt();
     }
@@ -288,6 +290,23 @@ void TestDailyMail::failuresReturnFalse()
     }
     // A refused message is never kept by the server.
     QVERIFY(!QFile::exists(server.mailFile(1)));
+
+    // A server whose certificate nobody vouches for.
+    QTemporaryDir certs;
+    const QString cert = certs.filePath("cert.pem"), key = certs.filePath("key.pem");
+    QCOMPARE(QProcess::execute("openssl", {"req", "-x509", "-newkey", "rsa:2048", "-nodes", "-days", "1", "-subj",
+                                           "/CN=127.0.0.1", "-keyout", key, "-out", cert}),
+             0);
+    MailServer tlsServer(QStringLiteral("shop"), QStringLiteral("right"), {cert, key});
+    QVERIFY(tlsServer.port() > 0);
+    SettingsStore(shop.db()).update({{"邮箱端口", QString::number(tlsServer.port())},
+                                     {"邮箱加密方式", "STARTTLS"},
+                                     {"邮箱密码", SecretBox::seal(QStringLiteral("right"))}});
+    QString error;
+    MailFailure failure = MailFailure::None;
+    QVERIFY(!SendEMail(shop.db(), QDateTime::currentDateTime(), &error, &failure));
+    QVERIFY2(failure == MailFailure::CertificateUntrusted, qPrintable(error));
+    QVERIFY(!QFile::exists(tlsServer.mailFile(1)));
     QVERIFY(mailFailureText(MailFailure::Other).isEmpty());
     QVERIFY(mailFailureText(MailFailure::CertificateUntrusted).contains(QStringLiteral("证书")));
 }
