@@ -15,6 +15,7 @@
 
 #include <QAbstractItemView>
 #include <QComboBox>
+#include <QDir>
 #include <QFile>
 #include <QSet>
 #include <QSignalSpy>
@@ -46,6 +47,7 @@ private Q_SLOTS:
     void lockAndReloginAsAnotherUser();
     void exitCancelKeepsEverything();
     void lockScreenExitCancelKeepsLockScreen();
+    void exitWindowBacksUpWhereItSays();
     void timerSendsOncePerMinute();
     void helpAndWebEntriesSayWhatFails();
     void qtDialogsSpeakChinese();
@@ -378,6 +380,24 @@ void TestShellWidgets::lockScreenExitCancelKeepsLockScreen()
     m_login->reject();
     QCOMPARE(m_quits, 1);
     QVERIFY(!m_login->isVisible());
+}
+
+void TestShellWidgets::exitWindowBacksUpWhereItSays()
+{
+    login("老板", "boss");
+    SettingsStore(m_shop->db()).update({{"数据库备份地址", "备份/"}});
+    const QString folder = QDir(m_shop->dir()).filePath("备份");
+    QString said;
+    m_main->runDialog = [&said](QDialog& d) {
+        said = d.findChild<QLabel*>("Label1")->text();
+        d.findChild<QPushButton*>("cmdBackupExit")->click();
+        return d.result();
+    };
+    QVERIFY(m_main->close());
+    QCOMPARE(m_quits, 1);
+    QVERIFY2(said.endsWith("【" + QDir::toNativeSeparators(folder) + QDir::separator() + "】。"), qPrintable(said));
+    QVERIFY(QFile::exists(folder + "/pos" + m_clock.time.date().toString("yyyy-MM-dd") + ".mdb"));
+    QVERIFY(m_prompt->shown.isEmpty());
 }
 
 void TestShellWidgets::timerSendsOncePerMinute()
