@@ -14,6 +14,9 @@ namespace merxa {
 
 class ListView;
 
+// A record form opens to add a row or to modify the one of a list line.
+enum class FormMode { Add, Modify };
+
 enum class RecordAction { Add, Modify, Delete, Export, Print, Close };
 
 struct RecordButton {
