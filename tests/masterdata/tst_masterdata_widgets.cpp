@@ -1,20 +1,23 @@
 #include "shell/Application.h"
-#include "masterdata/AttributeWindows.h"
 #include "masterdata/CategoryWindow.h"
 #include "masterdata/FormSupport.h"
 #include "masterdata/GoodsBrowser.h"
 #include "masterdata/GoodsForm.h"
 #include "masterdata/GoodsPanel.h"
 #include "masterdata/GoodsPicker.h"
-#include "masterdata/PartnerWidgets.h"
-#include "core/Session.h"
+#include "masterdata/MasterListScreens.h"
 #include "store/SettingsStore.h"
+#include "support/ScriptedPrompt.h"
 #include "support/TestSupport.h"
 #include "core/ListModel.h"
 #include "ui/ListView.h"
+#include "ui/RecordForm.h"
+#include "ui/RecordPanel.h"
+#include "ui/FileChooser.h"
 
 #include <QApplication>
 #include <QComboBox>
+#include <QDir>
 #include <QDateEdit>
 #include <QFileDialog>
 #include <QRegularExpression>
@@ -22,10 +25,9 @@
 #include <QLabel>
 #include <QImage>
 #include <QLineEdit>
-#include <QMessageBox>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTemporaryDir>
-#include <QTimer>
 #include <QTreeWidget>
 #include <QtTest>
 
@@ -34,28 +36,6 @@ using namespace merxa;
 using merxa::test::TempShop;
 
 namespace {
-
-// Answers every message box that opens: records its text and presses Yes
-// (or OK).
-class BoxAnswerer : public QObject {
-public:
-    QStringList texts;
-    BoxAnswerer()
-    {
-        connect(&m_timer, &QTimer::timeout, this, [this] {
-            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-            if (!box)
-                return;
-            texts << box->text();
-            QAbstractButton* yes = box->button(QMessageBox::Yes);
-            (yes ? yes : box->defaultButton() ? box->defaultButton() : box->buttons().first())->click();
-        });
-        m_timer.start(10);
-    }
-
-private:
-    QTimer m_timer;
-};
 
 template <class T>
 T* child(QWidget* w, const char* name)
@@ -94,21 +74,23 @@ class TestMasterdataWidgets : public QObject {
 private Q_SLOTS:
     void goodsFormEnterOrderAndDefaults();
     void goodsFormSavesWithPicture();
+    void goodsFormCategoryButtonKeepsTheChoice();
     void goodsPanelQueryFilterAndDelete();
     void categoryWindowButtonsAndRename();
     void pickerHandsOverAndStaysOpen();
     void partnerFormRequiredFieldTakesFocus();
     void partnerFormsShowTheirLabels_data();
     void partnerFormsShowTheirLabels();
+    void recordPanelEditsTheLineShown();
+    void attributeWindowAsBefore();
     void pictureDialogSpeaksChinese();
 };
 
 void TestMasterdataWidgets::goodsFormEnterOrderAndDefaults()
 {
     TempShop shop;
-    Session session;
-    session.bMod = 0;
-    GoodsForm form(shop.db(), session, nullptr);
+    test::ScriptedPrompt prompt;
+    GoodsForm form(shop.db(), prompt, {}, FormMode::Add, nullptr);
     form.show();
     QVERIFY(QTest::qWaitForWindowExposed(&form));
     QCOMPARE(form.windowTitle(), QStringLiteral("商品信息"));
@@ -142,15 +124,19 @@ void TestMasterdataWidgets::goodsFormSavesWithPicture()
     QImage img(8, 8, QImage::Format_RGB32);
     img.fill(Qt::green);
     QVERIFY(img.save(source.filePath(QStringLiteral("茶.jpg"))));
-    const auto saved = GoodsForm::pictureChooser();
-    GoodsForm::pictureChooser() = [&](QWidget*) { return source.filePath(QStringLiteral("茶.jpg")); };
+    FileChooser files;
+    QString chosen = source.filePath(QStringLiteral("茶.jpg"));
+    QStringList asked;
+    files.open = [&](QWidget*, const QString& caption, const QString&, const QString& selected) {
+        asked << caption + u' ' + selected;
+        return chosen;
+    };
 
-    Session session;
-    BoxAnswerer boxes;
-    GoodsForm form(shop.db(), session, nullptr);
+    test::ScriptedPrompt prompt;
+    GoodsForm form(shop.db(), prompt, files, FormMode::Add, nullptr);
     form.show();
     child<QPushButton>(&form, "cmdSave")->click();
-    QTRY_COMPARE(boxes.texts, QStringList{"请输入商品编号。"});
+    QCOMPARE(prompt.shown, QStringList{"请输入商品编号。"});
     QCOMPARE(form.focusWidget(), child<QWidget>(&form, "Text1"));
 
     child<QLineEdit>(&form, "Text1")->setText(QStringLiteral("6901"));
@@ -158,14 +144,61 @@ void TestMasterdataWidgets::goodsFormSavesWithPicture()
     child<QLineEdit>(&form, "Text10")->setText(QStringLiteral("3.5"));
     child<QPushButton>(&form, "Command1")->click();
     QVERIFY(child<PictureBox>(&form, "Picture1")->hasPicture());
+    QCOMPARE(asked, QStringList{"打开 *.jpg (*.jpg)"});
     child<QPushButton>(&form, "cmdSave")->click();
-    QTRY_COMPARE(boxes.texts.last(), QStringLiteral("新增成功。"));
-    GoodsForm::pictureChooser() = saved;
+    QCOMPARE(prompt.last(), QStringLiteral("新增成功。"));
     QCOMPARE(form.result(), int(QDialog::Accepted));
     QCOMPARE(form.savedLine().at(7), QStringLiteral("茶.jpg"));
     QCOMPARE(form.savedLine().at(8), QStringLiteral("3.50"));
     QVERIFY(QFile::exists(pictures.filePath(QStringLiteral("茶.jpg"))));
     QCOMPARE(shop.db().scalar("SELECT 商品图片 FROM 商品信息 WHERE 商品编号='6901'").toString(), QStringLiteral("茶.jpg"));
+    // Empty optional texts are stored as '', never NULL.
+    QCOMPARE(shop.db().scalar("SELECT COUNT(*) FROM 商品信息 WHERE 商品规格 IS NULL OR 备注 IS NULL OR 供应商 IS NULL")
+                 .toInt(),
+             0);
+
+    // A second goods whose picture has the same file name keeps the first
+    // goods' picture and stores its own under a free name.
+    img.fill(Qt::blue);
+    QVERIFY(QDir(source.path()).mkdir(QStringLiteral("other")));
+    QVERIFY(img.save(source.filePath(QStringLiteral("other/茶.jpg"))));
+    chosen = source.filePath(QStringLiteral("other/茶.jpg"));
+    GoodsForm second(shop.db(), prompt, files, FormMode::Add, nullptr);
+    child<QLineEdit>(&second, "Text1")->setText(QStringLiteral("6902"));
+    child<QLineEdit>(&second, "Text2")->setText(QStringLiteral("红茶"));
+    child<QPushButton>(&second, "Command1")->click();
+    child<QPushButton>(&second, "cmdSave")->click();
+    QCOMPARE(second.result(), int(QDialog::Accepted));
+    QCOMPARE(shop.db().scalar("SELECT 商品图片 FROM 商品信息 WHERE 商品编号='6902'").toString(), QStringLiteral("茶_1.jpg"));
+    auto bytes = [](const QString& path) {
+        QFile f(path);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    };
+    QCOMPARE(bytes(pictures.filePath(QStringLiteral("茶.jpg"))), bytes(source.filePath(QStringLiteral("茶.jpg"))));
+    QCOMPARE(bytes(pictures.filePath(QStringLiteral("茶_1.jpg"))), bytes(chosen));
+}
+
+void TestMasterdataWidgets::goodsFormCategoryButtonKeepsTheChoice()
+{
+    TempShop shop;
+    Database& db = shop.db();
+    db.exec("INSERT INTO 商品类别 VALUES ('2_','1_','饮料',3,1), ('3_','1_','食品',3,1)");
+    test::ScriptedPrompt prompt;
+    GoodsForm form(db, prompt, {}, FormMode::Add, nullptr);
+    auto* category = child<QComboBox>(&form, "Text5");
+    category->setCurrentText(QStringLiteral("饮料"));
+    bool adds = false;
+    form.openCategoryWindow = [&] {
+        if (adds)
+            db.exec("INSERT INTO 商品类别 VALUES ('4_','1_','日用品',3,1)");
+        return adds;
+    };
+    child<QPushButton>(&form, "Command4")->click(); // closed without adding
+    QCOMPARE(category->currentText(), QStringLiteral("饮料"));
+    adds = true;
+    child<QPushButton>(&form, "Command4")->click(); // the new category is chosen
+    QCOMPARE(category->currentText(), QStringLiteral("日用品"));
+    QCOMPARE(category->count(), 4);
 }
 
 void TestMasterdataWidgets::goodsPanelQueryFilterAndDelete()
@@ -177,8 +210,8 @@ void TestMasterdataWidgets::goodsPanelQueryFilterAndDelete()
     addGoods(db, "A1", "茶饮料");
     addGoods(db, "B2", "饮料");
     addGoods(db, "C3", "其他");
-    Session session;
-    GoodsPanel panel(db, session);
+    test::ScriptedPrompt prompt;
+    GoodsPanel panel(db, prompt, {});
     panel.LoadFromTable();
     panel.LoadShangPinXiaoShou();
     ListModel* m = panel.listView()->listModel();
@@ -201,10 +234,10 @@ void TestMasterdataWidgets::goodsPanelQueryFilterAndDelete()
     QCOMPARE(m->rowCount(), 3); // 饮料: A1, B2; 茶饮料: A1
     QCOMPARE(m->cell(2, 0), QStringLiteral("A1"));
 
-    BoxAnswerer boxes;
+    prompt.answers = {Prompt::Answer::Yes};
     panel.listView()->selectRow(1);
     child<QPushButton>(&panel, "Command1_3")->click();
-    QCOMPARE(boxes.texts, QStringList{"确认删除[B2]吗?"});
+    QCOMPARE(prompt.shown, QStringList{"确认删除[B2]吗?"});
     QCOMPARE(m->rowCount(), 2);
     QCOMPARE(test::count(db, "商品信息"), 2);
 }
@@ -213,27 +246,31 @@ void TestMasterdataWidgets::categoryWindowButtonsAndRename()
 {
     TempShop shop;
     Database& db = shop.db();
-    Session session;
-    GoodsPanel panel(db, session);
+    test::ScriptedPrompt prompt;
+    GoodsPanel panel(db, prompt, {});
     panel.LoadFromTable();
-    BoxAnswerer boxes;
     {
-        CategoryWindow w(db);
+        CategoryWindow w(db, prompt);
         w.show();
         auto* tree = child<QTreeWidget>(&w, "TreeView1");
         child<QPushButton>(&w, "ComMod")->click();
-        QTRY_COMPARE(boxes.texts, QStringList{"请先选择一个类别。"});
+        QCOMPARE(prompt.shown, QStringList{"请先选择一个类别。"});
+        QVERIFY(!w.added());
 
         tree->setCurrentItem(tree->topLevelItem(0));
         QVERIFY(!child<QPushButton>(&w, "ComAdd")->isEnabled());
         QVERIFY(!child<QPushButton>(&w, "ComDel")->isEnabled());
         child<QPushButton>(&w, "ComMod")->click();
         QCOMPARE(tree->currentItem()->text(0), QStringLiteral("子类别 2_"));
+        QVERIFY(w.added());
         child<QPushButton>(&w, "ComAdd")->click();
         QCOMPARE(tree->currentItem()->text(0), QStringLiteral("Next 3_"));
 
         tree->currentItem()->setText(0, QStringLiteral("全部商品")); // the edit ends with a taken name
-        QTRY_COMPARE(boxes.texts.last(), QStringLiteral("该名称与某个已有名称相同，请更改。"));
+        QCOMPARE(prompt.last(), QStringLiteral("该名称与某个已有名称相同，请更改。"));
+        QCOMPARE(tree->currentItem()->text(0), QStringLiteral("Next 3_"));
+        tree->currentItem()->setText(0, QStringLiteral(" 全部商品 ")); // spaces make no other name
+        QCOMPARE(prompt.shown.size(), 3);
         QCOMPARE(tree->currentItem()->text(0), QStringLiteral("Next 3_"));
         tree->currentItem()->setText(0, QStringLiteral("日用品")); // saved at once, no further click
         QCOMPARE(db.scalar("SELECT text FROM 商品类别 WHERE key='3_'").toString(), QStringLiteral("日用品"));
@@ -275,24 +312,28 @@ void TestMasterdataWidgets::pickerHandsOverAndStaysOpen()
     QVERIFY(!picker.isVisible());
 }
 
+RecordForm* masterForm(MasterList list, Database& db, Prompt& prompt, RecordForm::Mode mode, const ListRow& line = {})
+{
+    return new RecordForm(masterList(list), masterListScreen(list), db, prompt, mode, line);
+}
+
 void TestMasterdataWidgets::partnerFormRequiredFieldTakesFocus()
 {
     TempShop shop;
-    Session session;
-    session.bMod = 0;
-    BoxAnswerer boxes;
-    PartnerForm form(PartnerKind::get(PartnerKind::Supplier), shop.db(), session, nullptr);
-    form.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&form));
-    QCOMPARE(form.windowTitle(), QStringLiteral("供应商信息"));
-    QCOMPARE(child<QLineEdit>(&form, "Text1")->text(), QStringLiteral("GYS0001"));
-    enter(child<QLineEdit>(&form, "Text1"));
+    test::ScriptedPrompt prompt;
+    std::unique_ptr<RecordForm> form(masterForm(MasterList::Suppliers, shop.db(), prompt, RecordForm::Mode::Add));
+    form->show();
+    QVERIFY(QTest::qWaitForWindowExposed(form.get()));
+    QCOMPARE(form->objectName(), QStringLiteral("frmProvider1"));
+    QCOMPARE(form->windowTitle(), QStringLiteral("供应商信息"));
+    QCOMPARE(child<QLineEdit>(form.get(), "Text1")->text(), QStringLiteral("GYS0001"));
+    enter(child<QLineEdit>(form.get(), "Text1"));
     QCOMPARE(QApplication::focusWidget()->objectName(), QStringLiteral("Text2"));
-    child<QLineEdit>(&form, "Text2")->setText(QStringLiteral("甲"));
-    child<QPushButton>(&form, "cmdSave")->click();
-    QTRY_COMPARE(boxes.texts, QStringList{"请输入电话。"});
-    QCOMPARE(form.focusWidget()->objectName(), QStringLiteral("Text3"));
-    QVERIFY(form.isVisible());
+    child<QLineEdit>(form.get(), "Text2")->setText(QStringLiteral("甲"));
+    child<QPushButton>(form.get(), "cmdSave")->click();
+    QCOMPARE(prompt.shown, QStringList{"请输入电话。"});
+    QCOMPARE(form->focusWidget()->objectName(), QStringLiteral("Text3"));
+    QVERIFY(form->isVisible());
 }
 
 void TestMasterdataWidgets::partnerFormsShowTheirLabels_data()
@@ -301,11 +342,13 @@ void TestMasterdataWidgets::partnerFormsShowTheirLabels_data()
     QTest::addColumn<QString>("caption");
     QTest::addColumn<QStringList>("labels");
     const QStringList trade = {"编号", "名称", "电话", "传真", "地址", "邮编", "联系人", "开户银行", "账号", "备注"};
-    QTest::newRow("supplier") << int(PartnerKind::Supplier) << "供应商信息" << trade;
-    QTest::newRow("customer") << int(PartnerKind::Customer) << "客户信息" << trade;
-    QTest::newRow("employee") << int(PartnerKind::Employee) << "员工信息"
+    QTest::newRow("supplier") << int(MasterList::Suppliers) << "供应商信息" << trade;
+    QTest::newRow("customer") << int(MasterList::Customers) << "客户信息" << trade;
+    QTest::newRow("employee") << int(MasterList::Employees) << "员工信息"
                               << QStringList{"编号", "姓名", "性别", "部门", "职 务", "身份证号", "电话", "地址",
                                              "入职日期", "备注"};
+    QTest::newRow("brand") << int(MasterList::Brands) << "商品品牌信息" << QStringList{"编号", "名称"};
+    QTest::newRow("unit") << int(MasterList::Units) << "基本单位信息" << QStringList{"编号", "名称"};
 }
 
 void TestMasterdataWidgets::partnerFormsShowTheirLabels()
@@ -314,16 +357,87 @@ void TestMasterdataWidgets::partnerFormsShowTheirLabels()
     QFETCH(QString, caption);
     QFETCH(QStringList, labels);
     TempShop shop;
-    Session session;
-    PartnerForm form(PartnerKind::get(PartnerKind::Id(kind)), shop.db(), session, nullptr);
-    QCOMPARE(form.windowTitle(), caption);
-    auto* grid = qobject_cast<QGridLayout*>(form.field(0)->parentWidget()->layout()->itemAt(0)->layout());
+    test::ScriptedPrompt prompt;
+    std::unique_ptr<RecordForm> form(masterForm(MasterList(kind), shop.db(), prompt, RecordForm::Mode::Add));
+    QCOMPARE(form->windowTitle(), caption);
+    auto* grid = qobject_cast<QGridLayout*>(form->field(0)->parentWidget()->layout()->itemAt(0)->layout());
     QVERIFY(grid);
     QStringList shown;
     for (int row = 0; row < grid->rowCount(); ++row)
         if (auto* label = qobject_cast<QLabel*>(grid->itemAtPosition(row, 0)->widget()))
             shown << label->text();
     QCOMPARE(shown, labels);
+}
+
+void TestMasterdataWidgets::recordPanelEditsTheLineShown()
+{
+    TempShop shop;
+    Database& db = shop.db();
+    db.insert("客户", {{"编号", "KH0001"}, {"名称", "甲"}, {"电话", "1"}});
+    db.insert("客户", {{"编号", "KH0001"}, {"名称", "乙"}, {"电话", "2"}}); // a code twice, from older data
+    test::ScriptedPrompt prompt;
+    std::unique_ptr<RecordPanel> panel(makeMasterListPanel(MasterList::Customers, db, prompt));
+    panel->load();
+    ListModel* m = panel->listView()->listModel();
+    QCOMPARE(panel->listView()->objectName(), QStringLiteral("ListView1_23"));
+    QCOMPARE(m->rowCount(), 2);
+    QVERIFY(panel->listView()->isColumnHidden(10)); // the identity column
+
+    // The form opened on the second line changes that row only.
+    std::unique_ptr<RecordForm> form(
+        masterForm(MasterList::Customers, db, prompt, RecordForm::Mode::Modify, m->rowAt(1)));
+    QCOMPARE(child<QLineEdit>(form.get(), "Text2")->text(), QStringLiteral("乙"));
+    QVERIFY(qobject_cast<QPlainTextEdit*>(form->field(9)));
+    child<QLineEdit>(form.get(), "Text2")->setText(QStringLiteral("乙二"));
+    child<QLineEdit>(form.get(), "Text5")->setText(QStringLiteral("路"));
+    child<QLineEdit>(form.get(), "Text7")->setText(QStringLiteral("王"));
+    child<QPushButton>(form.get(), "cmdSave")->click();
+    QCOMPARE(prompt.last(), QStringLiteral("修改成功。"));
+    QCOMPARE(form->result(), int(QDialog::Accepted));
+    QCOMPARE(db.scalar("SELECT 名称 FROM 客户 WHERE 电话='1'").toString(), QStringLiteral("甲"));
+    QCOMPARE(db.scalar("SELECT 名称 FROM 客户 WHERE 电话='2'").toString(), QStringLiteral("乙二"));
+
+    // 删除 asks through the panel's prompt and deletes the line shown.
+    panel->listView()->selectRow(1);
+    prompt.answers = {Prompt::Answer::No, Prompt::Answer::Yes};
+    child<QPushButton>(panel.get(), "Command18_3")->click();
+    QCOMPARE(m->rowCount(), 2);
+    child<QPushButton>(panel.get(), "Command18_3")->click();
+    QCOMPARE(prompt.shown.mid(1), QStringList({"确认删除[KH0001]吗?", "确认删除[KH0001]吗?"}));
+    QCOMPARE(m->rowCount(), 1);
+    QCOMPARE(db.scalar("SELECT 名称 FROM 客户").toString(), QStringLiteral("甲"));
+
+    // 查询 keeps its condition for the next load.
+    child<QComboBox>(panel.get(), "Combo1_33")->setCurrentText(QStringLiteral("名称"));
+    child<QLineEdit>(panel.get(), "Text1_21")->setText(QStringLiteral("丙"));
+    child<QPushButton>(panel.get(), "Command18_7")->click();
+    QCOMPARE(m->rowCount(), 0);
+    panel->load();
+    QCOMPARE(m->rowCount(), 0);
+    QCOMPARE(panel->storedCondition().field, QStringLiteral("名称"));
+}
+
+void TestMasterdataWidgets::attributeWindowAsBefore()
+{
+    TempShop shop;
+    Database& db = shop.db();
+    db.insert("商品品牌", {{"编号", "PP0001"}, {"名称", "统一"}});
+    test::ScriptedPrompt prompt;
+    RecordWindow w(masterList(MasterList::Brands), masterListScreen(MasterList::Brands), db, prompt);
+    QCOMPARE(w.objectName(), QStringLiteral("frmGoodsPinPai"));
+    QCOMPARE(w.windowTitle(), QStringLiteral("商品品牌"));
+    ListView* list = child<ListView>(&w, "ListView1_18");
+    QCOMPARE(list->listModel()->rowCount(), 1);
+    QCOMPARE(list->currentRowIndex(), 0);
+    QStringList captions;
+    for (const char* name : {"Command13_1", "Command13_2", "Command13_3", "cmdExit"})
+        captions << child<QPushButton>(&w, name)->text();
+    QCOMPARE(captions, QStringList({"添加", "修改", "删除", "退出"}));
+    QVERIFY(!w.findChild<QComboBox*>()); // no query line
+    w.show();
+    child<QPushButton>(&w, "cmdExit")->click();
+    QVERIFY(!w.isVisible());
+    QCOMPARE(w.result(), int(QDialog::Accepted));
 }
 
 void TestMasterdataWidgets::pictureDialogSpeaksChinese()
