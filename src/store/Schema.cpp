@@ -1,6 +1,7 @@
 #include "store/Schema.h"
 
 #include "store/Database.h"
+#include "store/DocumentKinds.h"
 #include "store/SecretBox.h"
 #include "store/SettingsStore.h"
 
@@ -236,6 +237,21 @@ void createIndexes(Database& db)
     }
 }
 
+// The next number of a kind that shares its table with another kind is the
+// greatest 单号 of its 类别: an index on both answers it without a scan.
+// Indexes hold no data of their own, so they are made whenever missing,
+// on a new file and on every open of an older one.
+void ensureNumberIndexes(Database& db)
+{
+    QSet<QString> done;
+    for (const DocumentKindDef& k : DocumentKinds::all()) {
+        if (k.kindValue.isEmpty() || done.contains(k.headerTable))
+            continue;
+        done.insert(k.headerTable);
+        db.exec(QStringLiteral("CREATE INDEX IF NOT EXISTS \"ix_next_%1\" ON %1 (类别, 单号)").arg(k.headerTable));
+    }
+}
+
 void setVersion(Database& db, int v)
 {
     db.exec(QStringLiteral("UPDATE merxa_schema SET version=?"), {v});
@@ -348,6 +364,7 @@ void createAt(Database& db, int version)
     for (const QString& c : table(QStringLiteral("系统设置"))->columnsAt(version))
         settings.insert(c, defaults.value(c));
     db.insert(QStringLiteral("系统设置"), settings);
+    ensureNumberIndexes(db);
     tx.commit();
 }
 
@@ -366,11 +383,12 @@ int version(const Database& db)
 void upgrade(Database& db)
 {
     const int from = version(db);
-    if (from < 1 || from >= CurrentVersion)
+    if (from < 1 || from > CurrentVersion)
         return;
     Transaction tx(db);
     for (int v = from + 1; v <= CurrentVersion; ++v)
         upgradeTo(db, v);
+    ensureNumberIndexes(db);
     tx.commit();
 }
 
