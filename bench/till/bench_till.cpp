@@ -11,8 +11,8 @@
 #include "BenchSupport.h"
 #include "ShopGenerator.h"
 
-#include "core/Prompt.h"
 #include "core/Session.h"
+#include "frontdesk/FixedPrompt.h"
 #include "frontdesk/RetailSale.h"
 #include "store/Database.h"
 #include "store/Format.h"
@@ -33,17 +33,6 @@ using namespace merxa;
 using namespace merxa::bench;
 
 namespace {
-
-// Answers Yes, shows nothing; counts what it was told.
-class QuietPrompt : public Prompt {
-public:
-    int messages = 0;
-    QString last;
-    void message(const QString& text, const QString&, Icon) override { ++messages, last = text; }
-    bool askYesNo(const QString&, const QString&) override { return true; }
-    bool askOkCancel(const QString&, const QString&) override { return true; }
-    Answer askYesNoCancel(const QString&, const QString&, Answer) override { return Answer::Yes; }
-};
 
 QString number(int n)
 {
@@ -180,7 +169,7 @@ int main(int argc, char* argv[])
                 qPrintable(db.scalar(QStringLiteral("PRAGMA synchronous")).toString()));
     Session session;
     session.currentUser = QStringLiteral("收银员");
-    QuietPrompt prompt;
+    FixedPrompt prompt;
 
     // Opening the till: the first time, then the median of further openings.
     Timings opens;
@@ -202,7 +191,7 @@ int main(int argc, char* argv[])
             const QString code = codes.at(rng.bounded(int(codes.size())));
             const int row = scans.measure([&] { return sale.enterGoods(prompt, code); });
             if (row < 0) {
-                std::fprintf(stderr, "scan refused: %s\n", qPrintable(prompt.last));
+                std::fprintf(stderr, "scan refused: %s\n", qPrintable(prompt.messages.join(u' ')));
                 return 1;
             }
         }
@@ -232,7 +221,7 @@ int main(int argc, char* argv[])
         if (logIt)
             sqlite3_trace_v2(db.sqliteHandle(), 0, nullptr, nullptr);
         if (out.status != RetailSale::PostOutcome::Posted) {
-            std::fprintf(stderr, "posting failed: %s\n", qPrintable(prompt.last));
+            std::fprintf(stderr, "posting failed: %s\n", qPrintable(prompt.messages.join(u' ')));
             return 1;
         }
     }

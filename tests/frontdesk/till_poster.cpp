@@ -4,8 +4,8 @@
 //   till_poster DATA_DIR
 #include "TillPosting.h"
 
-#include "core/Prompt.h"
 #include "core/Session.h"
+#include "frontdesk/FixedPrompt.h"
 #include "frontdesk/RetailSale.h"
 #include "store/Database.h"
 
@@ -13,19 +13,6 @@
 #include <cstdio>
 
 using namespace merxa;
-
-namespace {
-
-class QuietPrompt : public Prompt {
-public:
-    QString last;
-    void message(const QString& text, const QString&, Icon) override { last = text; }
-    bool askYesNo(const QString&, const QString&) override { return true; }
-    bool askOkCancel(const QString&, const QString&) override { return true; }
-    Answer askYesNoCancel(const QString&, const QString&, Answer) override { return Answer::Yes; }
-};
-
-} // namespace
 
 int main(int argc, char* argv[])
 {
@@ -40,7 +27,7 @@ int main(int argc, char* argv[])
     }
     Session session;
     session.currentUser = QStringLiteral("收银员");
-    QuietPrompt prompt;
+    FixedPrompt prompt;
     RetailSale sale(db, session);
     std::printf("ready\n");
     std::fflush(stdout);
@@ -50,7 +37,7 @@ int main(int argc, char* argv[])
         for (int i = 0; i < test::postingLineCount(n); ++i) {
             const int row = sale.enterGoods(prompt, test::postingLineCode(n, i));
             if (row < 0 || !sale.changeQuantity(prompt, row, test::postingLineQuantity(n, i))) {
-                std::fprintf(stderr, "line refused: %s\n", qPrintable(prompt.last));
+                std::fprintf(stderr, "line refused: %s\n", qPrintable(prompt.messages.join(u' ')));
                 return 3;
             }
         }
@@ -58,7 +45,7 @@ int main(int argc, char* argv[])
         figures.paid = figures.due;
         const RetailSale::PostOutcome out = sale.post(prompt, figures);
         if (out.status != RetailSale::PostOutcome::Posted) {
-            std::fprintf(stderr, "posting failed: %s\n", qPrintable(prompt.last));
+            std::fprintf(stderr, "posting failed: %s\n", qPrintable(prompt.messages.join(u' ')));
             return 3;
         }
         std::printf("posted %s\n", qPrintable(out.receipt.number));
