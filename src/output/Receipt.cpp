@@ -82,7 +82,7 @@ ReceiptShop ReceiptShop::fromSettings(const QVariantMap& settings)
     return shop;
 }
 
-Receipt receiptOf(const ReceiptSnapshot& posted)
+Receipt receiptOfSale(const ReceiptSnapshot& posted)
 {
     Receipt r;
     r.number = posted.number;

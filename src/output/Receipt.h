@@ -64,7 +64,7 @@ struct DeliveryNote {
 struct ReceiptSnapshot;
 
 // The receipt of a sale or return the till has just posted.
-Receipt receiptOf(const ReceiptSnapshot& posted);
+Receipt receiptOfSale(const ReceiptSnapshot& posted);
 
 // The receipt's text lines in print order; an item line separates code,
 // quantity and amount by tabs. The line figures print as "0.00", the

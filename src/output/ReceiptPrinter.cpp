@@ -100,7 +100,7 @@ bool printReceipt(Database& db, Prompt& prompt, Receipt receipt, int paperMm)
 
 bool printReceipt(Database& db, Prompt& prompt, const ReceiptSnapshot& posted, int paperMm)
 {
-    return printReceipt(db, prompt, receiptOf(posted), paperMm);
+    return printReceipt(db, prompt, receiptOfSale(posted), paperMm);
 }
 
 bool printDeliveryNote(Database& db, Prompt& prompt, DeliveryNote note, int paperMm)

@@ -115,7 +115,7 @@ void TestReceipt::receiptOfAPostedSale()
     const RetailSale::PostOutcome posted = sale.post(p, figures);
     QCOMPARE(posted.status, RetailSale::PostOutcome::Posted);
 
-    const QStringList lines = receiptLines(receiptOf(posted.receipt));
+    const QStringList lines = receiptLines(receiptOfSale(posted.receipt));
     QCOMPARE(lines.size(), 20);
     QCOMPARE(lines.mid(2, 1), QStringList{QStringLiteral("单号：LSD00000001")});
     QCOMPARE(lines.mid(6, 2), (QStringList{QStringLiteral("矿泉水"), QStringLiteral("6901\t2.00\t25.00")}));
