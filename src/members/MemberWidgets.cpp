@@ -461,7 +461,7 @@ MemberPicker::MemberPicker(Database& db, QWidget* parent)
     auto* lay = new QVBoxLayout(this);
     lay->addWidget(m_list, 1);
     lay->addWidget(note);
-    resize(900, 480);
+    resize(1100, 520);
 
     connect(m_list->view(), &ListView::rowActivated, this, &MemberPicker::pickRow);
     m_list->load();
