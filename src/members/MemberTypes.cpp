@@ -3,9 +3,7 @@
 #include "core/Prompt.h"
 #include "store/Database.h"
 #include "store/Format.h"
-#include "store/Numbering.h"
 
-#include <QSqlQuery>
 
 namespace merxa::memberTypes {
 
@@ -28,35 +26,35 @@ bool taken(const Database& db, const char* column, const QString& value, qint64 
         .isValid();
 }
 
-QString pointsText(const QVariant& v)
+RecordKind buildKind()
 {
-    return isNumeric(v.toString()) ? QString::number(qint64(toNumber(v))) : v.toString().trimmed();
+    auto u = [](const char* s) { return QString::fromUtf8(s); };
+    RecordKind k;
+    k.table = kTable;
+    k.title = u("会员类型");
+    k.fields = {requiredField(u("编号"), u("编号")), requiredField(u("名称"), u("名称")),
+                requiredField(u("折扣"), u("折扣")), requiredField(u("升级积分"), u("升级积分"))};
+    const int widths[] = {100, 160, 80, 90};
+    for (int i = 0; i < ColRowId; ++i) {
+        ListColumn c;
+        c.heading = c.field = k.fields.at(i).column;
+        c.width = widths[i];
+        if (i >= ColDiscount)
+            c.align = Qt::AlignRight;
+        if (i == ColDiscount)
+            c.tag = QStringLiteral("money");
+        k.columns << c;
+    }
+    k.codeTaken = u("该编号已存在。");
+    return k;
 }
 
 } // namespace
 
-QVector<ListColumn> listColumns()
+const RecordKind& kind()
 {
-    return {{QStringLiteral("编号"), 100},
-            {QStringLiteral("名称"), 160},
-            {QStringLiteral("折扣"), 80, Qt::AlignRight, QStringLiteral("money")},
-            {QStringLiteral("升级积分"), 90, Qt::AlignRight},
-            {QStringLiteral("rowid"), 0}};
-}
-
-QVector<ListRow> lines(const Database& db)
-{
-    QVector<ListRow> out;
-    QSqlQuery q = db.exec(QStringLiteral("SELECT 编号, 名称, 折扣, 升级积分, rowid FROM 会员类别 ORDER BY rowid"));
-    while (q.next())
-        out.append({q.value(0).toString().trimmed(), q.value(1).toString().trimmed(), fmtMoney(q.value(2)),
-                    pointsText(q.value(3)), q.value(4).toString()});
-    return out;
-}
-
-QString proposeCode(const Database& db)
-{
-    return nextMasterCode(db, kTable);
+    static const RecordKind k = buildKind();
+    return k;
 }
 
 ListRow MemberType::toRow() const
@@ -99,7 +97,7 @@ Field save(Database& db, Prompt& prompt, const MemberType& type, ListRow* line)
     const bool modify = t.rowId > 0;
     Transaction tx(db);
     if (taken(db, "编号", t.code, modify ? t.rowId : 0))
-        return refuse(QStringLiteral("该编号已存在。"), Field::Code);
+        return refuse(kind().codeTaken, Field::Code);
     // Members name their type, so two types of one name cannot be told apart.
     if (taken(db, "名称", t.name, modify ? t.rowId : 0))
         return refuse(QStringLiteral("该会员类型名称已存在。"), Field::Name);
@@ -120,23 +118,6 @@ Field save(Database& db, Prompt& prompt, const MemberType& type, ListRow* line)
         *line = t.toRow();
     }
     return Field::None;
-}
-
-bool remove(Database& db, Prompt& prompt, const ListRow& line)
-{
-    if (!prompt.askYesNo(QStringLiteral("确认删除[%1]吗?").arg(line.value(ColCode))))
-        return false;
-    db.exec(QStringLiteral("DELETE FROM 会员类别 WHERE rowid=?"), {line.value(ColRowId).toLongLong()});
-    return true;
-}
-
-QStringList names(const Database& db)
-{
-    QStringList out;
-    QSqlQuery q = db.exec(QStringLiteral("SELECT 名称 FROM 会员类别 ORDER BY rowid"));
-    while (q.next())
-        out << q.value(0).toString().trimmed();
-    return out;
 }
 
 double discountOf(const Database& db, const QString& name)

@@ -2,7 +2,7 @@
 // Member types (table 会员类别): code HYLB + 4 digits, name, discount ratio
 // and the points from which a member qualifies. Rows are changed and
 // deleted by their identity (the list's hidden last column).
-#include "core/ListModel.h"
+#include "core/Records.h"
 
 #include <QString>
 #include <QStringList>
@@ -14,13 +14,13 @@ class Prompt;
 
 namespace memberTypes {
 
-// 编号, 名称, 折扣, 升级积分, and the hidden row identity.
+// The type list (编号, 名称, 折扣 "0.00", 升级积分, and the hidden row
+// identity), read and deleted by the record logic: records::lines,
+// records::remove ("确认删除[编号]吗?"; its members keep the name),
+// records::proposeCode (HYLB0001, then the greatest code plus one),
+// records::values (the names, for the member form's choice).
+const RecordKind& kind();
 enum Column { ColCode, ColName, ColDiscount, ColPoints, ColRowId, ColumnCount };
-QVector<ListColumn> listColumns();
-// Every type, trimmed, in table order; 折扣 shown "0.00".
-QVector<ListRow> lines(const Database& db);
-// HYLB0001, then the greatest code plus one.
-QString proposeCode(const Database& db);
 
 struct MemberType {
     QString code, name;
@@ -39,12 +39,7 @@ enum class Field { None, Code, Name, Discount, Points };
 // (rowId 0) or changes the row of rowId. Tells "新增成功。" / "修改成功。"
 // and puts the list line in line; on refusal tells why and returns the field.
 Field save(Database& db, Prompt& prompt, const MemberType& type, ListRow* line = nullptr);
-// Asks "确认删除[编号]吗?" and deletes the type of the list line; its members
-// keep the name. True when deleted.
-bool remove(Database& db, Prompt& prompt, const ListRow& line);
 
-// Every type's 名称, trimmed, in table order (the member form's choice).
-QStringList names(const Database& db);
 // The 折扣 of the type with that name as a number; 1 when no type has the
 // name or its stored 折扣 is no ratio in (0, 1].
 double discountOf(const Database& db, const QString& name);

@@ -1,12 +1,14 @@
 #include "members/MemberWidgets.h"
 
 #include "masterdata/FormSupport.h"
-#include "output/ListOutput.h"
+#include "masterdata/MasterListScreens.h"
 #include "core/ListModel.h"
-#include "core/Prompt.h"
 #include "core/Session.h"
+#include "ui/EnterChain.h"
+#include "ui/ErrorReport.h"
 #include "ui/ListView.h"
 #include "ui/MoneyBox.h"
+#include "ui/RecordPanel.h"
 
 #include <QComboBox>
 #include <QDateEdit>
@@ -36,6 +38,74 @@ QPushButton* button(const QString& objectName, const QString& caption, QWidget* 
     b->setObjectName(objectName);
     b->setAutoDefault(false);
     return b;
+}
+
+// Opens a form of its own on a list line (null: add); after a save the
+// line to show goes to saved.
+template <class Form>
+bool editWith(QWidget* parent, Database& db, Prompt& prompt, const QStringList* line, QStringList& saved)
+{
+    Form form(db, prompt, line, parent);
+    if (form.exec() != QDialog::Accepted)
+        return false;
+    saved = form.savedLine();
+    return true;
+}
+
+// The members panel: Command2 buttons, query Combo1_26.
+const RecordScreen& memberPanelScreen()
+{
+    static const RecordScreen s = [] {
+        RecordScreen s;
+        s.objectName = QStringLiteral("MemberPanel2");
+        s.listName = QStringLiteral("ListView1_2");
+        s.chooserName = QStringLiteral("Combo1_26");
+        s.textName = QStringLiteral("Text1_2");
+        s.queryButton = QStringLiteral("Command2_7");
+        s.buttons = {{QStringLiteral("Command2_1"), QStringLiteral("添加"), RecordAction::Add},
+                     {QStringLiteral("Command2_2"), QStringLiteral("修改"), RecordAction::Modify},
+                     {QStringLiteral("Command2_3"), QStringLiteral("删除"), RecordAction::Delete},
+                     {QStringLiteral("Command2_4"), QStringLiteral("Excel 输出"), RecordAction::Export},
+                     {QStringLiteral("Command2_6"), QStringLiteral("打印"), RecordAction::Print}};
+        s.editRecord = editWith<MemberForm>;
+        return s;
+    }();
+    return s;
+}
+
+// The picker: the same list and query, no buttons; a double-click picks.
+const RecordScreen& pickerScreen()
+{
+    static const RecordScreen s = [] {
+        RecordScreen s;
+        s.objectName = QStringLiteral("MemberList");
+        s.listName = QStringLiteral("ListView1");
+        s.chooserName = QStringLiteral("Combo1");
+        s.textName = QStringLiteral("Text1");
+        s.queryButton = QStringLiteral("Command1");
+        s.activateModifies = false;
+        return s;
+    }();
+    return s;
+}
+
+// frmGoodHuiYuanType: Command15 buttons.
+const RecordScreen& typeWindowScreen()
+{
+    static const RecordScreen s = [] {
+        RecordScreen s;
+        s.objectName = QStringLiteral("frmGoodHuiYuanType");
+        s.caption = QStringLiteral("会员类型");
+        s.windowSize = QSize(500, 400);
+        s.listName = QStringLiteral("ListView1_20");
+        s.buttons = {{QStringLiteral("Command15_0"), QStringLiteral("添加"), RecordAction::Add},
+                     {QStringLiteral("Command15_1"), QStringLiteral("修改"), RecordAction::Modify},
+                     {QStringLiteral("Command15_2"), QStringLiteral("删除"), RecordAction::Delete},
+                     {QStringLiteral("Command15_3"), QStringLiteral("退出"), RecordAction::Close}};
+        s.editRecord = editWith<MemberTypeForm>;
+        return s;
+    }();
+    return s;
 }
 
 } // namespace
@@ -76,7 +146,7 @@ MemberTypeForm::MemberTypeForm(Database& db, Prompt& prompt, const ListRow* line
     connect(save, &QPushButton::clicked, this, &MemberTypeForm::save);
     connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
 
-    guarded(this, [&] { m_code->setText(memberTypes::proposeCode(m_db)); });
+    guarded(this, [&] { m_code->setText(records::proposeCode(m_db, memberTypes::kind())); });
     if (line) {
         const auto t = memberTypes::MemberType::fromRow(*line);
         m_rowId = t.rowId;
@@ -110,77 +180,15 @@ void MemberTypeForm::save()
 
 // ------------------------------------------------------- frmGoodHuiYuanType
 
-MemberTypeWindow::MemberTypeWindow(Database& db, Prompt& prompt, QWidget* parent)
-    : QDialog(parent)
-    , m_db(db)
-    , m_prompt(prompt)
+void openMemberTypeWindow(Database& db, Prompt& prompt, QWidget* parent)
 {
-    setObjectName(QStringLiteral("frmGoodHuiYuanType"));
-    setWindowTitle(QStringLiteral("会员类型"));
-    m_model = new ListModel(this);
-    m_model->setColumns(memberTypes::listColumns());
-    m_view = new ListView(this);
-    m_view->setObjectName(QStringLiteral("ListView1_20"));
-    m_view->setListModel(m_model);
-    auto* buttons = new QHBoxLayout;
-    auto* add = button(QStringLiteral("Command15_0"), QStringLiteral("添加"), this);
-    auto* modify = button(QStringLiteral("Command15_1"), QStringLiteral("修改"), this);
-    auto* del = button(QStringLiteral("Command15_2"), QStringLiteral("删除"), this);
-    auto* exit = button(QStringLiteral("Command15_3"), QStringLiteral("退出"), this);
-    for (QPushButton* b : {add, modify, del})
-        buttons->addWidget(b);
-    buttons->addStretch();
-    buttons->addWidget(exit);
-    auto* lay = new QVBoxLayout(this);
-    lay->addWidget(m_view, 1);
-    lay->addLayout(buttons);
-    resize(500, 400);
-
-    connect(add, &QPushButton::clicked, this, &MemberTypeWindow::add);
-    connect(modify, &QPushButton::clicked, this, &MemberTypeWindow::modify);
-    connect(m_view, &ListView::rowActivated, this, &MemberTypeWindow::modify);
-    connect(del, &QPushButton::clicked, this, &MemberTypeWindow::removeLine);
-    connect(exit, &QPushButton::clicked, this, &QDialog::accept);
-
-    guarded(this, [&] { m_model->setRows(memberTypes::lines(m_db)); });
-    m_view->selectFirstRow();
-}
-
-void MemberTypeWindow::open(Database& db, Prompt& prompt, QWidget* parent)
-{
-    MemberTypeWindow w(db, prompt, parent);
+    RecordWindow w(memberTypes::kind(), typeWindowScreen(), db, prompt, {}, parent);
     w.exec();
-}
-
-void MemberTypeWindow::edit(int mode)
-{
-    const int row = m_view->currentRowIndex();
-    if (mode == -1 && row < 0)
-        return;
-    bMod = mode;
-    const ListRow line = row >= 0 ? m_model->rowAt(row) : ListRow();
-    MemberTypeForm form(m_db, m_prompt, mode == -1 ? &line : nullptr, this);
-    if (form.exec() != QDialog::Accepted)
-        return;
-    m_view->putSavedRow(mode == -1 ? row : -1, form.savedLine());
-}
-
-void MemberTypeWindow::removeLine()
-{
-    const int row = m_view->currentRowIndex();
-    if (row < 0)
-        return;
-    bool removed = false;
-    guarded(this, [&] { removed = memberTypes::remove(m_db, m_prompt, m_model->rowAt(row)); });
-    if (!removed)
-        return;
-    m_model->removeRowAt(row);
-    m_view->selectFirstRow();
 }
 
 // --------------------------------------------------------------- frmHuiYuan
 
-MemberForm::MemberForm(Database& db, Session& session, Prompt& prompt, const ListRow* line, QWidget* parent)
+MemberForm::MemberForm(Database& db, Prompt& prompt, const ListRow* line, QWidget* parent)
     : QDialog(parent)
     , m_db(db)
     , m_prompt(prompt)
@@ -251,7 +259,7 @@ MemberForm::MemberForm(Database& db, Session& session, Prompt& prompt, const Lis
 
     fillTypes();
     m_type->setCurrentIndex(members::preselectedType(m_type->count()));
-    if (session.bMod == -1 && line) {
+    if (line) {
         const members::Member m = members::Member::fromRow(*line);
         m_rowId = m.rowId;
         m_card->setText(m.card);
@@ -273,7 +281,7 @@ MemberForm::MemberForm(Database& db, Session& session, Prompt& prompt, const Lis
 void MemberForm::fillTypes()
 {
     QStringList names;
-    guarded(this, [&] { names = memberTypes::names(m_db); });
+    guarded(this, [&] { names = records::values(m_db, memberTypes::kind()); });
     m_type->clear();
     m_type->addItems(names);
 }
@@ -324,138 +332,27 @@ QString MemberForm::addMember(Database& db, Session& session, Prompt& prompt, QW
 {
     const int saved = session.bMod;
     session.bMod = 0;
-    MemberForm form(db, session, prompt, nullptr, parent);
+    MemberForm form(db, prompt, nullptr, parent);
     const bool accepted = form.exec() == QDialog::Accepted;
     session.bMod = saved;
     return accepted ? form.savedCard() : QString();
 }
 
-// --------------------------------------------------------------- MemberList
+// -------------------------------------------------------------- Panel1_2
 
-MemberList::MemberList(Database& db, const Names& names, QWidget* parent)
-    : QWidget(parent)
-    , m_db(db)
+RecordPanel* makeMemberPanel(Database& db, Prompt& prompt, QWidget* parent)
 {
-    m_queryLine = new QWidget(this);
-    m_chooser = new QComboBox(m_queryLine);
-    m_chooser->setObjectName(names.chooser);
-    m_chooser->addItems(members::queryFields());
-    m_chooser->setCurrentIndex(0);
-    m_text = lineEdit(names.text, m_queryLine);
-    auto* find = button(names.query, QStringLiteral("查询"), m_queryLine);
-    auto* query = new QHBoxLayout(m_queryLine);
-    query->setContentsMargins(0, 0, 0, 0);
-    query->addWidget(new QLabel(QStringLiteral("查询条件"), m_queryLine));
-    query->addWidget(m_chooser);
-    query->addWidget(m_text, 1);
-    query->addWidget(find);
-    m_model = new ListModel(this);
-    m_model->setColumns(members::listColumns());
-    m_view = new ListView(this);
-    m_view->setObjectName(names.list);
-    m_view->setListModel(m_model);
-    auto* lay = new QVBoxLayout(this);
-    lay->setContentsMargins(0, 0, 0, 0);
-    lay->addWidget(m_queryLine);
-    lay->addWidget(m_view, 1);
-
-    connect(find, &QPushButton::clicked, this, &MemberList::runQuery);
-    connect(m_text, &QLineEdit::returnPressed, this, &MemberList::runQuery);
-}
-
-void MemberList::load()
-{
-    guarded(this, [&] { m_model->setRows(members::lines(m_db, m_condition)); });
-    m_view->selectFirstRow();
-}
-
-void MemberList::runQuery()
-{
-    m_condition = ListQuery::make(members::queryFields(), m_chooser->currentText(), m_text->text());
-    load();
-}
-
-// -------------------------------------------------------------- MemberPanel
-
-MemberPanel::MemberPanel(Database& db, Session& session, Prompt& prompt, QWidget* parent)
-    : QWidget(parent)
-    , m_db(db)
-    , m_session(session)
-    , m_prompt(prompt)
-{
-    setObjectName(QStringLiteral("MemberPanel2"));
-    m_list = new MemberList(db, {QStringLiteral("Combo1_26"), QStringLiteral("Text1_2"), QStringLiteral("Command2_7"),
-                                 QStringLiteral("ListView1_2")},
-                            this);
-    auto* buttons = new QHBoxLayout;
-    auto* add = button(QStringLiteral("Command2_1"), QStringLiteral("添加"), this);
-    auto* modify = button(QStringLiteral("Command2_2"), QStringLiteral("修改"), this);
-    auto* del = button(QStringLiteral("Command2_3"), QStringLiteral("删除"), this);
-    auto* excel = button(QStringLiteral("Command2_4"), QStringLiteral("Excel 输出"), this);
-    auto* print = button(QStringLiteral("Command2_6"), QStringLiteral("打印"), this);
-    for (QPushButton* b : {add, modify, del, excel, print})
-        buttons->addWidget(b);
-    buttons->addStretch();
-    auto* lay = new QVBoxLayout(this);
-    lay->setContentsMargins(4, 4, 4, 4);
-    lay->addWidget(m_list, 1);
-    lay->addLayout(buttons);
-
-    ListView* view = m_list->view();
-    connect(add, &QPushButton::clicked, this, &MemberPanel::add);
-    connect(modify, &QPushButton::clicked, this, &MemberPanel::modify);
-    connect(view, &ListView::rowActivated, this, &MemberPanel::modify);
-    connect(del, &QPushButton::clicked, this, &MemberPanel::removeLine);
-    connect(excel, &QPushButton::clicked, this, [this, view] { exportListInteractive(this, view); });
-    connect(print, &QPushButton::clicked, this,
-            [this, view] { printListInteractive(this, m_db, view, QStringLiteral("会员信息")); });
-}
-
-ListView* MemberPanel::listView() const
-{
-    return m_list->view();
-}
-
-void MemberPanel::edit(int mode)
-{
-    ListView* view = m_list->view();
-    ListModel* model = m_list->model();
-    const int row = view->currentRowIndex();
-    if (mode == -1 && (model->rowCount() == 0 || row < 0))
-        return;
-    m_session.bMod = mode;
-    const ListRow line = row >= 0 ? model->rowAt(row) : ListRow();
-    MemberForm form(m_db, m_session, m_prompt, mode == -1 ? &line : nullptr, this);
-    if (form.exec() != QDialog::Accepted)
-        return;
-    view->putSavedRow(mode == -1 ? row : -1, form.savedLine());
-}
-
-void MemberPanel::removeLine()
-{
-    ListView* view = m_list->view();
-    ListModel* model = m_list->model();
-    const int row = view->currentRowIndex();
-    if (model->rowCount() == 0 || row < 0)
-        return;
-    bool removed = false;
-    guarded(this, [&] { removed = members::remove(m_db, m_prompt, model->rowAt(row)); });
-    if (!removed)
-        return;
-    model->removeRowAt(row);
-    view->selectFirstRow();
+    return new RecordPanel(members::kind(), memberPanelScreen(), db, prompt, systemListOutputs(db), parent);
 }
 
 // ---------------------------------------------------------------- frmHYInfo
 
-MemberPicker::MemberPicker(Database& db, QWidget* parent)
+MemberPicker::MemberPicker(Database& db, Prompt& prompt, QWidget* parent)
     : QDialog(parent)
 {
     setObjectName(QStringLiteral("frmHYInfo"));
     setWindowTitle(QStringLiteral("会员信息"));
-    m_list = new MemberList(db, {QStringLiteral("Combo1"), QStringLiteral("Text1"), QStringLiteral("Command1"),
-                                 QStringLiteral("ListView1")},
-                            this);
+    m_list = new RecordPanel(members::kind(), pickerScreen(), db, prompt, {}, this);
     auto* note = new QLabel(QStringLiteral("在列表中找到并双击会员信息行，选择该会员。"), this);
     note->setObjectName(QStringLiteral("Label1"));
     auto* lay = new QVBoxLayout(this);
@@ -463,14 +360,15 @@ MemberPicker::MemberPicker(Database& db, QWidget* parent)
     lay->addWidget(note);
     resize(1100, 520);
 
-    connect(m_list->view(), &ListView::rowActivated, this, &MemberPicker::pickRow);
+    connect(m_list->listView(), &ListView::rowActivated, this, &MemberPicker::pickRow);
     m_list->load();
-    m_list->textBox()->setFocus();
+    if (auto* text = m_list->findChild<QLineEdit*>(pickerScreen().textName))
+        text->setFocus();
 }
 
 void MemberPicker::pickRow(int row)
 {
-    ListModel* m = m_list->model();
+    ListModel* m = m_list->listView()->listModel();
     if (row >= 0 && row < m->rowCount()) {
         m_card = m->cell(row, members::ColCard).trimmed();
         accept();
@@ -479,9 +377,9 @@ void MemberPicker::pickRow(int row)
     }
 }
 
-QString MemberPicker::pick(Database& db, QWidget* parent)
+QString MemberPicker::pick(Database& db, Prompt& prompt, QWidget* parent)
 {
-    MemberPicker p(db, parent);
+    MemberPicker p(db, prompt, parent);
     p.exec();
     return p.chosenCard();
 }

@@ -1,8 +1,8 @@
 #pragma once
-// The member screens: the member form frmHuiYuan, the member type window
-// frmGoodHuiYuanType with its form frmHYType, the member list with its
-// query (the members panel and the member picker frmHYInfo share it).
-// Every screen is handed the Prompt its messages go to.
+// The member screens: the members panel (Panel1_2), the member type window
+// frmGoodHuiYuanType and the member picker frmHYInfo are record panels of
+// the member and type lists; the member form frmHuiYuan and the type form
+// frmHYType are their own forms. Every screen is handed its Prompt.
 #include "members/MemberTypes.h"
 #include "members/Members.h"
 
@@ -18,10 +18,9 @@ class QPushButton;
 namespace merxa {
 
 class Database;
-class ListModel;
-class ListView;
 class MoneyBox;
 class Prompt;
+class RecordPanel;
 class Session;
 
 // frmHYType: one member type, added or changed.
@@ -46,37 +45,16 @@ private:
     ListRow m_saved;
 };
 
-// frmGoodHuiYuanType "会员类型": the type list with 添加, 修改, 删除, 退出.
-class MemberTypeWindow : public QDialog {
-    Q_OBJECT
-public:
-    MemberTypeWindow(Database& db, Prompt& prompt, QWidget* parent = nullptr);
-    // The menu entry 会员类型: opens the window modally.
-    static void open(Database& db, Prompt& prompt, QWidget* parent);
-
-    ListView* listView() const { return m_view; }
-    void add() { edit(0); }
-    void modify() { edit(-1); }
-    void removeLine();
-
-    // The window's own add/modify switch (0 add, -1 modify).
-    int bMod = 0;
-
-private:
-    void edit(int mode);
-
-    Database& m_db;
-    Prompt& m_prompt;
-    ListModel* m_model;
-    ListView* m_view;
-};
+// frmGoodHuiYuanType "会员类型": the type list with 添加, 修改, 删除, 退出
+// (menu entry 会员类型).
+void openMemberTypeWindow(Database& db, Prompt& prompt, QWidget* parent);
 
 // frmHuiYuan "会员信息": one member, added or changed.
 class MemberForm : public QDialog {
     Q_OBJECT
 public:
-    // The mode is session.bMod (0 add, -1 change the given list line).
-    MemberForm(Database& db, Session& session, Prompt& prompt, const ListRow* line, QWidget* parent = nullptr);
+    // line: the list line to change (bMod -1); null adds a member (bMod 0).
+    MemberForm(Database& db, Prompt& prompt, const ListRow* line, QWidget* parent = nullptr);
 
     // The till's "add member" button: opens the form to add (bMod 0, then
     // restored) and returns the card number saved, empty when cancelled.
@@ -117,81 +95,30 @@ private:
     ListRow m_saved;
 };
 
-// The member list with its query line (field chooser, text, 查询). The
-// condition stays until the next 查询.
-class MemberList : public QWidget {
-    Q_OBJECT
-public:
-    struct Names {
-        QString chooser, text, query, list;
-    };
-    MemberList(Database& db, const Names& names, QWidget* parent = nullptr);
-
-    // Fills the list under the stored condition, first line selected.
-    void load();
-    // Stores the chosen field and the typed text as the condition, then loads.
-    void runQuery();
-    const ListQuery& storedCondition() const { return m_condition; }
-    ListModel* model() const { return m_model; }
-    ListView* view() const { return m_view; }
-    QComboBox* chooser() const { return m_chooser; }
-    QLineEdit* textBox() const { return m_text; }
-    // The query line, for the caller's own buttons.
-    QWidget* queryLine() const { return m_queryLine; }
-
-private:
-    Database& m_db;
-    ListQuery m_condition;
-    QWidget* m_queryLine;
-    QComboBox* m_chooser;
-    QLineEdit* m_text;
-    ListModel* m_model;
-    ListView* m_view;
-};
-
-// The members panel (content of Panel1_2): the member list, 查询, 添加,
-// 修改, 删除, Excel 输出, 打印.
-class MemberPanel : public QWidget {
-    Q_OBJECT
-public:
-    MemberPanel(Database& db, Session& session, Prompt& prompt, QWidget* parent = nullptr);
-
-    // Fills the list under the stored condition sCon6.
-    void LoadHuiYuanGuanLi() { m_list->load(); }
-    MemberList* list() const { return m_list; }
-    ListView* listView() const;
-    void add() { edit(0); }
-    void modify() { edit(-1); }
-    void removeLine();
-
-private:
-    void edit(int mode);
-
-    Database& m_db;
-    Session& m_session;
-    Prompt& m_prompt;
-    MemberList* m_list;
-};
+// The members panel (content of Panel1_2): the member list with 查询,
+// 添加, 修改, 删除, Excel 输出, 打印; its load() is LoadHuiYuanGuanLi and
+// keeps the condition sCon6 of the last 查询.
+RecordPanel* makeMemberPanel(Database& db, Prompt& prompt, QWidget* parent = nullptr);
 
 // frmHYInfo "会员信息": find a member and double-click its line.
 class MemberPicker : public QDialog {
     Q_OBJECT
 public:
-    MemberPicker(Database& db, QWidget* parent = nullptr);
+    MemberPicker(Database& db, Prompt& prompt, QWidget* parent = nullptr);
 
     // The till's member button: opens the picker modally and returns the
     // card number (trimmed) of the member double-clicked, empty when the
     // picker was closed without a choice.
-    static QString pick(Database& db, QWidget* parent);
+    static QString pick(Database& db, Prompt& prompt, QWidget* parent);
 
-    MemberList* list() const { return m_list; }
+    RecordPanel* list() const { return m_list; }
     QString chosenCard() const { return m_card; }
     // A double-click on a line: keeps its card and closes; with no line
     // selected it just closes.
     void pickRow(int row);
 
 private:
-    MemberList* m_list;
+    RecordPanel* m_list;
     QString m_card;
 };
 

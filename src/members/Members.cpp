@@ -5,7 +5,6 @@
 #include "store/Database.h"
 #include "store/Format.h"
 
-#include <QSqlQuery>
 #include <cmath>
 
 namespace merxa::members {
@@ -16,32 +15,12 @@ const QString kNone = QStringLiteral("无");
 // Points beyond this are a typing slip, not a balance.
 constexpr double kMaxPoints = 999999999.0;
 
-// Stored columns in list order (会员姓名 is 会员名称).
-const char* const kSelect = "SELECT 会员卡号, 会员类型, 会员名称, 积分, 发卡日期, 会员生日, 联系电话, 会员QQ, "
-                            "联系地址, 备注, rowid FROM 会员";
-
-QString dateText(const QVariant& v)
-{
-    const QString s = v.toString().trimmed();
-    const QDate d = QDate::fromString(s.left(10), QStringLiteral("yyyy-MM-dd"));
-    return d.isValid() ? fmtDate(d) : s;
-}
-
-// Points as the list shows them: a whole number without decimals.
+// Points as the list reads them back: a whole number without decimals.
 QString pointsText(double value)
 {
-    if (value == std::floor(value) && std::fabs(value) < 1e15)
+    if (value == std::floor(value))
         return QString::number(qint64(value));
-    return fmtMoney(value);
-}
-
-QString pointsText(const QVariant& stored)
-{
-    if (stored.isNull() || stored.toString().trimmed().isEmpty())
-        return {};
-    if (!isNumeric(stored.toString()))
-        return stored.toString().trimmed();
-    return pointsText(toNumber(stored));
+    return QString::number(value, 'g', 15);
 }
 
 bool cardTaken(const Database& db, const QString& card, qint64 rowId)
@@ -50,51 +29,44 @@ bool cardTaken(const Database& db, const QString& card, qint64 rowId)
         .isValid();
 }
 
+RecordKind buildKind()
+{
+    auto u = [](const char* s) { return QString::fromUtf8(s); };
+    RecordKind k;
+    k.table = u("会员");
+    k.title = u("会员信息");
+    k.fields = {requiredField(u("会员卡号"), u("会员卡号")), optionalField(u("会员类型"), u("会员类型")),
+                requiredField(u("会员名称"), u("姓名")),     requiredField(u("积分"), u("积分")),
+                optionalField(u("发卡日期"), u("发卡日期")), requiredField(u("会员生日"), u("会员生日")),
+                requiredField(u("联系电话"), u("联系电话")), optionalField(u("会员QQ"), u("会员QQ")),
+                optionalField(u("联系地址"), u("联系地址")), optionalField(u("备注"), u("备注"))};
+    struct Col {
+        const char* heading;
+        int width;
+    } cols[] = {{"会员卡号", 110}, {"会员类型", 90},  {"会员姓名", 90},  {"积分", 70},      {"发卡日期", 90},
+                {"会员生日", 90},  {"联系电话", 110}, {"会员QQ", 100},   {"联系地址", 180}, {"备注", 140}};
+    for (int i = 0; i < ColRowId; ++i) {
+        ListColumn c;
+        c.heading = u(cols[i].heading);
+        c.field = k.fields.at(i).column;
+        c.width = cols[i].width;
+        if (i == ColPoints)
+            c.align = Qt::AlignRight;
+        if (i == ColIssued)
+            c.tag = QStringLiteral("date");
+        k.columns << c;
+    }
+    k.queryFields = u("会员卡号,会员类型,会员名称,联系电话,会员生日,会员QQ").split(u',');
+    k.codeTaken = u("该会员卡号已存在。");
+    return k;
+}
+
 } // namespace
 
-QVector<ListColumn> listColumns()
+const RecordKind& kind()
 {
-    const Qt::Alignment right = Qt::AlignRight;
-    return {{QStringLiteral("会员卡号"), 110},
-            {QStringLiteral("会员类型"), 90},
-            {QStringLiteral("会员姓名"), 90},
-            {QStringLiteral("积分"), 70, right},
-            {QStringLiteral("发卡日期"), 90, Qt::AlignLeft, QStringLiteral("date")},
-            {QStringLiteral("会员生日"), 90},
-            {QStringLiteral("联系电话"), 110},
-            {QStringLiteral("会员QQ"), 100},
-            {QStringLiteral("联系地址"), 180},
-            {QStringLiteral("备注"), 140},
-            {QStringLiteral("rowid"), 0}};
-}
-
-const QStringList& queryFields()
-{
-    static const QStringList f = QString::fromUtf8("会员卡号,会员类型,会员名称,联系电话,会员生日,会员QQ").split(u',');
-    return f;
-}
-
-QVector<ListRow> lines(const Database& db, const ListQuery& condition)
-{
-    QVariantList binds;
-    const QString where = ListQuery::make(queryFields(), condition.field, condition.text).where(binds);
-    QSqlQuery q = db.exec(QString::fromUtf8(kSelect) + where + QStringLiteral(" ORDER BY rowid"), binds);
-    QVector<ListRow> out;
-    while (q.next()) {
-        ListRow r;
-        r.reserve(ColumnCount);
-        for (int c = 0; c < ColumnCount; ++c) {
-            const QVariant v = q.value(c);
-            if (c == ColPoints)
-                r << pointsText(v);
-            else if (c == ColIssued)
-                r << dateText(v);
-            else
-                r << v.toString().trimmed();
-        }
-        out.append(r);
-    }
-    return out;
+    static const RecordKind k = buildKind();
+    return k;
 }
 
 ListRow Member::toRow() const
@@ -152,8 +124,9 @@ Field save(Database& db, Prompt& prompt, const Member& member, ListRow* line)
         return f;
     };
     Member m = member;
+    // Empty texts are stored as '' (never NULL).
     for (QString* s : {&m.card, &m.type, &m.name, &m.points, &m.birthday, &m.phone, &m.qq, &m.address, &m.remark})
-        *s = s->trimmed();
+        *s = s->trimmed().isEmpty() ? QStringLiteral("") : s->trimmed();
 
     if (m.card.isEmpty())
         return refuse(QStringLiteral("请输入会员卡号。"), Field::Card);
@@ -180,7 +153,7 @@ Field save(Database& db, Prompt& prompt, const Member& member, ListRow* line)
     const bool modify = m.rowId > 0;
     Transaction tx(db);
     if (cardTaken(db, m.card, modify ? m.rowId : 0))
-        return refuse(QStringLiteral("该会员卡号已存在。"), Field::Card);
+        return refuse(kind().codeTaken, Field::Card);
     if (!modify) {
         for (QString* s : {&m.qq, &m.address, &m.remark})
             if (s->isEmpty())
@@ -210,14 +183,6 @@ Field save(Database& db, Prompt& prompt, const Member& member, ListRow* line)
         *line = m.toRow();
     }
     return Field::None;
-}
-
-bool remove(Database& db, Prompt& prompt, const ListRow& line)
-{
-    if (!prompt.askYesNo(QStringLiteral("确认删除[%1]吗?").arg(line.value(ColCard))))
-        return false;
-    db.exec(QStringLiteral("DELETE FROM 会员 WHERE rowid=?"), {line.value(ColRowId).toLongLong()});
-    return true;
 }
 
 } // namespace merxa::members

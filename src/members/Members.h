@@ -1,10 +1,9 @@
 #pragma once
 // Members (table 会员): the member list and its query, shared by the member
-// panel and the member picker, and the rules of saving and deleting a member.
-// A member row is changed and deleted by its row identity (the list's hidden
-// last column), never by a card number typed elsewhere.
-#include "masterdata/ListQuery.h"
-#include "core/ListModel.h"
+// panel and the member picker, and the rules of saving a member. A member
+// row is changed and deleted by its row identity (the list's hidden last
+// column), never by a card number typed elsewhere.
+#include "core/Records.h"
 
 #include <QDate>
 #include <QString>
@@ -17,18 +16,15 @@ class Prompt;
 
 namespace members {
 
-// Columns of the member list; ColRowId is hidden (width 0) and holds the
-// row's identity.
+// The member list (columns, query items 会员卡号, 会员类型, 会员名称, 联系电话,
+// 会员生日, 会员QQ, print title "会员信息"), read, queried and deleted by the
+// record logic: records::lines, records::remove ("确认删除[card]吗?").
+const RecordKind& kind();
+// Columns of a member list line; ColRowId is the hidden row identity.
 enum Column {
     ColCard, ColType, ColName, ColPoints, ColIssued, ColBirthday, ColPhone, ColQQ, ColAddress, ColRemark,
     ColRowId, ColumnCount
 };
-QVector<ListColumn> listColumns();
-// The query chooser: 会员卡号, 会员类型, 会员名称, 联系电话, 会员生日, 会员QQ.
-const QStringList& queryFields();
-// Every member matching the condition (a bound LIKE on a chooser field), in
-// table order, trimmed, a missing value empty.
-QVector<ListRow> lines(const Database& db, const ListQuery& condition);
 
 // One member as the member form edits it.
 struct Member {
@@ -51,8 +47,6 @@ enum class Field { None, Card, Name, Points, Birthday, Phone, Type, Issued };
 // name. Tells "新增成功。" / "修改成功。" and puts the list line in line; on
 // refusal tells why and returns the field to correct.
 Field save(Database& db, Prompt& prompt, const Member& member, ListRow* line = nullptr);
-// Asks "确认删除[card]吗?" and deletes the member of the list line. True when deleted.
-bool remove(Database& db, Prompt& prompt, const ListRow& line);
 
 // A birthday as stored: "yyyy-MM-dd" for a date, "MM-dd" for a month and
 // day; empty when the text is neither.

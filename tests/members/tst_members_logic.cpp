@@ -66,9 +66,9 @@ private Q_SLOTS:
 void TestMembersLogic::typeCodesCountUp()
 {
     TempShop shop;
-    QCOMPARE(memberTypes::proposeCode(shop.db()), QStringLiteral("HYLB0001"));
+    QCOMPARE(records::proposeCode(shop.db(), memberTypes::kind()), QStringLiteral("HYLB0001"));
     addType(shop.db(), "HYLB0009", "银卡", 0.95);
-    QCOMPARE(memberTypes::proposeCode(shop.db()), QStringLiteral("HYLB0010"));
+    QCOMPARE(records::proposeCode(shop.db(), memberTypes::kind()), QStringLiteral("HYLB0010"));
 }
 
 void TestMembersLogic::typeChecksInOrder_data()
@@ -108,7 +108,7 @@ void TestMembersLogic::typeChecksInOrder()
     QCOMPARE(int(memberTypes::save(shop.db(), prompt, t, &line)), field);
     QCOMPARE(prompt.shown, QStringList{message});
     QCOMPARE(prompt.titles, QStringList{"提示"});
-    const QVector<ListRow> rows = memberTypes::lines(shop.db());
+    const QVector<ListRow> rows = records::lines(shop.db(), memberTypes::kind());
     if (field != int(memberTypes::Field::None)) {
         QVERIFY(rows.isEmpty());
         return;
@@ -125,7 +125,7 @@ void TestMembersLogic::typeDuplicatesAndRowIdentity()
     Database& db = shop.db();
     addType(db, "HYLB0001", "普通卡", 1);
     addType(db, "HYLB0002", "金卡", 0.9);
-    auto rows = memberTypes::lines(db);
+    auto rows = records::lines(db, memberTypes::kind());
 
     // A second type of an existing code or name is refused on add ...
     QCOMPARE(memberTypes::save(db, prompt, {"HYLB0001", "钻石卡", "0.80", "500"}), memberTypes::Field::Code);
@@ -145,7 +145,7 @@ void TestMembersLogic::typeDuplicatesAndRowIdentity()
     // Rows that share a code from older data: a change reaches only its own row.
     addType(db, "HYLB0009", "甲", 1);
     addType(db, "HYLB0009", "乙", 1);
-    rows = memberTypes::lines(db);
+    rows = records::lines(db, memberTypes::kind());
     auto second = memberTypes::MemberType::fromRow(rows[3]);
     second.code = "HYLB0010";
     QCOMPARE(memberTypes::save(db, prompt, second), memberTypes::Field::None);
@@ -161,16 +161,16 @@ void TestMembersLogic::typeDeleteAsksAndLeavesMembers()
     addType(db, "HYLB0001", "金卡", 0.9);
     addType(db, "HYLB0001", "银卡", 0.95);
     QCOMPARE(members::save(db, prompt, sampleMember()), members::Field::None);
-    const auto rows = memberTypes::lines(db);
+    const auto rows = records::lines(db, memberTypes::kind());
 
     prompt.answers = {Prompt::Answer::No};
-    QVERIFY(!memberTypes::remove(db, prompt, rows[0]));
+    QVERIFY(!records::remove(db, prompt, memberTypes::kind(), rows[0]));
     QCOMPARE(prompt.last(), QStringLiteral("确认删除[HYLB0001]吗?"));
     QCOMPARE(test::count(db, "会员类别"), 2);
 
     prompt.answers = {Prompt::Answer::Yes};
-    QVERIFY(memberTypes::remove(db, prompt, rows[0]));
-    QCOMPARE(memberTypes::names(db), QStringList{"银卡"});
+    QVERIFY(records::remove(db, prompt, memberTypes::kind(), rows[0]));
+    QCOMPARE(records::values(db, memberTypes::kind()), QStringList{"银卡"});
     QCOMPARE(memberRow(db, "1001").value("会员类型").toString(), QStringLiteral("金卡"));
     // With its type gone a member saved again sells at full price.
     QCOMPARE(memberTypes::discountOf(db, "金卡"), 1.0);
@@ -257,7 +257,7 @@ void TestMembersLogic::memberAddAndModifyDefaults()
     QCOMPARE(r.value("发卡日期").toString(), QStringLiteral("2024-03-01"));
     QCOMPARE(r.value("会员生日").toString(), QStringLiteral("1990-03-15"));
     QCOMPARE(r.value("积分").toDouble(), 100.0);
-    const QVector<ListRow> rows = members::lines(db, {});
+    const QVector<ListRow> rows = records::lines(db, members::kind());
     QCOMPARE(rows.size(), 1);
     QCOMPARE(line, rows[0]);
     QCOMPARE(rows[0].mid(0, members::ColRowId),
@@ -271,6 +271,7 @@ void TestMembersLogic::memberAddAndModifyDefaults()
     QCOMPARE(members::save(db, prompt, m, &line), members::Field::None);
     QCOMPARE(prompt.last(), QStringLiteral("修改成功。"));
     r = memberRow(db, "1001");
+    QVERIFY(!r.value("会员QQ").isNull());
     QCOMPARE(r.value("会员QQ").toString(), QString());
     QCOMPARE(r.value("联系地址").toString(), QStringLiteral("长街 1 号"));
     QCOMPARE(line.value(members::ColQQ), QStringLiteral("无"));
@@ -299,7 +300,7 @@ void TestMembersLogic::memberDiscountFromType()
     // The member's 折扣 is a copy: a changed type reaches it at its next save.
     db.exec("UPDATE 会员类别 SET 折扣=0.8 WHERE 名称='金卡'");
     QCOMPARE(memberRow(db, "1").value("折扣").toDouble(), 0.9);
-    members::Member m = members::Member::fromRow(members::lines(db, {}).first());
+    members::Member m = members::Member::fromRow(records::lines(db, members::kind()).first());
     QCOMPARE(members::save(db, prompt, m), members::Field::None);
     QCOMPARE(memberRow(db, "1").value("折扣").toDouble(), 0.8);
 }
@@ -317,7 +318,7 @@ void TestMembersLogic::duplicateCardsRefused()
     QCOMPARE(members::save(db, prompt, sampleMember("a1")), members::Field::None);
     QCOMPARE(members::save(db, prompt, sampleMember("A1")), members::Field::None);
 
-    members::Member second = members::Member::fromRow(members::lines(db, {}).at(1));
+    members::Member second = members::Member::fromRow(records::lines(db, members::kind()).at(1));
     second.card = "1001";
     QCOMPARE(members::save(db, prompt, second), members::Field::Card);
     QCOMPARE(prompt.last(), QStringLiteral("该会员卡号已存在。"));
@@ -338,7 +339,7 @@ void TestMembersLogic::modifyAndDeleteHitOnlyTheirRow()
     // Two rows of one card from older data.
     db.insert("会员", {{"会员卡号", "7"}, {"会员名称", "甲"}, {"积分", 1}});
     db.insert("会员", {{"会员卡号", "7"}, {"会员名称", "乙"}, {"积分", 2}});
-    QVector<ListRow> rows = members::lines(db, {});
+    QVector<ListRow> rows = records::lines(db, members::kind());
     QCOMPARE(rows.size(), 3);
 
     // A card changed from 1001 to 1002 updates the row that had 1001.
@@ -349,10 +350,10 @@ void TestMembersLogic::modifyAndDeleteHitOnlyTheirRow()
     QCOMPARE(memberRow(db, "1002").value("会员名称").toString(), QStringLiteral("张三"));
 
     prompt.answers = {Prompt::Answer::No, Prompt::Answer::Yes};
-    QVERIFY(!members::remove(db, prompt, rows[2]));
+    QVERIFY(!records::remove(db, prompt, members::kind(), rows[2]));
     QCOMPARE(prompt.last(), QStringLiteral("确认删除[7]吗?"));
     QCOMPARE(test::count(db, "会员"), 3);
-    QVERIFY(members::remove(db, prompt, rows[2]));
+    QVERIFY(records::remove(db, prompt, members::kind(), rows[2]));
     QCOMPARE(db.scalar("SELECT group_concat(会员名称) FROM 会员 WHERE 会员卡号='7'").toString(), QStringLiteral("甲"));
 }
 
@@ -365,7 +366,7 @@ void TestMembersLogic::queryIsBoundAndWhitelisted()
         QCOMPARE(members::save(db, prompt, sampleMember(card)), members::Field::None);
     auto cards = [&](const QString& field, const QString& text) {
         QStringList out;
-        for (const ListRow& r : members::lines(db, ListQuery::make(members::queryFields(), field, text)))
+        for (const ListRow& r : records::lines(db, members::kind(), ListQuery::make(members::kind().queryFields, field, text)))
             out << r[members::ColCard];
         return out;
     };
@@ -380,7 +381,7 @@ void TestMembersLogic::queryIsBoundAndWhitelisted()
     QCOMPARE(cards("会员QQ", "x"), QStringList());
     // A field that is not on the chooser gives no condition.
     QCOMPARE(cards("备注\" OR 1=1 --", "x"), (QStringList{"1001", "2002", "30'3", "40%4"}));
-    QCOMPARE(members::queryFields(),
+    QCOMPARE(members::kind().queryFields,
              (QStringList{"会员卡号", "会员类型", "会员名称", "联系电话", "会员生日", "会员QQ"}));
 }
 
@@ -407,7 +408,7 @@ void TestMembersLogic::badInputStoredExactly()
 
     memberTypes::MemberType t{QStringLiteral("HY'LB"), emoji + longText, "0.50", "10"};
     QCOMPARE(memberTypes::save(shop.db(), prompt, t), memberTypes::Field::None);
-    QCOMPARE(memberTypes::names(shop.db()), QStringList{emoji + longText});
+    QCOMPARE(records::values(shop.db(), memberTypes::kind()), QStringList{emoji + longText});
 }
 
 void TestMembersLogic::preselectedType()

@@ -12,6 +12,7 @@
 #include "support/TestSupport.h"
 #include "ui/ListView.h"
 #include "ui/MoneyBox.h"
+#include "ui/RecordPanel.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -85,21 +86,19 @@ void TestMembersWidgets::formPreselectsAndMovesOnEnter()
 {
     TempShop shop;
     ScriptedPrompt prompt;
-    Session session;
-    session.bMod = 0;
     {
-        MemberForm form(shop.db(), session, prompt, nullptr);
+        MemberForm form(shop.db(), prompt, nullptr);
         QCOMPARE(form.windowTitle(), QStringLiteral("会员信息"));
         QCOMPARE(form.typeBox()->currentIndex(), -1); // no type yet
     }
     addType(shop.db(), "HYLB0001", "普通卡", 1);
     addType(shop.db(), "HYLB0002", "银卡", 0.95);
     {
-        MemberForm form(shop.db(), session, prompt, nullptr);
+        MemberForm form(shop.db(), prompt, nullptr);
         QCOMPARE(form.typeBox()->currentText(), QStringLiteral("普通卡"));
     }
     addType(shop.db(), "HYLB0003", "金卡", 0.9);
-    MemberForm form(shop.db(), session, prompt, nullptr);
+    MemberForm form(shop.db(), prompt, nullptr);
     QCOMPARE(form.typeBox()->currentText(), QStringLiteral("金卡"));
     QCOMPARE(form.issuedBox()->date(), QDate::currentDate());
     form.show();
@@ -126,9 +125,8 @@ void TestMembersWidgets::formRefusalTakesFocus()
 {
     TempShop shop;
     ScriptedPrompt prompt;
-    Session session;
     addType(shop.db(), "HYLB0001", "普通卡", 1);
-    MemberForm form(shop.db(), session, prompt, nullptr);
+    MemberForm form(shop.db(), prompt, nullptr);
     form.show();
     QVERIFY(QTest::qWaitForWindowExposed(&form));
     fillMember(&form, "1001");
@@ -190,30 +188,30 @@ void TestMembersWidgets::panelAddsModifiesDeletesAndQueries()
 {
     TempShop shop;
     ScriptedPrompt prompt;
-    Session session;
     addType(shop.db(), "HYLB0001", "普通卡", 1);
-    MemberPanel panel(shop.db(), session, prompt);
-    panel.LoadHuiYuanGuanLi();
-    ListModel* model = panel.list()->model();
+    std::unique_ptr<RecordPanel> panel(makeMemberPanel(shop.db(), prompt));
+    panel->load();
+    ListModel* model = panel->listView()->listModel();
     QCOMPARE(model->rowCount(), 0);
-    QCOMPARE(panel.list()->chooser()->objectName(), QStringLiteral("Combo1_26"));
-    QCOMPARE(panel.listView()->objectName(), QStringLiteral("ListView1_2"));
+    QCOMPARE(panel->listView()->objectName(), QStringLiteral("ListView1_2"));
+    auto* chooser = child<QComboBox>(panel.get(), "Combo1_26");
+    QCOMPARE(chooser->itemText(0), QStringLiteral("会员卡号"));
 
     // 修改 and 删除 on an empty list do nothing.
-    child<QPushButton>(&panel, "Command2_2")->click();
-    child<QPushButton>(&panel, "Command2_3")->click();
+    child<QPushButton>(panel.get(), "Command2_2")->click();
+    child<QPushButton>(panel.get(), "Command2_3")->click();
     QVERIFY(prompt.shown.isEmpty());
 
     for (const char* card : {"1001", "2002"}) {
         onNextDialog([card](QDialog* d) {
+            QCOMPARE(d->objectName(), QStringLiteral("frmHuiYuan"));
             fillMember(d, QString::fromUtf8(card));
             child<QPushButton>(d, "cmdOK")->click();
         });
-        child<QPushButton>(&panel, "Command2_1")->click();
+        child<QPushButton>(panel.get(), "Command2_1")->click();
     }
-    QCOMPARE(session.bMod, 0);
     QCOMPARE(model->rowCount(), 2);
-    QCOMPARE(panel.listView()->currentRowIndex(), 1);
+    QCOMPARE(panel->listView()->currentRowIndex(), 1);
     QCOMPARE(model->cell(1, members::ColQQ), QStringLiteral("无"));
 
     // 修改 opens the selected member and changes its card in place.
@@ -223,96 +221,100 @@ void TestMembersWidgets::panelAddsModifiesDeletesAndQueries()
         child<QLineEdit>(d, "Text1")->setText(QStringLiteral("3003"));
         child<QPushButton>(d, "cmdOK")->click();
     });
-    child<QPushButton>(&panel, "Command2_2")->click();
-    QCOMPARE(session.bMod, -1);
+    child<QPushButton>(panel.get(), "Command2_2")->click();
     QCOMPARE(model->cell(1, members::ColCard), QStringLiteral("3003"));
     QCOMPARE(test::count(shop.db(), "会员"), 2);
 
     // 查询 on a chosen field; the condition stays for the next load.
-    panel.list()->chooser()->setCurrentText(QStringLiteral("会员卡号"));
-    panel.list()->textBox()->setText(QStringLiteral("300"));
-    child<QPushButton>(&panel, "Command2_7")->click();
+    chooser->setCurrentText(QStringLiteral("会员卡号"));
+    child<QLineEdit>(panel.get(), "Text1_2")->setText(QStringLiteral("300"));
+    child<QPushButton>(panel.get(), "Command2_7")->click();
     QCOMPARE(model->rowCount(), 1);
-    panel.LoadHuiYuanGuanLi();
+    panel->load();
     QCOMPARE(model->rowCount(), 1);
 
     prompt.answers = {Prompt::Answer::No, Prompt::Answer::Yes};
-    child<QPushButton>(&panel, "Command2_3")->click();
+    child<QPushButton>(panel.get(), "Command2_3")->click();
     QCOMPARE(prompt.last(), QStringLiteral("确认删除[3003]吗?"));
     QCOMPARE(model->rowCount(), 1);
-    child<QPushButton>(&panel, "Command2_3")->click();
+    child<QPushButton>(panel.get(), "Command2_3")->click();
     QCOMPARE(model->rowCount(), 0);
     QCOMPARE(test::count(shop.db(), "会员"), 1);
-    for (const char* name : {"Command2_4", "Command2_6"})
-        QVERIFY(child<QPushButton>(&panel, name)->isEnabled());
-    QCOMPARE(child<QPushButton>(&panel, "Command2_4")->text(), QStringLiteral("Excel 输出"));
+    QCOMPARE(child<QPushButton>(panel.get(), "Command2_4")->text(), QStringLiteral("Excel 输出"));
+    QCOMPARE(child<QPushButton>(panel.get(), "Command2_6")->text(), QStringLiteral("打印"));
 }
 
 void TestMembersWidgets::pickerHandsBackTheCard()
 {
     TempShop shop;
+    ScriptedPrompt prompt;
     for (const char* card : {" 1001 ", "2002"})
         shop.db().insert("会员", {{"会员卡号", card}, {"会员名称", "某"}});
-    MemberPicker picker(shop.db());
+    MemberPicker picker(shop.db(), prompt);
     QCOMPARE(picker.windowTitle(), QStringLiteral("会员信息"));
-    QCOMPARE(picker.list()->chooser()->currentText(), QStringLiteral("会员卡号"));
-    QVERIFY(picker.findChild<QLabel*>("Label1")->text().contains(QStringLiteral("双击会员信息行")));
-    QCOMPARE(picker.list()->model()->rowCount(), 2);
-    picker.list()->textBox()->setText(QStringLiteral("2"));
-    picker.list()->runQuery();
-    QCOMPARE(picker.list()->model()->rowCount(), 1);
+    QCOMPARE(child<QComboBox>(&picker, "Combo1")->currentText(), QStringLiteral("会员卡号"));
+    QVERIFY(child<QLabel>(&picker, "Label1")->text().contains(QStringLiteral("双击会员信息行")));
+    ListModel* model = picker.list()->listView()->listModel();
+    QCOMPARE(model->rowCount(), 2);
+    child<QLineEdit>(&picker, "Text1")->setText(QStringLiteral("2"));
+    child<QPushButton>(&picker, "Command1")->click();
+    QCOMPARE(model->rowCount(), 1);
+    QVERIFY(picker.findChildren<QPushButton*>().size() == 1); // 查询 only: no record buttons
 
-    onNextDialog([](QDialog* d) {
-        auto* p = qobject_cast<MemberPicker*>(d);
-        p->pickRow(0);
-    });
-    QCOMPARE(MemberPicker::pick(shop.db(), nullptr), QStringLiteral("1001"));
+    onNextDialog([](QDialog* d) { qobject_cast<MemberPicker*>(d)->pickRow(0); });
+    QCOMPARE(MemberPicker::pick(shop.db(), prompt, nullptr), QStringLiteral("1001"));
     onNextDialog([](QDialog* d) { qobject_cast<MemberPicker*>(d)->pickRow(-1); });
-    QCOMPARE(MemberPicker::pick(shop.db(), nullptr), QString());
+    QCOMPARE(MemberPicker::pick(shop.db(), prompt, nullptr), QString());
 }
 
 void TestMembersWidgets::typeWindowButtons()
 {
     TempShop shop;
     ScriptedPrompt prompt;
-    MemberTypeWindow w(shop.db(), prompt);
-    QCOMPARE(w.windowTitle(), QStringLiteral("会员类型"));
-    ListModel* model = w.listView()->listModel();
-    QStringList headings;
-    for (const ListColumn& c : model->columns())
-        if (c.width > 0)
-            headings << c.heading;
-    QCOMPARE(headings, (QStringList{"编号", "名称", "折扣", "升级积分"}));
+    bool ran = false;
+    onNextDialog([&](QDialog* w) {
+        ran = true;
+        QCOMPARE(w->objectName(), QStringLiteral("frmGoodHuiYuanType"));
+        QCOMPARE(w->windowTitle(), QStringLiteral("会员类型"));
+        ListModel* model = child<ListView>(w, "ListView1_20")->listModel();
+        QStringList headings;
+        for (const ListColumn& c : model->columns())
+            if (c.width > 0)
+                headings << c.heading;
+        QCOMPARE(headings, (QStringList{"编号", "名称", "折扣", "升级积分"}));
 
-    // A refused value keeps the form open with the focus on its box.
-    onNextDialog([&prompt](QDialog* d) {
-        child<QLineEdit>(d, "Text2")->setText(QStringLiteral("金卡"));
-        child<MoneyBox>(d, "Text3")->setText(QStringLiteral("1.5"));
-        child<QLineEdit>(d, "Text4")->setText(QStringLiteral("100"));
-        child<QPushButton>(d, "cmdSave")->click();
-        QCOMPARE(prompt.last(), QStringLiteral("请输入正确的折扣值。"));
-        QVERIFY(d->isVisible());
-        child<MoneyBox>(d, "Text3")->setText(QStringLiteral("0.9"));
-        child<QPushButton>(d, "cmdSave")->click();
+        // A refused value keeps the form open with the focus on its box.
+        onNextDialog([&prompt](QDialog* d) {
+            QCOMPARE(d->objectName(), QStringLiteral("frmHYType"));
+            child<QLineEdit>(d, "Text2")->setText(QStringLiteral("金卡"));
+            child<MoneyBox>(d, "Text3")->setText(QStringLiteral("1.5"));
+            child<QLineEdit>(d, "Text4")->setText(QStringLiteral("100"));
+            child<QPushButton>(d, "cmdSave")->click();
+            QCOMPARE(prompt.last(), QStringLiteral("请输入正确的折扣值。"));
+            QVERIFY(d->isVisible());
+            child<MoneyBox>(d, "Text3")->setText(QStringLiteral("0.9"));
+            child<QPushButton>(d, "cmdSave")->click();
+        });
+        child<QPushButton>(w, "Command15_0")->click();
+        QCOMPARE(model->rowAt(0).mid(0, 4), (QStringList{"HYLB0001", "金卡", "0.90", "100"}));
+
+        onNextDialog([](QDialog* d) {
+            QCOMPARE(child<QLineEdit>(d, "Text1")->text(), QStringLiteral("HYLB0001"));
+            child<QLineEdit>(d, "Text4")->setText(QStringLiteral("300"));
+            child<QPushButton>(d, "cmdSave")->click();
+        });
+        child<QPushButton>(w, "Command15_1")->click();
+        QCOMPARE(model->cell(0, memberTypes::ColPoints), QStringLiteral("300"));
+        QCOMPARE(prompt.last(), QStringLiteral("修改成功。"));
+
+        prompt.answers = {Prompt::Answer::Yes};
+        child<QPushButton>(w, "Command15_2")->click();
+        QCOMPARE(prompt.last(), QStringLiteral("确认删除[HYLB0001]吗?"));
+        QCOMPARE(model->rowCount(), 0);
+        child<QPushButton>(w, "Command15_3")->click();
     });
-    child<QPushButton>(&w, "Command15_0")->click();
-    QCOMPARE(w.bMod, 0);
-    QCOMPARE(model->rowAt(0).mid(0, 4), (QStringList{"HYLB0001", "金卡", "0.90", "100"}));
-
-    onNextDialog([](QDialog* d) {
-        QCOMPARE(child<QLineEdit>(d, "Text1")->text(), QStringLiteral("HYLB0001"));
-        child<QLineEdit>(d, "Text4")->setText(QStringLiteral("300"));
-        child<QPushButton>(d, "cmdSave")->click();
-    });
-    child<QPushButton>(&w, "Command15_1")->click();
-    QCOMPARE(w.bMod, -1);
-    QCOMPARE(model->cell(0, memberTypes::ColPoints), QStringLiteral("300"));
-    QCOMPARE(prompt.last(), QStringLiteral("修改成功。"));
-
-    prompt.answers = {Prompt::Answer::Yes};
-    child<QPushButton>(&w, "Command15_2")->click();
-    QCOMPARE(prompt.last(), QStringLiteral("确认删除[HYLB0001]吗?"));
-    QCOMPARE(model->rowCount(), 0);
+    openMemberTypeWindow(shop.db(), prompt, nullptr);
+    QVERIFY(ran);
     QCOMPARE(test::count(shop.db(), "会员类别"), 0);
 }
 
