@@ -16,6 +16,9 @@ class Database;
 class ListView;
 class Prompt;
 
+// A record form opens to add a row or to modify the one of a list line.
+enum class FormMode { Add, Modify };
+
 enum class RecordAction { Add, Modify, Delete, Export, Print, Close };
 
 struct RecordButton {
