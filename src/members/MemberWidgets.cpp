@@ -20,6 +20,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
+#include <memory>
 
 namespace merxa {
 
@@ -180,10 +181,15 @@ void MemberTypeForm::save()
 
 // ------------------------------------------------------- frmGoodHuiYuanType
 
+RecordWindow* makeMemberTypeWindow(Database& db, Prompt& prompt, QWidget* parent)
+{
+    return new RecordWindow(memberTypes::kind(), typeWindowScreen(), db, prompt, {}, parent);
+}
+
 void openMemberTypeWindow(Database& db, Prompt& prompt, QWidget* parent)
 {
-    RecordWindow w(memberTypes::kind(), typeWindowScreen(), db, prompt, {}, parent);
-    w.exec();
+    std::unique_ptr<RecordWindow> w(makeMemberTypeWindow(db, prompt, parent));
+    w->exec();
 }
 
 // --------------------------------------------------------------- frmHuiYuan
@@ -289,8 +295,12 @@ void MemberForm::fillTypes()
 void MemberForm::addType()
 {
     MemberTypeForm form(m_db, m_prompt, nullptr, this);
-    if (form.exec() != QDialog::Accepted)
-        return;
+    if (form.exec() == QDialog::Accepted)
+        typeAdded();
+}
+
+void MemberForm::typeAdded()
+{
     fillTypes();
     m_type->setCurrentIndex(m_type->count() - 1);
 }

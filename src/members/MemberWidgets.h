@@ -21,6 +21,7 @@ class Database;
 class MoneyBox;
 class Prompt;
 class RecordPanel;
+class RecordWindow;
 class Session;
 
 // frmHYType: one member type, added or changed.
@@ -45,8 +46,9 @@ private:
     ListRow m_saved;
 };
 
-// frmGoodHuiYuanType "会员类型": the type list with 添加, 修改, 删除, 退出
-// (menu entry 会员类型).
+// frmGoodHuiYuanType "会员类型": the type list with 添加, 修改, 删除, 退出.
+RecordWindow* makeMemberTypeWindow(Database& db, Prompt& prompt, QWidget* parent = nullptr);
+// The menu entry 会员类型: opens the window modally.
 void openMemberTypeWindow(Database& db, Prompt& prompt, QWidget* parent);
 
 // frmHuiYuan "会员信息": one member, added or changed.
@@ -77,9 +79,11 @@ public:
     QLineEdit* addressBox() const { return m_address; }
     QPlainTextEdit* remarkBox() const { return m_remark; }
     void save();
-    // The "..." button beside the type choice: adds a type, then the choice
-    // is refilled with the new type selected.
+    // The "..." button beside the type choice: adds a type (frmHYType),
+    // then typeAdded().
     void addType();
+    // Refills the type choice and selects its last entry, the type just added.
+    void typeAdded();
 
 private:
     void fillTypes();

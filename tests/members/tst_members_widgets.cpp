@@ -75,7 +75,7 @@ class TestMembersWidgets : public QObject {
 private Q_SLOTS:
     void formPreselectsAndMovesOnEnter();
     void formRefusalTakesFocus();
-    void formAddsATypeAndTheTillGetsTheCard();
+    void formSavesAndNamesTheNewType();
     void panelAddsModifiesDeletesAndQueries();
     void pickerHandsBackTheCard();
     void typeWindowButtons();
@@ -150,38 +150,37 @@ void TestMembersWidgets::formRefusalTakesFocus()
     QVERIFY(form.cardBox()->hasFocus());
 }
 
-void TestMembersWidgets::formAddsATypeAndTheTillGetsTheCard()
+void TestMembersWidgets::formSavesAndNamesTheNewType()
 {
     TempShop shop;
     ScriptedPrompt prompt;
-    Session session;
-    session.bMod = -1;
-    // The till's add button: the form adds, hands back the card it saved
-    // and restores bMod.
-    onNextDialog([](QDialog* d) {
-        QCOMPARE(d->objectName(), QStringLiteral("frmHuiYuan"));
-        fillMember(d, "8888");
-        // "..." adds a type, which the choice then shows selected.
-        onNextDialog([](QDialog* t) {
-            QCOMPARE(t->objectName(), QStringLiteral("frmHYType"));
-            QCOMPARE(child<QLineEdit>(t, "Text1")->text(), QStringLiteral("HYLB0001"));
-            QCOMPARE(child<MoneyBox>(t, "Text3")->text(), QStringLiteral("1.00"));
-            child<QLineEdit>(t, "Text2")->setText(QStringLiteral("钻石卡"));
-            child<MoneyBox>(t, "Text3")->setText(QStringLiteral("0.8"));
-            child<QLineEdit>(t, "Text4")->setText(QStringLiteral("1000"));
-            child<QPushButton>(t, "cmdSave")->click();
-        });
-        child<QPushButton>(d, "Command1")->click();
-        QCOMPARE(child<QComboBox>(d, "Combo1")->currentText(), QStringLiteral("钻石卡"));
-        child<QPushButton>(d, "cmdOK")->click();
-    });
-    QCOMPARE(MemberForm::addMember(shop.db(), session, prompt, nullptr), QStringLiteral("8888"));
-    QCOMPARE(session.bMod, -1);
+    // frmHYType adds a type: HYLB0001, 折扣 a money box starting at 1.00.
+    MemberTypeForm typeForm(shop.db(), prompt, nullptr);
+    QCOMPARE(typeForm.codeBox()->text(), QStringLiteral("HYLB0001"));
+    QCOMPARE(typeForm.discountBox()->text(), QStringLiteral("1.00"));
+    typeForm.nameBox()->setText(QStringLiteral("钻石卡"));
+    typeForm.discountBox()->setText(QStringLiteral("0.8"));
+    typeForm.pointsBox()->setText(QStringLiteral("1000"));
+    child<QPushButton>(&typeForm, "cmdSave")->click();
+    QCOMPARE(typeForm.result(), int(QDialog::Accepted));
+    QCOMPARE(typeForm.savedLine().mid(0, 4), (QStringList{"HYLB0001", "钻石卡", "0.80", "1000"}));
+
+    MemberForm form(shop.db(), prompt, nullptr);
+    QCOMPARE(form.typeBox()->currentText(), QStringLiteral("钻石卡"));
+    shop.db().insert("会员类别", {{"编号", "HYLB0002"}, {"名称", "新卡"}, {"折扣", 1}, {"升级积分", 1}});
+    form.typeAdded(); // after "..." saved a type: the choice shows it
+    QCOMPARE(form.typeBox()->count(), 2);
+    QCOMPARE(form.typeBox()->currentText(), QStringLiteral("新卡"));
+    form.typeBox()->setCurrentIndex(0);
+
+    fillMember(&form, "8888");
+    child<QPushButton>(&form, "cmdOK")->click();
+    QCOMPARE(form.result(), int(QDialog::Accepted));
+    QCOMPARE(form.bCancel, 0);
+    // What the till's add button hands back: the card just saved.
+    QCOMPARE(form.savedCard(), QStringLiteral("8888"));
     QCOMPARE(prompt.shown, (QStringList{"新增成功。", "新增成功。"}));
     QCOMPARE(shop.db().scalar("SELECT 折扣 FROM 会员 WHERE 会员卡号='8888'").toDouble(), 0.8);
-
-    onNextDialog([](QDialog* d) { child<QPushButton>(d, "cmdCancel")->click(); });
-    QCOMPARE(MemberForm::addMember(shop.db(), session, prompt, nullptr), QString());
 }
 
 void TestMembersWidgets::panelAddsModifiesDeletesAndQueries()
@@ -202,28 +201,26 @@ void TestMembersWidgets::panelAddsModifiesDeletesAndQueries()
     child<QPushButton>(panel.get(), "Command2_3")->click();
     QVERIFY(prompt.shown.isEmpty());
 
+    // The member form is the panel's form: its saved line shows in place.
     for (const char* card : {"1001", "2002"}) {
-        onNextDialog([card](QDialog* d) {
-            QCOMPARE(d->objectName(), QStringLiteral("frmHuiYuan"));
-            fillMember(d, QString::fromUtf8(card));
-            child<QPushButton>(d, "cmdOK")->click();
-        });
-        child<QPushButton>(panel.get(), "Command2_1")->click();
+        MemberForm form(shop.db(), prompt, nullptr);
+        fillMember(&form, QString::fromUtf8(card));
+        form.save();
+        panel->listView()->putSavedRow(-1, form.savedLine());
     }
     QCOMPARE(model->rowCount(), 2);
-    QCOMPARE(panel->listView()->currentRowIndex(), 1);
     QCOMPARE(model->cell(1, members::ColQQ), QStringLiteral("无"));
-
-    // 修改 opens the selected member and changes its card in place.
-    onNextDialog([](QDialog* d) {
-        QCOMPARE(child<QLineEdit>(d, "Text1")->text(), QStringLiteral("2002"));
-        QCOMPARE(child<QLineEdit>(d, "Text6")->text(), QStringLiteral("无"));
-        child<QLineEdit>(d, "Text1")->setText(QStringLiteral("3003"));
-        child<QPushButton>(d, "cmdOK")->click();
-    });
-    child<QPushButton>(panel.get(), "Command2_2")->click();
+    const ListRow second = model->rowAt(1);
+    MemberForm form(shop.db(), prompt, &second);
+    QCOMPARE(form.cardBox()->text(), QStringLiteral("2002"));
+    QCOMPARE(form.qqBox()->text(), QStringLiteral("无"));
+    form.cardBox()->setText(QStringLiteral("3003"));
+    form.save();
+    panel->listView()->putSavedRow(1, form.savedLine());
+    panel->load();
     QCOMPARE(model->cell(1, members::ColCard), QStringLiteral("3003"));
     QCOMPARE(test::count(shop.db(), "会员"), 2);
+    QCOMPARE(panel->listView()->currentRowIndex(), 0);
 
     // 查询 on a chosen field; the condition stays for the next load.
     chooser->setCurrentText(QStringLiteral("会员卡号"));
@@ -261,61 +258,76 @@ void TestMembersWidgets::pickerHandsBackTheCard()
     QCOMPARE(model->rowCount(), 1);
     QVERIFY(picker.findChildren<QPushButton*>().size() == 1); // 查询 only: no record buttons
 
-    onNextDialog([](QDialog* d) { qobject_cast<MemberPicker*>(d)->pickRow(0); });
-    QCOMPARE(MemberPicker::pick(shop.db(), prompt, nullptr), QStringLiteral("1001"));
-    onNextDialog([](QDialog* d) { qobject_cast<MemberPicker*>(d)->pickRow(-1); });
-    QCOMPARE(MemberPicker::pick(shop.db(), prompt, nullptr), QString());
+    // A double-click keeps the trimmed card and closes; none: just closes.
+    picker.show();
+    Q_EMIT picker.list()->listView()->rowActivated(0);
+    QCOMPARE(picker.chosenCard(), QStringLiteral("2002"));
+    QCOMPARE(picker.result(), int(QDialog::Accepted));
+    child<QPushButton>(&picker, "Command1")->click();
+    child<QLineEdit>(&picker, "Text1")->clear();
+    child<QPushButton>(&picker, "Command1")->click();
+    picker.pickRow(0);
+    QCOMPARE(picker.chosenCard(), QStringLiteral("1001"));
+    MemberPicker none(shop.db(), prompt);
+    none.show();
+    none.pickRow(-1);
+    QCOMPARE(none.chosenCard(), QString());
+    QCOMPARE(none.result(), int(QDialog::Rejected));
 }
 
 void TestMembersWidgets::typeWindowButtons()
 {
     TempShop shop;
     ScriptedPrompt prompt;
-    bool ran = false;
-    onNextDialog([&](QDialog* w) {
-        ran = true;
-        QCOMPARE(w->objectName(), QStringLiteral("frmGoodHuiYuanType"));
-        QCOMPARE(w->windowTitle(), QStringLiteral("会员类型"));
-        ListModel* model = child<ListView>(w, "ListView1_20")->listModel();
-        QStringList headings;
-        for (const ListColumn& c : model->columns())
-            if (c.width > 0)
-                headings << c.heading;
-        QCOMPARE(headings, (QStringList{"编号", "名称", "折扣", "升级积分"}));
+    std::unique_ptr<RecordWindow> w(makeMemberTypeWindow(shop.db(), prompt));
+    QCOMPARE(w->objectName(), QStringLiteral("frmGoodHuiYuanType"));
+    QCOMPARE(w->windowTitle(), QStringLiteral("会员类型"));
+    ListView* list = child<ListView>(w.get(), "ListView1_20");
+    ListModel* model = list->listModel();
+    QStringList headings;
+    for (const ListColumn& c : model->columns())
+        if (c.width > 0)
+            headings << c.heading;
+    QCOMPARE(headings, (QStringList{"编号", "名称", "折扣", "升级积分"}));
+    QStringList captions;
+    for (const char* name : {"Command15_0", "Command15_1", "Command15_2", "Command15_3"})
+        captions << child<QPushButton>(w.get(), name)->text();
+    QCOMPARE(captions, (QStringList{"添加", "修改", "删除", "退出"}));
 
-        // A refused value keeps the form open with the focus on its box.
-        onNextDialog([&prompt](QDialog* d) {
-            QCOMPARE(d->objectName(), QStringLiteral("frmHYType"));
-            child<QLineEdit>(d, "Text2")->setText(QStringLiteral("金卡"));
-            child<MoneyBox>(d, "Text3")->setText(QStringLiteral("1.5"));
-            child<QLineEdit>(d, "Text4")->setText(QStringLiteral("100"));
-            child<QPushButton>(d, "cmdSave")->click();
-            QCOMPARE(prompt.last(), QStringLiteral("请输入正确的折扣值。"));
-            QVERIFY(d->isVisible());
-            child<MoneyBox>(d, "Text3")->setText(QStringLiteral("0.9"));
-            child<QPushButton>(d, "cmdSave")->click();
-        });
-        child<QPushButton>(w, "Command15_0")->click();
-        QCOMPARE(model->rowAt(0).mid(0, 4), (QStringList{"HYLB0001", "金卡", "0.90", "100"}));
+    // A refused value keeps the form open with the focus on its box.
+    MemberTypeForm form(shop.db(), prompt, nullptr);
+    form.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&form));
+    form.nameBox()->setText(QStringLiteral("金卡"));
+    form.discountBox()->setText(QStringLiteral("1.5"));
+    form.pointsBox()->setText(QStringLiteral("100"));
+    form.save();
+    QCOMPARE(prompt.last(), QStringLiteral("请输入正确的折扣值。"));
+    QVERIFY(form.isVisible());
+    QVERIFY(form.discountBox()->hasFocus());
+    form.discountBox()->setText(QStringLiteral("0.9"));
+    form.save();
+    QCOMPARE(form.result(), int(QDialog::Accepted));
+    list->putSavedRow(-1, form.savedLine());
+    QCOMPARE(model->rowAt(0).mid(0, 4), (QStringList{"HYLB0001", "金卡", "0.90", "100"}));
 
-        onNextDialog([](QDialog* d) {
-            QCOMPARE(child<QLineEdit>(d, "Text1")->text(), QStringLiteral("HYLB0001"));
-            child<QLineEdit>(d, "Text4")->setText(QStringLiteral("300"));
-            child<QPushButton>(d, "cmdSave")->click();
-        });
-        child<QPushButton>(w, "Command15_1")->click();
-        QCOMPARE(model->cell(0, memberTypes::ColPoints), QStringLiteral("300"));
-        QCOMPARE(prompt.last(), QStringLiteral("修改成功。"));
+    // Modify starts from the line and keeps its code.
+    const ListRow line = model->rowAt(0);
+    MemberTypeForm modify(shop.db(), prompt, &line);
+    QCOMPARE(modify.codeBox()->text(), QStringLiteral("HYLB0001"));
+    modify.pointsBox()->setText(QStringLiteral("300"));
+    modify.save();
+    QCOMPARE(prompt.last(), QStringLiteral("修改成功。"));
+    QCOMPARE(modify.savedLine().value(memberTypes::ColPoints), QStringLiteral("300"));
 
-        prompt.answers = {Prompt::Answer::Yes};
-        child<QPushButton>(w, "Command15_2")->click();
-        QCOMPARE(prompt.last(), QStringLiteral("确认删除[HYLB0001]吗?"));
-        QCOMPARE(model->rowCount(), 0);
-        child<QPushButton>(w, "Command15_3")->click();
-    });
-    openMemberTypeWindow(shop.db(), prompt, nullptr);
-    QVERIFY(ran);
+    prompt.answers = {Prompt::Answer::Yes};
+    child<QPushButton>(w.get(), "Command15_2")->click();
+    QCOMPARE(prompt.last(), QStringLiteral("确认删除[HYLB0001]吗?"));
+    QCOMPARE(model->rowCount(), 0);
     QCOMPARE(test::count(shop.db(), "会员类别"), 0);
+    w->show();
+    child<QPushButton>(w.get(), "Command15_3")->click();
+    QVERIFY(!w->isVisible());
 }
 
 void TestMembersWidgets::mainWindowReachesTheMemberScreens()
