@@ -47,6 +47,7 @@ struct RecordScreen {
     QString formName;        // "frmProvider1"
     QString formCaption;     // "供应商信息"
     QStringList memoFields;  // columns edited in a multi-line box
+    QStringList passwordFields; // columns typed unseen
     int formMinimumWidth = 0; // pixels; 0: as wide as its fields
     // A record with a form of its own (members, member types): opens it on
     // the line to change (null: add) and, after a save, puts the line to
