@@ -4,6 +4,7 @@
 #include "masterdata/CategoryWindow.h"
 #include "masterdata/GoodsPanel.h"
 #include "masterdata/MasterListScreens.h"
+#include "members/MemberWidgets.h"
 #include "output/DailyMail.h"
 #include "shell/MainWindow.h"
 #include "shell/SettingsDialog.h"
@@ -66,6 +67,16 @@ void wireSubsystems(MainWindow& main, Database& db, [[maybe_unused]] Session& se
         suppliers->load();
         customers->load();
         workers->load();
+    };
+
+    // Members: the members panel (2) and the member types window.
+    auto* memberPanel = place(main, 2, makeMemberPanel(db, prompt));
+    main.setPanelLoader(2, [memberPanel] { memberPanel->load(); });
+    main.setMenuAction(QStringLiteral("mnuBaseHYType"),
+                       [&main, &db] { openMemberTypeWindow(db, main.prompt(), &main); });
+    main.onLoad = [load = main.onLoad, memberPanel] {
+        load();
+        memberPanel->load();
     };
 }
 

@@ -116,11 +116,18 @@ void RecordPanel::openForm(bool modify)
     if (modify && (m_model->rowCount() == 0 || row < 0))
         return;
     const ListRow line = modify ? m_model->rowAt(row) : ListRow();
-    RecordForm form(m_kind, m_screen, m_db, m_prompt, modify ? RecordForm::Mode::Modify : RecordForm::Mode::Add, line,
-                    this);
-    if (form.exec() != QDialog::Accepted)
-        return;
-    m_view->putSavedRow(modify ? row : -1, form.savedLine());
+    ListRow saved;
+    if (m_screen.editRecord) {
+        if (!m_screen.editRecord(this, m_db, m_prompt, modify ? &line : nullptr, saved))
+            return;
+    } else {
+        RecordForm form(m_kind, m_screen, m_db, m_prompt, modify ? RecordForm::Mode::Modify : RecordForm::Mode::Add,
+                        line, this);
+        if (form.exec() != QDialog::Accepted)
+            return;
+        saved = form.savedLine();
+    }
+    m_view->putSavedRow(modify ? row : -1, saved);
 }
 
 void RecordPanel::removeLine()

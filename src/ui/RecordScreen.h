@@ -12,7 +12,9 @@ class QWidget;
 
 namespace merxa {
 
+class Database;
 class ListView;
+class Prompt;
 
 // A record form opens to add a row or to modify the one of a list line.
 enum class FormMode { Add, Modify };
@@ -47,6 +49,11 @@ struct RecordScreen {
     QStringList memoFields;  // columns edited in a multi-line box
     QStringList passwordFields; // columns typed unseen
     int formMinimumWidth = 0; // pixels; 0: as wide as its fields
+    // A record with a form of its own (members, member types): opens it on
+    // the line to change (null: add) and, after a save, puts the line to
+    // show into saved and returns true. Empty: the record form above.
+    std::function<bool(QWidget* parent, Database& db, Prompt& prompt, const QStringList* line, QStringList& saved)>
+        editRecord;
 };
 
 // What the list's 打印 and Excel 输出 buttons do; the caller hands in the
