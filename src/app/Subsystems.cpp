@@ -8,6 +8,7 @@
 #include "output/DailyMail.h"
 #include "shell/MainWindow.h"
 #include "shell/SettingsDialog.h"
+#include "tools/PictureEditorWindow.h"
 #include "ui/Panel.h"
 
 #include <QVBoxLayout>
@@ -54,6 +55,9 @@ void wireSubsystems(MainWindow& main, Database& db, Session& session)
         dlg.exec();
     });
     main.sendDailyMail = [&db] { return SendEMail(db); };
+
+    // Tools: the product picture editor.
+    main.setMenuAction(QStringLiteral("mnuToolPic"), [&main] { PictureEditorWindow(nullptr, &main).exec(); });
 
     // What the window shows after its first load and after the database was
     // initialised or restored (the goods list itself is reloaded by the main

@@ -64,6 +64,15 @@ void TestWiring::entriesReachTheSubsystems()
     });
     main.runEntry("mnuSysInfo");
     QVERIFY(opened);
+    QString picture;
+    QTimer::singleShot(0, [&] {
+        if (auto* w = qobject_cast<QDialog*>(QApplication::activeModalWidget())) {
+            picture = w->objectName();
+            w->reject();
+        }
+    });
+    main.runEntry("mnuToolPic");
+    QCOMPARE(picture, QStringLiteral("frmTaoBaoPic"));
     QVERIFY(!prompt.shown.contains("该功能尚未提供。"));
     QVERIFY(bool(main.sendDailyMail));
 }
