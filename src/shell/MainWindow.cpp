@@ -3,6 +3,7 @@
 #include "shell/Application.h"
 #include "shell/MaintenanceActions.h"
 #include "shell/Navigation.h"
+#include "shell/PasswordDialog.h"
 #include "shell/Rights.h"
 #include "core/Session.h"
 #include "shell/ShellDialogs.h"
@@ -111,6 +112,7 @@ void MainWindow::buildToolbar()
         QAction* a = bar->addAction(b.caption);
         a->setObjectName(QStringLiteral("Toolbar1_%1").arg(b.index));
         const QString entry = b.menuEntry;
+        m_toolButtons << qMakePair(a, entry);
         connect(a, &QAction::triggered, this, [this, entry] { runEntry(entry); });
     }
 }
@@ -203,6 +205,12 @@ void MainWindow::bringToFront(int number)
 
 void MainWindow::runEntry(const QString& objectName)
 {
+    // Whatever calls an entry (menu, toolbar button, another screen), the
+    // user's rights decide first.
+    if (const QString right = Rights::missingRight(m_session, objectName); !right.isEmpty()) {
+        m_prompt->message(Rights::refusal(right));
+        return;
+    }
     guarded(this, [&] {
         if (const auto it = m_custom.constFind(objectName); it != m_custom.constEnd() && *it)
             (*it)();
@@ -233,6 +241,8 @@ void MainWindow::defaultAction(const QString& name)
         }
     if (name == QLatin1String("mnuSysInit"))
         initialiseDatabase();
+    else if (name == QLatin1String("mnuSysPass"))
+        ChangePasswordDialog(m_db, m_session, *m_prompt, this).exec();
     else if (name == QLatin1String("mnuSysBak"))
         backupDatabase();
     else if (name == QLatin1String("mnuSysRestore"))
@@ -342,12 +352,28 @@ void MainWindow::reloadScreens()
 
 void MainWindow::UserQuanXian()
 {
-    const auto states = Rights::menuStatesFor(m_db, m_session.loginName);
-    if (!states)
-        return;
-    for (auto it = states->constBegin(); it != states->constEnd(); ++it)
-        if (QAction* a = m_actions.value(it.key()))
-            a->setEnabled(it.value());
+    Rights::apply(m_session, m_db, m_session.loginName);
+    applyRights();
+}
+
+void MainWindow::applyRights()
+{
+    for (auto it = m_actions.constBegin(); it != m_actions.constEnd(); ++it)
+        if (const QString right = Rights::rightOf(it.key()); !right.isEmpty())
+            it.value()->setEnabled(m_session.mayUse(right));
+    // A toolbar button is usable exactly when its menu entry is.
+    for (const auto& [button, entry] : m_toolButtons)
+        button->setEnabled(Rights::mayRun(m_session, entry));
+    // A panel the user may not open does not stay in front (after a lock
+    // screen login as another user); the goods panel takes its place.
+    const int current = m_panels.key(currentPanel());
+    if (current != 1) {
+        bool reachable = false;
+        for (const MenuEntry& e : Navigation::entries())
+            reachable = reachable || (e.panel == current && Rights::mayRun(m_session, e.objectName));
+        if (!reachable)
+            bringToFront(1);
+    }
 }
 
 void MainWindow::setAutoMail(const QString& flag, const QString& sendTime)
@@ -413,7 +439,7 @@ bool MainWindow::eventFilter(QObject* watched, QEvent* event)
     if (key->modifiers() & ~(Qt::KeypadModifier))
         return false;
     const auto target = Navigation::keyTarget(m_session.documentKind(), key->key());
-    if (!target)
+    if (!target || !Rights::mayUseTill(m_session, m_session.documentKind()))
         return false;
     if (QPushButton* b = tillButton(target->panel, target->index)) {
         b->click();
