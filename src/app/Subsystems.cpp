@@ -8,6 +8,7 @@
 #include "output/DailyMail.h"
 #include "shell/MainWindow.h"
 #include "shell/SettingsDialog.h"
+#include "shell/UserWindows.h"
 #include "tools/PictureEditorWindow.h"
 #include "ui/Panel.h"
 
@@ -41,6 +42,10 @@ void wireSubsystems(MainWindow& main, Database& db, Session& session)
     main.setPanelLoader(17, [suppliers] { suppliers->LoadProvider(); });
     main.setPanelLoader(18, [customers] { customers->LoadCustomer(); });
     main.setPanelLoader(19, [workers] { workers->LoadWorker(); });
+
+    // Users and their rights (25).
+    auto* users = place(main, 25, new UsersPanel(db));
+    main.setPanelLoader(25, [users] { users->LoadYongHu(); });
 
     main.setMenuAction(QStringLiteral("mnuGoodBrand"),
                        [&main, &db, &session] { AttributeListWindow::openBrandList(db, session, &main); });

@@ -54,6 +54,10 @@ void TestWiring::entriesReachTheSubsystems()
     QCOMPARE(lists.size(), 1);
     QCOMPARE(lists.first()->model()->rowCount(), 2);
 
+    main.runEntry("mnuSysUser");
+    QCOMPARE(main.currentPanel(), main.panel(25));
+    QCOMPARE(listRows(main.panel(25), "ListView1_33"), 1);
+
     // 系统信息 opens the settings window, not the placeholder message.
     bool opened = false;
     QTimer::singleShot(0, [&] {
