@@ -364,16 +364,20 @@ void MainWindow::applyRights()
     // A toolbar button is usable exactly when its menu entry is.
     for (const auto& [button, entry] : m_toolButtons)
         button->setEnabled(Rights::mayRun(m_session, entry));
-    // A panel the user may not open does not stay in front (after a lock
-    // screen login as another user); the goods panel takes its place.
-    const int current = m_panels.key(currentPanel());
-    if (current != 1) {
-        bool reachable = false;
+    // A panel the user may not open cannot be used: the goods panel, which
+    // is in front after every start and resize, shows its list greyed. Nor
+    // does such a panel stay in front after a lock-screen login as another
+    // user; the goods panel takes its place.
+    auto reachable = [this](int number) {
         for (const MenuEntry& e : Navigation::entries())
-            reachable = reachable || (e.panel == current && Rights::mayRun(m_session, e.objectName));
-        if (!reachable)
-            bringToFront(1);
-    }
+            if (e.panel == number && Rights::mayRun(m_session, e.objectName))
+                return true;
+        return false;
+    };
+    for (auto it = m_panels.constBegin(); it != m_panels.constEnd(); ++it)
+        it.value()->body()->setEnabled(reachable(it.key()));
+    if (!reachable(m_panels.key(currentPanel())))
+        bringToFront(1);
 }
 
 void MainWindow::setAutoMail(const QString& flag, const QString& sendTime)

@@ -133,7 +133,12 @@ void TestRightsWidgets::reloginMovesOffAPanelTheUserMayNotOpen()
     logIn("店员"); // the lock screen's login as another user
     QCOMPARE(m_main->currentPanel(), m_main->panel(1));
 
+    // The goods panel, in front after every start, cannot be used without 商品信息.
+    QVERIFY(!m_main->panel(1)->body()->isEnabled());
+    QVERIFY(m_main->panel(19)->body()->isEnabled());
+
     logIn("老板");
+    QVERIFY(m_main->panel(1)->body()->isEnabled());
     m_main->runEntry("S67");
     logIn("店员");
     QCOMPARE(m_main->currentPanel(), m_main->panel(19)); // his own panel stays
