@@ -1,16 +1,16 @@
 #include "app/Subsystems.h"
 
-#include "masterdata/AttributeWindows.h"
 #include "masterdata/CategoryTree.h"
 #include "masterdata/CategoryWindow.h"
 #include "masterdata/GoodsPanel.h"
-#include "masterdata/PartnerWidgets.h"
+#include "masterdata/MasterListScreens.h"
 #include "output/DailyMail.h"
 #include "shell/MainWindow.h"
 #include "shell/SettingsDialog.h"
 #include "shell/UserWindows.h"
 #include "tools/PictureEditorWindow.h"
 #include "ui/Panel.h"
+#include "ui/RecordPanel.h"
 
 #include <QVBoxLayout>
 
@@ -35,23 +35,25 @@ void wireSubsystems(MainWindow& main, Database& db, Session& session)
 {
     // Master data: goods (1), suppliers (17), customers (18), employees (19).
     auto* goods = place(main, 1, new GoodsPanel(db, session));
-    auto* suppliers = place(main, 17, new PartnerPanel(PartnerKind::Supplier, db, session));
-    auto* customers = place(main, 18, new PartnerPanel(PartnerKind::Customer, db, session));
-    auto* workers = place(main, 19, new WorkerPanel(db, session));
+    // LoadProvider, LoadCustomer, LoadWorker: each panel's load().
+    Prompt& prompt = main.prompt();
+    auto* suppliers = place(main, 17, makeMasterListPanel(MasterList::Suppliers, db, prompt));
+    auto* customers = place(main, 18, makeMasterListPanel(MasterList::Customers, db, prompt));
+    auto* workers = place(main, 19, makeMasterListPanel(MasterList::Employees, db, prompt));
     main.setPanelLoader(1, [goods] { goods->LoadShangPinXiaoShou(); });
-    main.setPanelLoader(17, [suppliers] { suppliers->LoadProvider(); });
-    main.setPanelLoader(18, [customers] { customers->LoadCustomer(); });
-    main.setPanelLoader(19, [workers] { workers->LoadWorker(); });
+    main.setPanelLoader(17, [suppliers] { suppliers->load(); });
+    main.setPanelLoader(18, [customers] { customers->load(); });
+    main.setPanelLoader(19, [workers] { workers->load(); });
 
     // Users and their rights (25).
     auto* users = place(main, 25, new UsersPanel(db));
     main.setPanelLoader(25, [users] { users->LoadYongHu(); });
 
     main.setMenuAction(QStringLiteral("mnuGoodBrand"),
-                       [&main, &db, &session] { AttributeListWindow::openBrandList(db, session, &main); });
+                       [&main, &db] { openMasterListWindow(MasterList::Brands, db, main.prompt(), &main); });
     main.setMenuAction(QStringLiteral("S61"), [&main, &db, &session] { CategoryWindow::open(db, session, &main); });
     main.setMenuAction(QStringLiteral("S62"),
-                       [&main, &db, &session] { AttributeListWindow::openUnitList(db, session, &main); });
+                       [&main, &db] { openMasterListWindow(MasterList::Units, db, main.prompt(), &main); });
 
     // Settings and the daily mail.
     main.setMenuAction(QStringLiteral("mnuSysInfo"), [&main, &db] {
@@ -69,9 +71,9 @@ void wireSubsystems(MainWindow& main, Database& db, Session& session)
     // window through its loader).
     main.onLoad = [goods, suppliers, customers, workers] {
         goods->LoadFromTable();
-        suppliers->LoadProvider();
-        customers->LoadCustomer();
-        workers->LoadWorker();
+        suppliers->load();
+        customers->load();
+        workers->load();
     };
 }
 

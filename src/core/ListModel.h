@@ -11,12 +11,20 @@
 
 namespace merxa {
 
+// One column of a list: its heading, width and alignment, its format and,
+// for lists read from a table, the column it shows (see core/ListRows.h).
 struct ListColumn {
     QString heading;
     int width = 80;                  // pixels; 0 hides the column
     Qt::Alignment align = Qt::AlignLeft;
-    // What the column holds, for export formats: "text", "money", "date".
+    // The format of the column's texts (and of its export): "text" (trimmed),
+    // "money" ("0.00"), "date" ("yyyy-MM-dd").
     QString tag = QStringLiteral("text");
+    // The source field of a list read from a table: a column name of the
+    // program's own, never one a user typed. Empty: the heading.
+    QString field;
+
+    QString source() const { return field.isEmpty() ? heading : field; }
 };
 
 using ListRow = QStringList;

@@ -1,8 +1,8 @@
 #pragma once
-// Small pieces shared by the master-data screens: Enter moving through a
-// form, a picture drawn stretched over its box, database errors reported
-// instead of ending the program.
+// Small pieces shared by the master-data screens: a picture drawn
+// stretched over its box, the category tree controls, the "..." buttons.
 #include "store/Database.h"
+#include "ui/EnterChain.h"
 #include "ui/ErrorReport.h"
 
 #include <QFrame>
@@ -19,19 +19,6 @@ class QTreeWidgetItem;
 namespace merxa {
 
 class CategoryTree;
-
-// Enter in a field with a value moves the focus to the next field, and from
-// the last one to the final button; Enter in an empty field does nothing.
-class EnterChain : public QObject {
-public:
-    EnterChain(QList<QWidget*> fields, QWidget* last, QObject* parent);
-    bool eventFilter(QObject* watched, QEvent* event) override;
-    static bool hasValue(QWidget* field);
-
-private:
-    QList<QWidget*> m_fields;
-    QWidget* m_last;
-};
 
 // A picture box: the file drawn stretched over the whole box, empty when
 // there is no file.

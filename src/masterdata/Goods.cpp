@@ -1,6 +1,7 @@
 #include "masterdata/Goods.h"
 
 #include "store/Database.h"
+#include "core/ListRows.h"
 #include "store/Format.h"
 #include "core/Prompt.h"
 
@@ -14,48 +15,11 @@ namespace merxa::goods {
 
 namespace {
 
-const char* const kSelect =
-    "SELECT rowid, 商品编号, 商品名称, 商品规格, 商品单位, 商品类别, 商品品牌, 过期日期, 商品图片, "
-    "零售价, 批发价, 库存上限, 库存下限, 供应商, 备注 FROM 商品信息";
-
-QString dateText(const QVariant& v)
+// The rowid, then the fields of the list's columns.
+const QString& selectGoods()
 {
-    if (v.isNull())
-        return {};
-    if (v.typeId() == QMetaType::QDate || v.typeId() == QMetaType::QDateTime)
-        return fmtDate(v.toDate());
-    const QString s = v.toString().trimmed();
-    const QDate d = QDate::fromString(s.left(10), QStringLiteral("yyyy-MM-dd"));
-    return d.isValid() ? fmtDate(d) : s;
-}
-
-// One list line from the columns of kSelect (column 0 is the rowid).
-ListRow lineFrom(const QSqlQuery& q)
-{
-    ListRow r;
-    r.reserve(ColumnCount);
-    for (int c = 0; c < ColumnCount; ++c) {
-        const QVariant v = q.value(c + 1);
-        switch (c) {
-        case ColCode:
-        case ColName:
-        case ColPicture:
-            r << v.toString().trimmed();
-            break;
-        case ColExpiry:
-            r << dateText(v);
-            break;
-        case ColRetail:
-        case ColWholesale:
-        case ColUpper:
-        case ColLower:
-            r << fmtMoney(v);
-            break;
-        default:
-            r << v.toString().trimmed();
-        }
-    }
-    return r;
+    static const QString sql = QStringLiteral("SELECT rowid, %1 FROM 商品信息").arg(selectFields(listColumns()));
+    return sql;
 }
 
 // Rows are read by rowid after the last one read, up to the last row that
@@ -72,11 +36,13 @@ bool readPage(const Database& db, Paging& p, QString where, QVariantList binds, 
     where += where.isEmpty() ? QStringLiteral(" WHERE ") : QStringLiteral(" AND ");
     where += QStringLiteral("rowid > ? AND rowid <= ? ORDER BY rowid LIMIT ?");
     binds << p.lastRowid << p.maxRowid << max;
-    QSqlQuery q = db.exec(QString::fromUtf8(kSelect) + where, binds);
+    QSqlQuery q = db.exec(selectGoods() + where, binds);
+    static const QVector<ListColumn> columns = listColumns();
+    const RowBuilder line(columns, q.record());
     int n = 0;
     while (q.next()) {
         p.lastRowid = q.value(0).toLongLong();
-        out.append(lineFrom(q));
+        out.append(line.row(q));
         ++n;
     }
     return n == max;
@@ -96,18 +62,23 @@ QVariant storedNumber(const QString& text)
 
 QVector<ListColumn> listColumns()
 {
-    const Qt::Alignment right = Qt::AlignRight;
+    const Qt::Alignment left = Qt::AlignLeft, right = Qt::AlignRight;
+    const QString text = QStringLiteral("text"), money = QStringLiteral("money");
     return {
-        {QStringLiteral("商品编号"), 110}, {QStringLiteral("商品名称"), 160},
-        {QStringLiteral("规格"), 70},      {QStringLiteral("单位"), 50},
-        {QStringLiteral("类别"), 90},      {QStringLiteral("品牌"), 80},
-        {QStringLiteral("过期日期"), 85, Qt::AlignLeft, QStringLiteral("date")},
-        {QStringLiteral("图片"), 80},
-        {QStringLiteral("吊牌价"), 70, right, QStringLiteral("money")},
-        {QStringLiteral("批发价"), 70, right, QStringLiteral("money")},
-        {QStringLiteral("库存上限"), 70, right, QStringLiteral("money")},
-        {QStringLiteral("库存下限"), 70, right, QStringLiteral("money")},
-        {QStringLiteral("供应商"), 120},   {QStringLiteral("备注"), 120},
+        {QStringLiteral("商品编号"), 110, left, text, QStringLiteral("商品编号")},
+        {QStringLiteral("商品名称"), 160, left, text, QStringLiteral("商品名称")},
+        {QStringLiteral("规格"), 70, left, text, QStringLiteral("商品规格")},
+        {QStringLiteral("单位"), 50, left, text, QStringLiteral("商品单位")},
+        {QStringLiteral("类别"), 90, left, text, QStringLiteral("商品类别")},
+        {QStringLiteral("品牌"), 80, left, text, QStringLiteral("商品品牌")},
+        {QStringLiteral("过期日期"), 85, left, QStringLiteral("date"), QStringLiteral("过期日期")},
+        {QStringLiteral("图片"), 80, left, text, QStringLiteral("商品图片")},
+        {QStringLiteral("吊牌价"), 70, right, money, QStringLiteral("零售价")},
+        {QStringLiteral("批发价"), 70, right, money, QStringLiteral("批发价")},
+        {QStringLiteral("库存上限"), 70, right, money, QStringLiteral("库存上限")},
+        {QStringLiteral("库存下限"), 70, right, money, QStringLiteral("库存下限")},
+        {QStringLiteral("供应商"), 120, left, text, QStringLiteral("供应商")},
+        {QStringLiteral("备注"), 120, left, text, QStringLiteral("备注")},
     };
 }
 

@@ -2,7 +2,7 @@
 // The goods catalogue (table 商品信息): the goods list's columns and rows,
 // the query and the category filter that fill it, and the rules of saving
 // and deleting one goods row.
-#include "masterdata/ListQuery.h"
+#include "core/ListQuery.h"
 #include "core/ListModel.h"
 
 #include <QDate>

@@ -4,7 +4,7 @@
 // category and all categories below it; 查询 lists the goods matching the
 // chosen field and keeps the condition for every later reload.
 #include "masterdata/CategoryTree.h"
-#include "masterdata/ListQuery.h"
+#include "core/ListQuery.h"
 
 #include <QWidget>
 

@@ -1,11 +1,10 @@
 #include "masterdata/GoodsForm.h"
 
-#include "masterdata/AttributeWindows.h"
 #include "masterdata/CategoryTree.h"
 #include "masterdata/CategoryWindow.h"
 #include "masterdata/FormSupport.h"
 #include "masterdata/Goods.h"
-#include "masterdata/PartnerWidgets.h"
+#include "masterdata/MasterListScreens.h"
 #include "core/Session.h"
 #include "store/Format.h"
 #include "store/SettingsStore.h"
@@ -258,8 +257,7 @@ void GoodsForm::refillAfter(const std::function<bool()>& openEditor, QComboBox* 
 
 void GoodsForm::refillAfterUnit()
 {
-    refillAfter([this] { return AttributeEditDialog::addFromGoodsForm(AttributeKind::unit(), m_db, this) == 0; },
-                m_unit, [this] { return goods::names(m_db, QStringLiteral("基本计量单位")); });
+    refillAfterAdding(MasterList::Units, m_unit, QStringLiteral("基本计量单位"));
 }
 
 void GoodsForm::refillAfterCategory()
@@ -274,15 +272,19 @@ void GoodsForm::refillAfterCategory()
 
 void GoodsForm::refillAfterBrand()
 {
-    refillAfter([this] { return AttributeEditDialog::addFromGoodsForm(AttributeKind::brand(), m_db, this) == 0; },
-                m_brand, [this] { return goods::names(m_db, QStringLiteral("商品品牌")); });
+    refillAfterAdding(MasterList::Brands, m_brand, QStringLiteral("商品品牌"));
 }
 
 void GoodsForm::refillAfterSupplier()
 {
-    const PartnerKind& kind = PartnerKind::get(PartnerKind::Supplier);
-    refillAfter([this, &kind] { return PartnerForm::open(kind, m_db, m_session, this) == 0; }, m_supplier,
-                [this, &kind] { return partners::names(m_db, kind); });
+    refillAfterAdding(MasterList::Suppliers, m_supplier, QStringLiteral("供应商"));
+}
+
+void GoodsForm::refillAfterAdding(MasterList list, QComboBox* box, const QString& table)
+{
+    MessageBoxPrompt prompt(this);
+    refillAfter([&] { return addMasterRecord(list, m_db, prompt, this); }, box,
+                [this, table] { return goods::names(m_db, table); });
 }
 
 } // namespace merxa

@@ -2,6 +2,7 @@
 // The goods form frmGoods1 ("商品信息"): adds a goods row (session bMod 0)
 // or changes the one of the selected list line (bMod -1).
 #include "core/ListModel.h"
+#include "masterdata/MasterLists.h"
 
 #include <QDialog>
 #include <functional>
@@ -42,6 +43,8 @@ private:
     void refillAfterCategory();
     void refillAfterBrand();
     void refillAfterSupplier();
+    // A "..." button that adds a row to a master list.
+    void refillAfterAdding(MasterList list, QComboBox* box, const QString& table);
 
     Database& m_db;
     Session& m_session;

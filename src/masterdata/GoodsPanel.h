@@ -1,7 +1,7 @@
 #pragma once
 // The goods work panel: category tree, query line, goods list and the
 // buttons 添加, 修改, 删除, Excel 输出, 打印, 查看或修改商品分类.
-#include "masterdata/ListQuery.h"
+#include "core/ListQuery.h"
 
 #include <QWidget>
 

@@ -1,7 +1,6 @@
-#include "masterdata/AttributeLists.h"
 #include "masterdata/CategoryTree.h"
 #include "masterdata/Goods.h"
-#include "masterdata/Partners.h"
+#include "masterdata/MasterLists.h"
 #include "store/Database.h"
 #include "support/ScriptedPrompt.h"
 #include "support/TestSupport.h"
@@ -77,6 +76,9 @@ private Q_SLOTS:
     void partnerRequiredFieldsInOrder();
     void partnerEmptyOptionalFields();
     void partnerCodesAndQuery();
+    void codeInUseRefused_data();
+    void codeInUseRefused();
+    void rowsChangedByIdentity();
 };
 
 void TestMasterdataLogic::treeLoadsInTableOrderAndSavesPreOrder()
@@ -289,32 +291,52 @@ void TestMasterdataLogic::pictureIsCopiedIntoFolder()
     QCOMPARE(goods::picturePath(folder, QString()), QString());
 }
 
+namespace {
+// A list line without its hidden rowid.
+ListRow shown(ListRow line)
+{
+    line.removeLast();
+    return line;
+}
+
+QVector<ListRow> shownLines(const Database& db, const RecordKind& kind, const ListQuery& condition = {})
+{
+    QVector<ListRow> out;
+    for (const ListRow& l : records::lines(db, kind, condition))
+        out << shown(l);
+    return out;
+}
+} // namespace
+
 void TestMasterdataLogic::attributeCodesAndSaving()
 {
     TempShop shop;
     Database& db = shop.db();
-    const AttributeKind& brand = AttributeKind::brand();
-    QCOMPARE(attributes::proposeCode(db, AttributeKind::unit()), QStringLiteral("DW0001"));
+    const RecordKind& brand = masterList(MasterList::Brands);
+    QCOMPARE(records::proposeCode(db, masterList(MasterList::Units)), QStringLiteral("DW0001"));
     for (int i = 1; i <= 9; ++i)
         db.insert(brand.table, {{"编号", QStringLiteral("PP000%1").arg(i)}, {"名称", QStringLiteral("牌%1").arg(i)}});
-    QCOMPARE(attributes::proposeCode(db, brand), QStringLiteral("PP0010"));
+    QCOMPARE(records::proposeCode(db, brand), QStringLiteral("PP0010"));
 
     ScriptedPrompt prompt;
-    QCOMPARE(attributes::save(db, prompt, brand, "", "x", ""), attributes::Field::Code);
-    QCOMPARE(attributes::save(db, prompt, brand, "PP0010", " ", ""), attributes::Field::Name);
-    QCOMPARE(attributes::save(db, prompt, brand, "PP0010", "新牌", ""), attributes::Field::None);
-    QCOMPARE(attributes::save(db, prompt, brand, "PPX", "改名", "PP0003"), attributes::Field::None);
+    const ListRow third = records::lines(db, brand).at(2);
+    QCOMPARE(records::save(db, prompt, brand, {"", "x"}, 0), 0);
+    QCOMPARE(records::save(db, prompt, brand, {"PP0010", " "}, 0), 1);
+    QCOMPARE(records::save(db, prompt, brand, {"PP0010", "新牌"}, 0), -1);
+    QCOMPARE(records::save(db, prompt, brand, {"PPX", "改名"}, records::rowId(third)), -1);
     QCOMPARE(prompt.shown, QStringList({"请输入编号。", "请输入名称。", "新增成功。", "修改成功。"}));
-    const QVector<ListRow> lines = attributes::lines(db, brand);
+    const QVector<ListRow> lines = shownLines(db, brand);
     QCOMPARE(lines.size(), 10);
     QCOMPARE(lines.at(2), ListRow({"PPX", "改名"}));
     QCOMPARE(lines.at(3), ListRow({"PP0004", "牌4"}));
     QCOMPARE(lines.last(), ListRow({"PP0010", "新牌"}));
 
     prompt.answers = {Prompt::Answer::Yes};
-    QVERIFY(attributes::remove(db, prompt, brand, "PPX"));
+    QVERIFY(records::remove(db, prompt, brand, records::lines(db, brand).at(2)));
     QCOMPARE(prompt.last(), QStringLiteral("确认删除[PPX]吗?"));
-    QCOMPARE(attributes::lines(db, brand).size(), 9);
+    QCOMPARE(records::lines(db, brand).size(), 9);
+    QVERIFY(!records::remove(db, prompt, brand, records::lines(db, brand).at(2))); // No keeps the row
+    QCOMPARE(records::lines(db, brand).size(), 9);
 }
 
 void TestMasterdataLogic::partnerRequiredFieldsInOrder_data()
@@ -345,8 +367,8 @@ void TestMasterdataLogic::partnerRequiredFieldsInOrder()
     QFETCH(QString, message);
     TempShop shop;
     ScriptedPrompt prompt;
-    const PartnerKind& k = PartnerKind::get(PartnerKind::Id(kind));
-    QCOMPARE(partners::save(shop.db(), prompt, k, values, QString()), field);
+    const RecordKind& k = masterList(MasterList(kind));
+    QCOMPARE(records::save(shop.db(), prompt, k, values, 0), field);
     QCOMPARE(prompt.shown, QStringList{message});
     QCOMPARE(test::count(shop.db(), k.table), 0);
 }
@@ -356,51 +378,117 @@ void TestMasterdataLogic::partnerEmptyOptionalFields()
     TempShop shop;
     Database& db = shop.db();
     ScriptedPrompt prompt;
-    const PartnerKind& sup = PartnerKind::get(PartnerKind::Supplier);
+    const RecordKind& sup = masterList(MasterList::Suppliers);
     ListRow line;
-    QCOMPARE(partners::save(db, prompt, sup, {"GYS0001", "甲", "123", "", "路1号", "", "张三", "", "", ""}, {}, &line), -1);
+    QCOMPARE(records::save(db, prompt, sup, {"GYS0001", "甲", "123", "", "路1号", "", "张三", "", "", ""}, 0, &line), -1);
     const ListRow added = {"GYS0001", "甲", "123", "无", "路1号", "无", "张三", "无", "无", "无"};
-    QCOMPARE(line, added);
-    QCOMPARE(partners::lines(db, sup, {}), QVector<ListRow>{added});
+    QCOMPARE(shown(line), added);
+    QCOMPARE(records::lines(db, sup), QVector<ListRow>{line}); // the line carries the new row's identity
     db.insert(sup.table, {{"编号", "GYS0002"}, {"名称", "乙"}});
 
     // Modify stores what was typed (empty stays empty, the code may change) and shows "无".
-    QCOMPARE(partners::save(db, prompt, sup, {"GYS0009", "甲二", "123", "", "路1号", "", "张三", "", "", ""}, "GYS0001",
-                            &line),
+    QCOMPARE(records::save(db, prompt, sup, {"GYS0009", "甲二", "123", "", "路1号", "", "张三", "", "", ""},
+                           records::rowId(line), &line),
              -1);
-    QCOMPARE(line, ListRow({"GYS0009", "甲二", "123", "无", "路1号", "无", "张三", "无", "无", "无"}));
-    QCOMPARE(partners::lines(db, sup, {}).first(), ListRow({"GYS0009", "甲二", "123", "", "路1号", "", "张三", "", "", ""}));
-    QCOMPARE(partners::lines(db, sup, {}).last(), ListRow({"GYS0002", "乙", "", "", "", "", "", "", "", ""}));
+    QCOMPARE(shown(line), ListRow({"GYS0009", "甲二", "123", "无", "路1号", "无", "张三", "无", "无", "无"}));
+    QCOMPARE(shownLines(db, sup).first(), ListRow({"GYS0009", "甲二", "123", "", "路1号", "", "张三", "", "", ""}));
+    QCOMPARE(shownLines(db, sup).last(), ListRow({"GYS0002", "乙", "", "", "", "", "", "", "", ""}));
     QCOMPARE(prompt.shown, QStringList({"新增成功。", "修改成功。"}));
+    // Empty texts are stored as '', never NULL.
+    QCOMPARE(db.scalar("SELECT COUNT(*) FROM 供应商 WHERE 传真 IS NULL AND 编号='GYS0009'").toInt(), 0);
 
-    const PartnerKind& emp = PartnerKind::get(PartnerKind::Employee);
-    QCOMPARE(partners::save(db, prompt, emp, {"YG0001", "李四", "男", "", "", "110", "139", "", "2024/3/1", ""}, {}, &line), -1);
-    QCOMPARE(line, ListRow({"YG0001", "李四", "男", "无", "无", "110", "139", "无", "2024-03-01", ""}));
-    QCOMPARE(partners::save(db, prompt, emp, {"YG0001", "李四", "男", "", "", "110", "139", "", "2024年3月", ""}, "YG0001",
-                            &line),
+    const RecordKind& emp = masterList(MasterList::Employees);
+    QCOMPARE(records::save(db, prompt, emp, {"YG0001", "李四", "男", "", "", "110", "139", "", "2024/3/1", ""}, 0, &line),
              -1);
-    QCOMPARE(line, ListRow({"YG0001", "李四", "男", "无", "无", "110", "139", "无", "2024年3月", "无"}));
-    QCOMPARE(partners::lines(db, emp, {}).first().at(8), QStringLiteral("2024年3月"));
+    QCOMPARE(shown(line), ListRow({"YG0001", "李四", "男", "无", "无", "110", "139", "无", "2024-03-01", ""}));
+    QCOMPARE(db.scalar("SELECT COUNT(*) FROM 业务员 WHERE 备注 IS NULL").toInt(), 0);
+    QCOMPARE(records::save(db, prompt, emp, {"YG0001", "李四", "男", "", "", "110", "139", "", "2024年3月", ""},
+                           records::rowId(line), &line),
+             -1);
+    QCOMPARE(shown(line), ListRow({"YG0001", "李四", "男", "无", "无", "110", "139", "无", "2024年3月", "无"}));
+    QCOMPARE(shownLines(db, emp).first().at(8), QStringLiteral("2024年3月"));
+    QCOMPARE(db.scalar("SELECT COUNT(*) FROM 业务员 WHERE 备注 IS NULL OR 部门 IS NULL").toInt(), 0);
 }
 
 void TestMasterdataLogic::partnerCodesAndQuery()
 {
     TempShop shop;
     Database& db = shop.db();
-    const PartnerKind& sup = PartnerKind::get(PartnerKind::Supplier);
-    QCOMPARE(partners::proposeCode(db, PartnerKind::get(PartnerKind::Customer)), QStringLiteral("KH0001"));
+    const RecordKind& sup = masterList(MasterList::Suppliers);
+    QCOMPARE(records::proposeCode(db, masterList(MasterList::Customers)), QStringLiteral("KH0001"));
     db.insert(sup.table, {{"编号", "GYS0010"}, {"名称", "十"}, {"电话", "555"}});
     db.insert(sup.table, {{"编号", "GYS0009"}, {"名称", "九"}, {"电话", "666"}});
-    QCOMPARE(partners::proposeCode(db, sup), QStringLiteral("GYS0011"));
+    QCOMPARE(records::proposeCode(db, sup), QStringLiteral("GYS0011"));
     db.insert(sup.table, {{"编号", "手工X0042"}, {"名称", "手"}});
-    QCOMPARE(partners::proposeCode(db, sup), QStringLiteral("GYS0043")); // text order decides
-    QCOMPARE(partners::names(db, sup), QStringList({"十", "九", "手"}));
+    QCOMPARE(records::proposeCode(db, sup), QStringLiteral("GYS0043")); // text order decides
+    QCOMPARE(records::values(db, sup), QStringList({"十", "九", "手"}));
 
-    const auto phone6 = partners::lines(db, sup, ListQuery::make(sup.queryFields, "电话", "66"));
+    const auto phone6 = records::lines(db, sup, ListQuery::make(sup.queryFields, "电话", "66"));
     QCOMPARE(phone6.size(), 1);
     QCOMPARE(phone6.first().at(1), QStringLiteral("九"));
-    QCOMPARE(partners::lines(db, sup, ListQuery::make(sup.queryFields, "备注", "x")).size(), 3); // not a choice
-    QCOMPARE(PartnerKind::get(PartnerKind::Customer).headings.at(8), QStringLiteral("账户"));
+    QCOMPARE(records::lines(db, sup, ListQuery::make(sup.queryFields, "备注", "x")).size(), 3); // not a choice
+    QCOMPARE(masterList(MasterList::Customers).columns.at(8).heading, QStringLiteral("账户"));
+}
+
+void TestMasterdataLogic::codeInUseRefused_data()
+{
+    QTest::addColumn<int>("list");
+    QTest::addColumn<QStringList>("values"); // a full, valid row with the code "A1"
+    QTest::newRow("suppliers") << int(MasterList::Suppliers)
+                               << QStringList{"A1", "甲", "1", "", "路", "", "张", "", "", ""};
+    QTest::newRow("customers") << int(MasterList::Customers)
+                               << QStringList{"A1", "甲", "1", "", "路", "", "张", "", "", ""};
+    QTest::newRow("employees") << int(MasterList::Employees)
+                               << QStringList{"A1", "李", "男", "", "", "110", "139", "", "2024-03-01", ""};
+    QTest::newRow("brands") << int(MasterList::Brands) << QStringList{"A1", "牌"};
+    QTest::newRow("units") << int(MasterList::Units) << QStringList{"A1", "个"};
+}
+
+void TestMasterdataLogic::codeInUseRefused()
+{
+    QFETCH(int, list);
+    QFETCH(QStringList, values);
+    TempShop shop;
+    Database& db = shop.db();
+    ScriptedPrompt prompt;
+    const RecordKind& kind = masterList(MasterList(list));
+    ListRow first, second;
+    QCOMPARE(records::save(db, prompt, kind, values, 0, &first), -1);
+    // Adding the code again is refused, with or without spaces around it.
+    QStringList again = values;
+    again[0] = QStringLiteral(" A1 ");
+    QCOMPARE(records::save(db, prompt, kind, again, 0), 0);
+    QCOMPARE(prompt.last(), QStringLiteral("编号[A1]已经被使用，请换一个编号。"));
+    QCOMPARE(test::count(db, kind.table), 1);
+
+    again[0] = QStringLiteral("B2");
+    QCOMPARE(records::save(db, prompt, kind, again, 0, &second), -1);
+    // Changing the second row to the first one's code is refused; keeping its own code is not.
+    again[0] = QStringLiteral("A1");
+    QCOMPARE(records::save(db, prompt, kind, again, records::rowId(second)), 0);
+    QCOMPARE(prompt.last(), QStringLiteral("编号[A1]已经被使用，请换一个编号。"));
+    QCOMPARE(db.scalar(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE 编号='A1'").arg(kind.table)).toInt(), 1);
+    QCOMPARE(records::save(db, prompt, kind, values, records::rowId(first)), -1);
+    QCOMPARE(prompt.last(), QStringLiteral("修改成功。"));
+}
+
+void TestMasterdataLogic::rowsChangedByIdentity()
+{
+    // Two rows that already share a code (kept from older data): changing
+    // or deleting one leaves the other alone.
+    TempShop shop;
+    Database& db = shop.db();
+    ScriptedPrompt prompt;
+    const RecordKind& unit = masterList(MasterList::Units);
+    db.insert(unit.table, {{"编号", "DW0001"}, {"名称", "个"}});
+    db.insert(unit.table, {{"编号", "DW0001"}, {"名称", "箱"}});
+    const QVector<ListRow> lines = records::lines(db, unit);
+    QCOMPARE(records::save(db, prompt, unit, {"DW0002", "盒"}, records::rowId(lines.at(1))), -1);
+    QCOMPARE(shownLines(db, unit), QVector<ListRow>({{"DW0001", "个"}, {"DW0002", "盒"}}));
+    prompt.answers = {Prompt::Answer::Yes};
+    db.exec("UPDATE 基本计量单位 SET 编号='DW0001'");
+    QVERIFY(records::remove(db, prompt, unit, lines.at(0)));
+    QCOMPARE(shownLines(db, unit), QVector<ListRow>({{"DW0001", "盒"}}));
 }
 
 QTEST_GUILESS_MAIN(TestMasterdataLogic)

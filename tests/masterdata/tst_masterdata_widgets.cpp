@@ -1,17 +1,19 @@
 #include "shell/Application.h"
-#include "masterdata/AttributeWindows.h"
 #include "masterdata/CategoryWindow.h"
 #include "masterdata/FormSupport.h"
 #include "masterdata/GoodsBrowser.h"
 #include "masterdata/GoodsForm.h"
 #include "masterdata/GoodsPanel.h"
 #include "masterdata/GoodsPicker.h"
-#include "masterdata/PartnerWidgets.h"
+#include "masterdata/MasterListScreens.h"
 #include "core/Session.h"
 #include "store/SettingsStore.h"
+#include "support/ScriptedPrompt.h"
 #include "support/TestSupport.h"
 #include "core/ListModel.h"
 #include "ui/ListView.h"
+#include "ui/RecordForm.h"
+#include "ui/RecordPanel.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -23,6 +25,7 @@
 #include <QImage>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -100,6 +103,8 @@ private Q_SLOTS:
     void partnerFormRequiredFieldTakesFocus();
     void partnerFormsShowTheirLabels_data();
     void partnerFormsShowTheirLabels();
+    void recordPanelEditsTheLineShown();
+    void attributeWindowAsBefore();
     void pictureDialogSpeaksChinese();
 };
 
@@ -275,24 +280,28 @@ void TestMasterdataWidgets::pickerHandsOverAndStaysOpen()
     QVERIFY(!picker.isVisible());
 }
 
+RecordForm* masterForm(MasterList list, Database& db, Prompt& prompt, RecordForm::Mode mode, const ListRow& line = {})
+{
+    return new RecordForm(masterList(list), masterListScreen(list), db, prompt, mode, line);
+}
+
 void TestMasterdataWidgets::partnerFormRequiredFieldTakesFocus()
 {
     TempShop shop;
-    Session session;
-    session.bMod = 0;
-    BoxAnswerer boxes;
-    PartnerForm form(PartnerKind::get(PartnerKind::Supplier), shop.db(), session, nullptr);
-    form.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&form));
-    QCOMPARE(form.windowTitle(), QStringLiteral("供应商信息"));
-    QCOMPARE(child<QLineEdit>(&form, "Text1")->text(), QStringLiteral("GYS0001"));
-    enter(child<QLineEdit>(&form, "Text1"));
+    test::ScriptedPrompt prompt;
+    std::unique_ptr<RecordForm> form(masterForm(MasterList::Suppliers, shop.db(), prompt, RecordForm::Mode::Add));
+    form->show();
+    QVERIFY(QTest::qWaitForWindowExposed(form.get()));
+    QCOMPARE(form->objectName(), QStringLiteral("frmProvider1"));
+    QCOMPARE(form->windowTitle(), QStringLiteral("供应商信息"));
+    QCOMPARE(child<QLineEdit>(form.get(), "Text1")->text(), QStringLiteral("GYS0001"));
+    enter(child<QLineEdit>(form.get(), "Text1"));
     QCOMPARE(QApplication::focusWidget()->objectName(), QStringLiteral("Text2"));
-    child<QLineEdit>(&form, "Text2")->setText(QStringLiteral("甲"));
-    child<QPushButton>(&form, "cmdSave")->click();
-    QTRY_COMPARE(boxes.texts, QStringList{"请输入电话。"});
-    QCOMPARE(form.focusWidget()->objectName(), QStringLiteral("Text3"));
-    QVERIFY(form.isVisible());
+    child<QLineEdit>(form.get(), "Text2")->setText(QStringLiteral("甲"));
+    child<QPushButton>(form.get(), "cmdSave")->click();
+    QCOMPARE(prompt.shown, QStringList{"请输入电话。"});
+    QCOMPARE(form->focusWidget()->objectName(), QStringLiteral("Text3"));
+    QVERIFY(form->isVisible());
 }
 
 void TestMasterdataWidgets::partnerFormsShowTheirLabels_data()
@@ -301,11 +310,13 @@ void TestMasterdataWidgets::partnerFormsShowTheirLabels_data()
     QTest::addColumn<QString>("caption");
     QTest::addColumn<QStringList>("labels");
     const QStringList trade = {"编号", "名称", "电话", "传真", "地址", "邮编", "联系人", "开户银行", "账号", "备注"};
-    QTest::newRow("supplier") << int(PartnerKind::Supplier) << "供应商信息" << trade;
-    QTest::newRow("customer") << int(PartnerKind::Customer) << "客户信息" << trade;
-    QTest::newRow("employee") << int(PartnerKind::Employee) << "员工信息"
+    QTest::newRow("supplier") << int(MasterList::Suppliers) << "供应商信息" << trade;
+    QTest::newRow("customer") << int(MasterList::Customers) << "客户信息" << trade;
+    QTest::newRow("employee") << int(MasterList::Employees) << "员工信息"
                               << QStringList{"编号", "姓名", "性别", "部门", "职 务", "身份证号", "电话", "地址",
                                              "入职日期", "备注"};
+    QTest::newRow("brand") << int(MasterList::Brands) << "商品品牌信息" << QStringList{"编号", "名称"};
+    QTest::newRow("unit") << int(MasterList::Units) << "基本单位信息" << QStringList{"编号", "名称"};
 }
 
 void TestMasterdataWidgets::partnerFormsShowTheirLabels()
@@ -314,16 +325,87 @@ void TestMasterdataWidgets::partnerFormsShowTheirLabels()
     QFETCH(QString, caption);
     QFETCH(QStringList, labels);
     TempShop shop;
-    Session session;
-    PartnerForm form(PartnerKind::get(PartnerKind::Id(kind)), shop.db(), session, nullptr);
-    QCOMPARE(form.windowTitle(), caption);
-    auto* grid = qobject_cast<QGridLayout*>(form.field(0)->parentWidget()->layout()->itemAt(0)->layout());
+    test::ScriptedPrompt prompt;
+    std::unique_ptr<RecordForm> form(masterForm(MasterList(kind), shop.db(), prompt, RecordForm::Mode::Add));
+    QCOMPARE(form->windowTitle(), caption);
+    auto* grid = qobject_cast<QGridLayout*>(form->field(0)->parentWidget()->layout()->itemAt(0)->layout());
     QVERIFY(grid);
     QStringList shown;
     for (int row = 0; row < grid->rowCount(); ++row)
         if (auto* label = qobject_cast<QLabel*>(grid->itemAtPosition(row, 0)->widget()))
             shown << label->text();
     QCOMPARE(shown, labels);
+}
+
+void TestMasterdataWidgets::recordPanelEditsTheLineShown()
+{
+    TempShop shop;
+    Database& db = shop.db();
+    db.insert("客户", {{"编号", "KH0001"}, {"名称", "甲"}, {"电话", "1"}});
+    db.insert("客户", {{"编号", "KH0001"}, {"名称", "乙"}, {"电话", "2"}}); // a code twice, from older data
+    test::ScriptedPrompt prompt;
+    std::unique_ptr<RecordPanel> panel(makeMasterListPanel(MasterList::Customers, db, prompt));
+    panel->load();
+    ListModel* m = panel->listView()->listModel();
+    QCOMPARE(panel->listView()->objectName(), QStringLiteral("ListView1_23"));
+    QCOMPARE(m->rowCount(), 2);
+    QVERIFY(panel->listView()->isColumnHidden(10)); // the identity column
+
+    // The form opened on the second line changes that row only.
+    std::unique_ptr<RecordForm> form(
+        masterForm(MasterList::Customers, db, prompt, RecordForm::Mode::Modify, m->rowAt(1)));
+    QCOMPARE(child<QLineEdit>(form.get(), "Text2")->text(), QStringLiteral("乙"));
+    QVERIFY(qobject_cast<QPlainTextEdit*>(form->field(9)));
+    child<QLineEdit>(form.get(), "Text2")->setText(QStringLiteral("乙二"));
+    child<QLineEdit>(form.get(), "Text5")->setText(QStringLiteral("路"));
+    child<QLineEdit>(form.get(), "Text7")->setText(QStringLiteral("王"));
+    child<QPushButton>(form.get(), "cmdSave")->click();
+    QCOMPARE(prompt.last(), QStringLiteral("修改成功。"));
+    QCOMPARE(form->result(), int(QDialog::Accepted));
+    QCOMPARE(db.scalar("SELECT 名称 FROM 客户 WHERE 电话='1'").toString(), QStringLiteral("甲"));
+    QCOMPARE(db.scalar("SELECT 名称 FROM 客户 WHERE 电话='2'").toString(), QStringLiteral("乙二"));
+
+    // 删除 asks through the panel's prompt and deletes the line shown.
+    panel->listView()->selectRow(1);
+    prompt.answers = {Prompt::Answer::No, Prompt::Answer::Yes};
+    child<QPushButton>(panel.get(), "Command18_3")->click();
+    QCOMPARE(m->rowCount(), 2);
+    child<QPushButton>(panel.get(), "Command18_3")->click();
+    QCOMPARE(prompt.shown.mid(1), QStringList({"确认删除[KH0001]吗?", "确认删除[KH0001]吗?"}));
+    QCOMPARE(m->rowCount(), 1);
+    QCOMPARE(db.scalar("SELECT 名称 FROM 客户").toString(), QStringLiteral("甲"));
+
+    // 查询 keeps its condition for the next load.
+    child<QComboBox>(panel.get(), "Combo1_33")->setCurrentText(QStringLiteral("名称"));
+    child<QLineEdit>(panel.get(), "Text1_21")->setText(QStringLiteral("丙"));
+    child<QPushButton>(panel.get(), "Command18_7")->click();
+    QCOMPARE(m->rowCount(), 0);
+    panel->load();
+    QCOMPARE(m->rowCount(), 0);
+    QCOMPARE(panel->storedCondition().field, QStringLiteral("名称"));
+}
+
+void TestMasterdataWidgets::attributeWindowAsBefore()
+{
+    TempShop shop;
+    Database& db = shop.db();
+    db.insert("商品品牌", {{"编号", "PP0001"}, {"名称", "统一"}});
+    test::ScriptedPrompt prompt;
+    RecordWindow w(masterList(MasterList::Brands), masterListScreen(MasterList::Brands), db, prompt);
+    QCOMPARE(w.objectName(), QStringLiteral("frmGoodsPinPai"));
+    QCOMPARE(w.windowTitle(), QStringLiteral("商品品牌"));
+    ListView* list = child<ListView>(&w, "ListView1_18");
+    QCOMPARE(list->listModel()->rowCount(), 1);
+    QCOMPARE(list->currentRowIndex(), 0);
+    QStringList captions;
+    for (const char* name : {"Command13_1", "Command13_2", "Command13_3", "cmdExit"})
+        captions << child<QPushButton>(&w, name)->text();
+    QCOMPARE(captions, QStringList({"添加", "修改", "删除", "退出"}));
+    QVERIFY(!w.findChild<QComboBox*>()); // no query line
+    w.show();
+    child<QPushButton>(&w, "cmdExit")->click();
+    QVERIFY(!w.isVisible());
+    QCOMPARE(w.result(), int(QDialog::Accepted));
 }
 
 void TestMasterdataWidgets::pictureDialogSpeaksChinese()

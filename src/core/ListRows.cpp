@@ -1,0 +1,67 @@
+#include "core/ListRows.h"
+
+#include "store/Database.h"
+#include "store/Format.h"
+
+#include <QDate>
+#include <QSqlQuery>
+
+namespace merxa {
+
+QString cellText(const QVariant& v, const QString& format)
+{
+    if (format == QStringLiteral("money"))
+        return fmtMoney(v);
+    if (format == QStringLiteral("date")) {
+        if (v.isNull())
+            return {};
+        if (v.typeId() == QMetaType::QDate || v.typeId() == QMetaType::QDateTime)
+            return fmtDate(v.toDate());
+        const QString s = v.toString().trimmed();
+        const QDate d = QDate::fromString(s.left(10), QStringLiteral("yyyy-MM-dd"));
+        return d.isValid() ? fmtDate(d) : s;
+    }
+    return v.toString().trimmed();
+}
+
+RowBuilder::RowBuilder(const QVector<ListColumn>& columns, const QSqlRecord& record)
+{
+    m_index.reserve(columns.size());
+    for (const ListColumn& c : columns) {
+        m_index << record.indexOf(c.source());
+        m_format << c.tag;
+    }
+}
+
+ListRow RowBuilder::row(const QSqlQuery& q) const
+{
+    ListRow r;
+    r.reserve(m_index.size());
+    for (int i = 0; i < m_index.size(); ++i)
+        r << (m_index.at(i) < 0 ? QString() : cellText(q.value(m_index.at(i)), m_format.at(i)));
+    return r;
+}
+
+QString selectFields(const QVector<ListColumn>& columns)
+{
+    QStringList f;
+    for (const ListColumn& c : columns)
+        f << QStringLiteral("\"%1\"").arg(c.source());
+    return f.join(u',');
+}
+
+QVector<ListRow> readList(const Database& db, const QString& table, const QVector<ListColumn>& columns,
+                          const ListQuery& condition)
+{
+    QVariantList binds;
+    const QString where = condition.where(binds);
+    QSqlQuery q = db.exec(
+        QStringLiteral("SELECT %1 FROM %2%3 ORDER BY rowid").arg(selectFields(columns), table, where), binds);
+    const RowBuilder build(columns, q.record());
+    QVector<ListRow> out;
+    while (q.next())
+        out.append(build.row(q));
+    return out;
+}
+
+} // namespace merxa

@@ -1,0 +1,149 @@
+#include "core/Records.h"
+
+#include "core/ListRows.h"
+#include "core/Prompt.h"
+#include "store/Database.h"
+#include "store/Numbering.h"
+
+#include <QSqlQuery>
+
+namespace merxa {
+
+namespace {
+const QString kRowId = QStringLiteral("rowid");
+}
+
+QVector<ListColumn> RecordKind::listColumns() const
+{
+    QVector<ListColumn> cols = columns;
+    ListColumn id;
+    id.heading = kRowId;
+    id.width = 0;
+    cols << id;
+    return cols;
+}
+
+RecordField requiredField(const QString& column, const QString& label)
+{
+    RecordField f;
+    f.column = column;
+    f.label = label;
+    f.missing = QStringLiteral("请输入%1。").arg(label);
+    return f;
+}
+
+RecordField optionalField(const QString& column, const QString& label, const QString& emptyOnAdd)
+{
+    RecordField f;
+    f.column = column;
+    f.label = label;
+    f.emptyOnAdd = emptyOnAdd.isNull() ? QStringLiteral("") : emptyOnAdd;
+    return f;
+}
+
+namespace records {
+
+qint64 rowId(const ListRow& line)
+{
+    return line.isEmpty() ? 0 : line.last().toLongLong();
+}
+
+QVector<ListRow> lines(const Database& db, const RecordKind& kind, const ListQuery& condition)
+{
+    return readList(db, kind.table, kind.listColumns(), condition);
+}
+
+QString proposeCode(const Database& db, const RecordKind& kind)
+{
+    return kind.proposeCode ? kind.proposeCode(db) : nextMasterCode(db, kind.table);
+}
+
+int save(Database& db, Prompt& prompt, const RecordKind& kind, const QStringList& values, qint64 rowid,
+         ListRow* line)
+{
+    // Empty texts are stored as '' (never NULL).
+    auto typed = [&values](int i) { return i < values.size() ? values.at(i).trimmed() : QStringLiteral(""); };
+    for (int i = 0; i < kind.fields.size(); ++i) {
+        if (kind.fields.at(i).required() && typed(i).isEmpty()) {
+            prompt.message(kind.fields.at(i).missing);
+            return i;
+        }
+    }
+    const bool modify = rowid != 0;
+    QStringList stored, shown, cols;
+    for (int i = 0; i < kind.fields.size(); ++i) {
+        const RecordField& f = kind.fields.at(i);
+        QString v = typed(i);
+        if (v.isNull())
+            v = QStringLiteral("");
+        if (f.check) {
+            const QString refused = f.check(v, !modify);
+            if (!refused.isEmpty()) {
+                prompt.message(refused);
+                return i;
+            }
+        }
+        if (!modify && !f.required() && v.isEmpty())
+            v = f.emptyOnAdd.isNull() ? QStringLiteral("") : f.emptyOnAdd;
+        stored << v;
+        shown << (modify && !f.required() && v.isEmpty() ? kind.shownWhenEmpty : v);
+        cols << QStringLiteral("\"%1\"").arg(f.column);
+    }
+    // A code another row has is refused; a row keeping its own code (even
+    // one older data gave to two rows) may be saved.
+    const QString code = stored.first();
+    const QString codeColumn = QStringLiteral("\"%1\"").arg(kind.code().column);
+    const bool keeps = modify
+        && db.scalar(QStringLiteral("SELECT %1 FROM %2 WHERE rowid=?").arg(codeColumn, kind.table), {rowid})
+                   .toString()
+                   .trimmed()
+               == code;
+    if (!keeps
+        && db.scalar(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE TRIM(%2)=? AND rowid<>?").arg(kind.table, codeColumn),
+                     {code, rowid})
+                   .toInt()
+               > 0) {
+        prompt.message(kind.codeTaken.arg(code));
+        return 0;
+    }
+    QVariantList binds;
+    for (const QString& v : stored)
+        binds << v;
+    if (modify) {
+        binds << rowid;
+        db.exec(QStringLiteral("UPDATE %1 SET %2=? WHERE rowid=?").arg(kind.table, cols.join(QStringLiteral("=?,"))),
+                binds);
+    } else {
+        QStringList marks;
+        for (int i = 0; i < cols.size(); ++i)
+            marks << QStringLiteral("?");
+        const QSqlQuery q = db.exec(
+            QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)").arg(kind.table, cols.join(u','), marks.join(u',')),
+            binds);
+        rowid = q.lastInsertId().toLongLong();
+    }
+    prompt.message(modify ? QStringLiteral("修改成功。") : QStringLiteral("新增成功。"));
+    if (line)
+        *line = shown << QString::number(rowid);
+    return -1;
+}
+
+bool remove(Database& db, Prompt& prompt, const RecordKind& kind, const ListRow& line)
+{
+    if (!prompt.askYesNo(QStringLiteral("确认删除[%1]吗?").arg(line.value(0))))
+        return false;
+    db.exec(QStringLiteral("DELETE FROM %1 WHERE rowid=?").arg(kind.table), {rowId(line)});
+    return true;
+}
+
+QStringList values(const Database& db, const RecordKind& kind, const QString& column)
+{
+    QStringList out;
+    QSqlQuery q = db.exec(QStringLiteral("SELECT \"%1\" FROM %2 ORDER BY rowid").arg(column, kind.table));
+    while (q.next())
+        out << q.value(0).toString().trimmed();
+    return out;
+}
+
+} // namespace records
+} // namespace merxa

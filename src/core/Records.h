@@ -1,0 +1,81 @@
+#pragma once
+// Record lists: a table whose rows are kept by hand in a list and one record
+// form (suppliers, customers, employees, brands, units; later members,
+// member types, wages, users). A RecordKind describes one such list; the
+// functions below are the one implementation of reading, saving and deleting
+// its rows. Each row is identified by its rowid, carried in the list's last,
+// hidden column, so two rows with the same code never share an update.
+#include "core/ListModel.h"
+#include "core/ListQuery.h"
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <functional>
+
+namespace merxa {
+
+class Database;
+class Prompt;
+
+struct RecordField {
+    QString column;     // the stored column: "电话"
+    QString label;      // the form's label: "电话"
+    QString missing;    // "请输入电话。" when the field is required; empty when optional
+    QString emptyOnAdd; // stored for an empty optional field on add: "无" or ""
+    QStringList choices; // the fixed values the form offers (性别: 男, 女); empty: free text
+    // Checks and normalises a typed value (already trimmed) before saving;
+    // returns the message to show when the value is refused.
+    std::function<QString(QString& value, bool adding)> check;
+
+    bool required() const { return !missing.isEmpty(); }
+};
+
+struct RecordKind {
+    QString table;           // "供应商"
+    QString title;           // "供应商信息": the print title
+    QList<RecordField> fields; // in the form's order; the first is the code
+    QVector<ListColumn> columns; // the list: one column per field, same order
+    QStringList queryFields; // the chooser's items; empty: no query line
+    // The message when another row already has the typed code (%1).
+    QString codeTaken = QStringLiteral("编号[%1]已经被使用，请换一个编号。");
+    // Empty optional fields are shown so in the list after a modify.
+    QString shownWhenEmpty = QStringLiteral("无");
+    // Proposes the code of a new row; empty: the table's next master code.
+    std::function<QString(const Database&)> proposeCode;
+
+    const RecordField& code() const { return fields.first(); }
+    // The list columns followed by the hidden rowid column.
+    QVector<ListColumn> listColumns() const;
+};
+
+// Shorthands for describing fields.
+RecordField requiredField(const QString& column, const QString& label);
+RecordField optionalField(const QString& column, const QString& label, const QString& emptyOnAdd = QStringLiteral("无"));
+
+namespace records {
+
+// The hidden rowid of a list line (0 when it has none).
+qint64 rowId(const ListRow& line);
+// Every row matching the condition as a list line (fields, then rowid), in
+// table order.
+QVector<ListRow> lines(const Database& db, const RecordKind& kind, const ListQuery& condition = {});
+// The code a new row is proposed: GYS0001, KH0001, PP0001 ...
+QString proposeCode(const Database& db, const RecordKind& kind);
+
+// Saves the form's texts (one per field, in field order): adds a row when
+// rowid is 0, else changes the row with that rowid. Returns the index of
+// the field the user must correct (after telling why), or -1 when saved;
+// then line holds the list line to add or update. A code another row has is
+// refused. On add, empty optional fields are stored as their emptyOnAdd; on
+// modify every text is stored as typed and the line shows "无" for the
+// empty optional ones. Tells "新增成功。" / "修改成功。".
+int save(Database& db, Prompt& prompt, const RecordKind& kind, const QStringList& values, qint64 rowid,
+         ListRow* line = nullptr);
+// Asks "确认删除[code]吗?" and deletes the row of the line. True when deleted.
+bool remove(Database& db, Prompt& prompt, const RecordKind& kind, const ListRow& line);
+// Every value of a column in table order, trimmed (the callers' drop-downs).
+QStringList values(const Database& db, const RecordKind& kind, const QString& column = QStringLiteral("名称"));
+
+} // namespace records
+} // namespace merxa

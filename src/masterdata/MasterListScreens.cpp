@@ -1,0 +1,93 @@
+#include "masterdata/MasterListScreens.h"
+
+#include "output/ListOutput.h"
+#include "ui/RecordForm.h"
+#include "ui/RecordPanel.h"
+
+namespace merxa {
+
+namespace {
+
+RecordScreen partnerPanel(int panel, int list, int combo, int text, const char* form, const char* caption)
+{
+    RecordScreen s;
+    s.objectName = QStringLiteral("PartnerPanel%1").arg(panel);
+    s.listName = QStringLiteral("ListView1_%1").arg(list);
+    s.chooserName = QStringLiteral("Combo1_%1").arg(combo);
+    s.textName = QStringLiteral("Text1_%1").arg(text);
+    auto name = [panel](int i) { return QStringLiteral("Command%1_%2").arg(panel).arg(i); };
+    s.queryButton = name(7);
+    s.buttons = {{name(1), QStringLiteral("添加"), RecordAction::Add},
+                 {name(2), QStringLiteral("修改"), RecordAction::Modify},
+                 {name(3), QStringLiteral("删除"), RecordAction::Delete},
+                 {name(4), QStringLiteral("Excel 输出"), RecordAction::Export},
+                 {name(6), QStringLiteral("打印"), RecordAction::Print}};
+    s.formName = QString::fromUtf8(form);
+    s.formCaption = QString::fromUtf8(caption);
+    return s;
+}
+
+RecordScreen attributeWindow(const char* window, const char* caption, int list, const char* prefix, const char* form,
+                             const char* formCaption)
+{
+    RecordScreen s;
+    s.objectName = QString::fromUtf8(window);
+    s.caption = QString::fromUtf8(caption);
+    s.windowSize = QSize(420, 400);
+    s.listName = QStringLiteral("ListView1_%1").arg(list);
+    const QString p = QString::fromUtf8(prefix);
+    s.buttons = {{p + u'1', QStringLiteral("添加"), RecordAction::Add},
+                 {p + u'2', QStringLiteral("修改"), RecordAction::Modify},
+                 {p + u'3', QStringLiteral("删除"), RecordAction::Delete},
+                 {QStringLiteral("cmdExit"), QStringLiteral("退出"), RecordAction::Close}};
+    s.activateModifies = false;
+    s.formMinimumWidth = 300;
+    s.formName = QString::fromUtf8(form);
+    s.formCaption = QString::fromUtf8(formCaption);
+    return s;
+}
+
+} // namespace
+
+const RecordScreen& masterListScreen(MasterList list)
+{
+    static const QList<RecordScreen> screens = [] {
+        RecordScreen customers = partnerPanel(18, 23, 33, 21, "frmCustomer1", "客户信息");
+        customers.memoFields = {QStringLiteral("备注")};
+        return QList<RecordScreen>{
+            partnerPanel(17, 22, 32, 20, "frmProvider1", "供应商信息"),
+            customers,
+            partnerPanel(19, 24, 34, 22, "frmOperation1", "员工信息"),
+            attributeWindow("frmGoodsPinPai", "商品品牌", 18, "Command13_", "frmBrand", "商品品牌信息"),
+            attributeWindow("frmGoodsBaseUnit", "商品单位", 36, "Command27_", "frmUnit1", "基本单位信息"),
+        };
+    }();
+    return screens.at(int(list));
+}
+
+ListOutputs systemListOutputs(Database& db)
+{
+    return {[](QWidget* parent, ListView* view) { exportListInteractive(parent, view); },
+            [&db](QWidget* parent, ListView* view, const QString& title) {
+                printListInteractive(parent, db, view, title);
+            }};
+}
+
+RecordPanel* makeMasterListPanel(MasterList list, Database& db, Prompt& prompt, QWidget* parent)
+{
+    return new RecordPanel(masterList(list), masterListScreen(list), db, prompt, systemListOutputs(db), parent);
+}
+
+void openMasterListWindow(MasterList list, Database& db, Prompt& prompt, QWidget* parent)
+{
+    RecordWindow w(masterList(list), masterListScreen(list), db, prompt, systemListOutputs(db), parent);
+    w.exec();
+}
+
+bool addMasterRecord(MasterList list, Database& db, Prompt& prompt, QWidget* parent)
+{
+    RecordForm form(masterList(list), masterListScreen(list), db, prompt, RecordForm::Mode::Add, {}, parent);
+    return form.exec() == QDialog::Accepted;
+}
+
+} // namespace merxa

@@ -1,0 +1,30 @@
+#pragma once
+// The screens of the master-data record lists: the work panels of the
+// suppliers (17), customers (18) and employees (19), the brand and unit
+// windows, and their record forms, all one RecordPanel / RecordForm each
+// configured by a RecordScreen.
+#include "masterdata/MasterLists.h"
+#include "ui/RecordScreen.h"
+
+class QWidget;
+
+namespace merxa {
+
+class Database;
+class Prompt;
+class RecordPanel;
+
+const RecordScreen& masterListScreen(MasterList list);
+
+// The system's list output (打印 on the report printer, Excel 输出).
+ListOutputs systemListOutputs(Database& db);
+
+// A work panel of a list.
+RecordPanel* makeMasterListPanel(MasterList list, Database& db, Prompt& prompt, QWidget* parent = nullptr);
+// Opens a list in its own window, modally (menu 商品品牌 / 商品单位).
+void openMasterListWindow(MasterList list, Database& db, Prompt& prompt, QWidget* parent);
+// The "..." buttons of other forms: opens the record form to add a row;
+// true after a save.
+bool addMasterRecord(MasterList list, Database& db, Prompt& prompt, QWidget* parent);
+
+} // namespace merxa

@@ -1,0 +1,118 @@
+#include "ui/RecordForm.h"
+
+#include "ui/EnterChain.h"
+#include "ui/ErrorReport.h"
+
+#include <QComboBox>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace merxa {
+
+RecordForm::RecordForm(const RecordKind& kind, const RecordScreen& screen, Database& db, Prompt& prompt, Mode mode,
+                       const ListRow& line, QWidget* parent)
+    : QDialog(parent)
+    , m_kind(kind)
+    , m_db(db)
+    , m_prompt(prompt)
+    , m_mode(mode)
+{
+    setObjectName(screen.formName);
+    setWindowTitle(screen.formCaption);
+    auto* grid = new QGridLayout;
+    for (int i = 0; i < kind.fields.size(); ++i) {
+        const RecordField& f = kind.fields.at(i);
+        QWidget* w;
+        if (!f.choices.isEmpty()) {
+            auto* c = new QComboBox(this);
+            c->addItems(f.choices);
+            w = c;
+        } else if (screen.memoFields.contains(f.column)) {
+            auto* t = new QPlainTextEdit(this);
+            t->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+            t->setTabChangesFocus(true);
+            t->setFixedHeight(60);
+            w = t;
+        } else {
+            w = new QLineEdit(this);
+        }
+        w->setObjectName(QStringLiteral("Text%1").arg(i + 1));
+        w->setMinimumWidth(220);
+        m_fields << w;
+        grid->addWidget(new QLabel(f.label, this), i, 0);
+        grid->addWidget(w, i, 1);
+    }
+    auto* save = new QPushButton(QStringLiteral("保存"), this);
+    save->setObjectName(QStringLiteral("cmdSave"));
+    auto* cancel = new QPushButton(QStringLiteral("取消"), this);
+    cancel->setObjectName(QStringLiteral("cmdCancel"));
+    cancel->setAutoDefault(false);
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch();
+    buttons->addWidget(save);
+    buttons->addWidget(cancel);
+    auto* lay = new QVBoxLayout(this);
+    lay->addLayout(grid);
+    lay->addLayout(buttons);
+    if (screen.formMinimumWidth > 0)
+        setMinimumWidth(screen.formMinimumWidth);
+
+    new EnterChain(m_fields, save, this);
+    connect(save, &QPushButton::clicked, this, &RecordForm::save);
+    connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
+
+    guarded(this, [&] { setText(0, records::proposeCode(m_db, m_kind)); });
+    if (mode == Mode::Modify) {
+        for (int i = 0; i < m_fields.size() && i < line.size(); ++i)
+            setText(i, line.at(i));
+        m_rowid = records::rowId(line);
+    }
+    m_fields.first()->setFocus();
+}
+
+void RecordForm::setText(int i, const QString& v)
+{
+    QWidget* w = m_fields.at(i);
+    if (auto* e = qobject_cast<QLineEdit*>(w))
+        e->setText(v);
+    else if (auto* c = qobject_cast<QComboBox*>(w))
+        c->setCurrentText(v);
+    else if (auto* t = qobject_cast<QPlainTextEdit*>(w))
+        t->setPlainText(v);
+}
+
+QString RecordForm::text(int i) const
+{
+    QWidget* w = m_fields.at(i);
+    if (auto* e = qobject_cast<QLineEdit*>(w))
+        return e->text();
+    if (auto* c = qobject_cast<QComboBox*>(w))
+        return c->currentText();
+    if (auto* t = qobject_cast<QPlainTextEdit*>(w))
+        return t->toPlainText();
+    return {};
+}
+
+void RecordForm::save()
+{
+    QStringList values;
+    for (int i = 0; i < m_fields.size(); ++i)
+        values << text(i);
+    int bad = -1;
+    if (!guarded(this, [&] { bad = records::save(m_db, m_prompt, m_kind, values, m_rowid, &m_saved); }))
+        return;
+    if (bad >= 0) {
+        m_fields.at(bad)->setFocus();
+        if (auto* e = qobject_cast<QLineEdit*>(m_fields.at(bad)))
+            e->selectAll();
+        return;
+    }
+    accept();
+}
+
+} // namespace merxa
