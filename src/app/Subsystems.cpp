@@ -46,8 +46,8 @@ void wireSubsystems(MainWindow& main, Database& db, Session& session)
     main.setPanelLoader(19, [workers] { workers->load(); });
 
     // Users and their rights (25).
-    auto* users = place(main, 25, new UsersPanel(db));
-    main.setPanelLoader(25, [users] { users->LoadYongHu(); });
+    auto* users = place(main, 25, makeUsersPanel(db, prompt));
+    main.setPanelLoader(25, [users] { users->load(); }); // LoadYongHu
 
     main.setMenuAction(QStringLiteral("mnuGoodBrand"),
                        [&main, &db] { openMasterListWindow(MasterList::Brands, db, main.prompt(), &main); });

@@ -12,6 +12,9 @@ QString cellText(const QVariant& v, const QString& format)
 {
     if (format == QStringLiteral("money"))
         return fmtMoney(v);
+    // A stored secret (a password hash) is never shown, printed or exported.
+    if (format == QStringLiteral("secret"))
+        return QStringLiteral("******");
     if (format == QStringLiteral("date")) {
         if (v.isNull())
             return {};

@@ -37,6 +37,9 @@ struct RecordKind {
     QList<RecordField> fields; // in the form's order; the first is the code
     QVector<ListColumn> columns; // the list: one column per field, same order
     QStringList queryFields; // the chooser's items; empty: no query line
+    // The column each chooser item searches, where the items are not the
+    // column names themselves (the users list shows "用户" for 名称).
+    QStringList queryColumns;
     // The message when another row already has the typed code (%1).
     QString codeTaken = QStringLiteral("编号[%1]已经被使用，请换一个编号。");
     // Empty optional fields are shown so in the list after a modify.
@@ -60,6 +63,9 @@ qint64 rowId(const ListRow& line);
 // Every row matching the condition as a list line (fields, then rowid), in
 // table order.
 QVector<ListRow> lines(const Database& db, const RecordKind& kind, const ListQuery& condition = {});
+// The stored condition for a chooser item and the typed text: the item's
+// column with the text; an item the kind does not offer gives no condition.
+ListQuery condition(const RecordKind& kind, const QString& item, const QString& text);
 // The code a new row is proposed: GYS0001, KH0001, PP0001 ...
 QString proposeCode(const Database& db, const RecordKind& kind);
 

@@ -1,20 +1,17 @@
 #include "shell/UserWindows.h"
 
-#include "output/ListOutput.h"
+#include "masterdata/MasterListScreens.h"
 #include "shell/ShellDialogs.h"
 #include "store/Schema.h"
 #include "ui/ErrorReport.h"
-#include "ui/ListView.h"
-#include "ui/MessageBoxPrompt.h"
+#include "ui/RecordPanel.h"
 
 #include <QCheckBox>
-#include <QComboBox>
 #include <QDialogButtonBox>
 #include <QFormLayout>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
-#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -102,7 +99,7 @@ UserForm::UserForm(Database& db, Prompt& prompt, Mode mode, const ListRow& line,
 
     guarded(this, [&] { m_code->setText(users::proposeCode(m_db)); });
     if (mode == Mode::Modify && !line.isEmpty()) {
-        m_rowId = users::rowIdOf(line);
+        m_rowId = records::rowId(line);
         m_code->setText(line.value(users::ColCode));
         m_name->setText(line.value(users::ColName));
         // The password box starts empty: left empty, the stored password stays.
@@ -144,109 +141,23 @@ void UserForm::save()
     accept();
 }
 
-UsersPanel::UsersPanel(Database& db, Prompt* prompt, QWidget* parent)
-    : QWidget(parent)
-    , m_db(db)
-    , m_ownPrompt(prompt ? nullptr : std::make_unique<MessageBoxPrompt>(this))
-    , m_prompt(prompt ? *prompt : *m_ownPrompt)
+const RecordScreen& usersScreen()
 {
-    setObjectName(QStringLiteral("UsersPanel25"));
-    m_chooser = new QComboBox(this);
-    m_chooser->setObjectName(QStringLiteral("Combo1_25"));
-    m_chooser->addItems(users::queryItems());
-    m_text = new QLineEdit(this);
-    m_text->setObjectName(QStringLiteral("Text1_25"));
-    m_model = new ListModel(this);
-    m_model->setColumns(users::listColumns());
-    m_view = new ListView(this);
-    m_view->setObjectName(QStringLiteral("ListView1_33"));
-    m_view->setListModel(m_model);
-
-    auto button = [this](int index, const QString& caption) {
-        auto* b = new QPushButton(caption, this);
-        b->setObjectName(QStringLiteral("Command25_%1").arg(index));
-        return b;
-    };
-    auto* query = new QHBoxLayout;
-    query->addWidget(new QLabel(QStringLiteral("查询条件"), this));
-    query->addWidget(m_chooser);
-    query->addWidget(m_text, 1);
-    QPushButton* find = button(7, QStringLiteral("查询"));
-    query->addWidget(find);
-    auto* buttons = new QHBoxLayout;
-    QPushButton* addButton = button(1, QStringLiteral("添加"));
-    QPushButton* modifyButton = button(2, QStringLiteral("修改"));
-    QPushButton* deleteButton = button(3, QStringLiteral("删除"));
-    QPushButton* excel = button(4, QStringLiteral("Excel 输出"));
-    QPushButton* print = button(6, QStringLiteral("打印"));
-    for (QPushButton* b : {addButton, modifyButton, deleteButton, excel, print})
-        buttons->addWidget(b);
-    buttons->addStretch();
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(4, 4, 4, 4);
-    layout->addLayout(query);
-    layout->addWidget(m_view, 1);
-    layout->addLayout(buttons);
-
-    connect(find, &QPushButton::clicked, this, &UsersPanel::runQuery);
-    connect(m_text, &QLineEdit::returnPressed, this, &UsersPanel::runQuery);
-    connect(addButton, &QPushButton::clicked, this, &UsersPanel::add);
-    connect(modifyButton, &QPushButton::clicked, this, &UsersPanel::modify);
-    connect(m_view, &ListView::rowActivated, this, &UsersPanel::modify);
-    connect(deleteButton, &QPushButton::clicked, this, &UsersPanel::removeLine);
-    connect(excel, &QPushButton::clicked, this, [this] { exportListInteractive(this, m_view); });
-    connect(print, &QPushButton::clicked, this,
-            [this] { printListInteractive(this, m_db, m_view, QStringLiteral("用户信息")); });
+    static const RecordScreen screen = [] {
+        RecordScreen s = workPanelScreen(25, 33, 25, 25, "frmUser", "用户信息");
+        s.objectName = QStringLiteral("UsersPanel25");
+        s.openForm = [](Database& db, Prompt& prompt, const ListRow& line, QWidget* parent) {
+            UserForm form(db, prompt, line.isEmpty() ? UserForm::Mode::Add : UserForm::Mode::Modify, line, parent);
+            return form.exec() == QDialog::Accepted ? form.savedLine() : ListRow();
+        };
+        return s;
+    }();
+    return screen;
 }
 
-UsersPanel::~UsersPanel() = default;
-
-void UsersPanel::LoadYongHu()
+RecordPanel* makeUsersPanel(Database& db, Prompt& prompt, QWidget* parent)
 {
-    guarded(this, [&] { m_model->setRows(users::lines(m_db, m_condition)); });
-    m_view->selectFirstRow();
-}
-
-void UsersPanel::runQuery()
-{
-    m_condition = users::condition(m_chooser->currentText(), m_text->text());
-    LoadYongHu();
-}
-
-void UsersPanel::add()
-{
-    openForm(UserForm::Mode::Add);
-}
-
-void UsersPanel::modify()
-{
-    openForm(UserForm::Mode::Modify);
-}
-
-void UsersPanel::openForm(UserForm::Mode mode)
-{
-    const int row = m_view->currentRowIndex();
-    const bool modifying = mode == UserForm::Mode::Modify;
-    if (modifying && (m_model->rowCount() == 0 || row < 0))
-        return;
-    UserForm form(m_db, m_prompt, mode, modifying ? m_model->rowAt(row) : ListRow(), this);
-    if (form.exec() != QDialog::Accepted)
-        return;
-    m_view->putSavedRow(modifying ? row : -1, form.savedLine());
-}
-
-void UsersPanel::removeLine()
-{
-    const int row = m_view->currentRowIndex();
-    if (m_model->rowCount() == 0 || row < 0)
-        return;
-    const ListRow line = m_model->rowAt(row);
-    bool removed = false;
-    guarded(this, [&] { removed = users::remove(m_db, m_prompt, users::rowIdOf(line), line.value(users::ColCode)); });
-    if (!removed)
-        return;
-    m_model->removeRowAt(row);
-    m_view->selectFirstRow();
+    return new RecordPanel(users::kind(), usersScreen(), db, prompt, systemListOutputs(db), parent);
 }
 
 } // namespace merxa

@@ -1,22 +1,18 @@
 #pragma once
-// The users panel (Panel1_25: list ListView1_33, 查询, 添加, 修改, 删除,
-// Excel 输出, 打印) and the user window frmUser with the 53 rights.
-#include "core/ListModel.h"
+// The users panel (panel 25) and the user window frmUser with the 53 rights.
 #include "shell/Users.h"
+#include "ui/RecordScreen.h"
 
 #include <QDialog>
-#include <QWidget>
-#include <memory>
 
 class QCheckBox;
-class QComboBox;
 class QLineEdit;
 
 namespace merxa {
 
 class Database;
-class ListView;
 class Prompt;
+class RecordPanel;
 
 // frmUser "用户信息": adds a user, or changes the one of a list line.
 class UserForm : public QDialog {
@@ -44,34 +40,10 @@ private:
     ListRow m_saved;
 };
 
-class UsersPanel : public QWidget {
-    Q_OBJECT
-public:
-    // prompt: where messages go; null for message boxes over this panel.
-    UsersPanel(Database& db, Prompt* prompt = nullptr, QWidget* parent = nullptr);
-    ~UsersPanel() override;
-
-    // LoadYongHu: every user under the stored condition, first line selected.
-    void LoadYongHu();
-    void runQuery();
-    void add();
-    void modify();
-    void removeLine();
-
-    ListView* listView() const { return m_view; }
-    const ListQuery& storedCondition() const { return m_condition; }
-
-private:
-    void openForm(UserForm::Mode mode);
-
-    Database& m_db;
-    std::unique_ptr<Prompt> m_ownPrompt;
-    Prompt& m_prompt;
-    ListQuery m_condition;
-    QComboBox* m_chooser;
-    QLineEdit* m_text;
-    ListModel* m_model;
-    ListView* m_view;
-};
+// Panel 25 用户管理: the users list as a record panel (ListView1_33, 查询
+// Command25_7, 添加 1, 修改 2, 删除 3, Excel 输出 4, 打印 6) whose 添加 and
+// 修改 open the user window. Its load() is LoadYongHu.
+const RecordScreen& usersScreen();
+RecordPanel* makeUsersPanel(Database& db, Prompt& prompt, QWidget* parent = nullptr);
 
 } // namespace merxa

@@ -3,37 +3,17 @@
 #include "core/Prompt.h"
 #include "shell/Passwords.h"
 #include "store/Database.h"
-#include "store/Numbering.h"
 #include "store/Schema.h"
+#include "core/ListRows.h"
 
 #include <QSqlQuery>
+#include <QSqlRecord>
 
 namespace merxa::users {
 
 namespace {
 
 const QString kTable = QStringLiteral("用户");
-
-// SELECT rowid, 编号, 名称, <rights> FROM 用户
-QString selectColumns()
-{
-    QStringList cols{QStringLiteral("rowid"), QStringLiteral("编号"), QStringLiteral("名称")};
-    for (const QString& r : Schema::rightColumns())
-        cols << QStringLiteral("\"%1\"").arg(r);
-    return cols.join(u',');
-}
-
-ListRow lineFrom(const QSqlQuery& q)
-{
-    const int rights = Schema::rightColumns().size();
-    ListRow r;
-    r.reserve(identityColumn() + 1);
-    r << q.value(1).toString().trimmed() << q.value(2).toString().trimmed() << hiddenPassword();
-    for (int i = 0; i < rights; ++i)
-        r << q.value(3 + i).toString().trimmed();
-    r << q.value(0).toString();
-    return r;
-}
 
 bool nameTaken(const Database& db, const QString& name, qint64 exceptRowId)
 {
@@ -44,59 +24,34 @@ bool nameTaken(const Database& db, const QString& name, qint64 exceptRowId)
 
 } // namespace
 
-int identityColumn()
+const RecordKind& kind()
 {
-    return ColFirstRight + int(Schema::rightColumns().size());
-}
-
-QString hiddenPassword()
-{
-    return QStringLiteral("******");
-}
-
-QVector<ListColumn> listColumns()
-{
-    QVector<ListColumn> cols{{QStringLiteral("编号"), 70}, {QStringLiteral("用户"), 90}, {QStringLiteral("密码"), 70}};
-    for (const QString& r : Schema::rightColumns())
-        cols << ListColumn{r, 40 + 14 * int(r.size()), Qt::AlignHCenter};
-    cols << ListColumn{QStringLiteral("行号"), 0};
-    return cols;
-}
-
-const QStringList& queryItems()
-{
-    static const QStringList items{QStringLiteral("编号"), QStringLiteral("用户")};
-    return items;
-}
-
-ListQuery condition(const QString& item, const QString& text)
-{
-    // The condition box shows "用户" for the column 名称; nothing else is searched.
-    const int i = queryItems().indexOf(item);
-    const QStringList columns{QStringLiteral("编号"), QStringLiteral("名称")};
-    return i < 0 ? ListQuery{} : ListQuery::make(columns, columns.at(i), text);
-}
-
-QVector<ListRow> lines(const Database& db, const ListQuery& condition)
-{
-    QVariantList binds;
-    const QString where = condition.where(binds);
-    QSqlQuery q = db.exec(QStringLiteral("SELECT %1 FROM 用户%2 ORDER BY rowid").arg(selectColumns(), where), binds);
-    QVector<ListRow> out;
-    while (q.next())
-        out << lineFrom(q);
-    return out;
+    static const RecordKind k = [] {
+        RecordKind k;
+        k.table = kTable;
+        k.title = QStringLiteral("用户信息");
+        k.fields = {requiredField(QStringLiteral("编号"), QStringLiteral("编号")),
+                    requiredField(QStringLiteral("名称"), QStringLiteral("名称")),
+                    requiredField(QStringLiteral("密码"), QStringLiteral("密码"))};
+        ListColumn name{QStringLiteral("用户"), 90};
+        name.field = QStringLiteral("名称");
+        ListColumn password{QStringLiteral("密码"), 70};
+        password.tag = QStringLiteral("secret");
+        k.columns = {{QStringLiteral("编号"), 70}, name, password};
+        for (const QString& r : Schema::rightColumns())
+            k.columns << ListColumn{r, 40 + 14 * int(r.size()), Qt::AlignHCenter};
+        k.queryFields = {QStringLiteral("编号"), QStringLiteral("用户")};
+        k.queryColumns = {QStringLiteral("编号"), QStringLiteral("名称")};
+        return k;
+    }();
+    return k;
 }
 
 ListRow line(const Database& db, qint64 rowId)
 {
-    QSqlQuery q = db.exec(QStringLiteral("SELECT %1 FROM 用户 WHERE rowid=?").arg(selectColumns()), {rowId});
-    return q.next() ? lineFrom(q) : ListRow{};
-}
-
-qint64 rowIdOf(const ListRow& line)
-{
-    return line.size() > identityColumn() ? line.at(identityColumn()).toLongLong() : 0;
+    const QVector<ListColumn> columns = kind().listColumns();
+    QSqlQuery q = db.exec(QStringLiteral("SELECT %1 FROM 用户 WHERE rowid=?").arg(selectFields(columns)), {rowId});
+    return q.next() ? RowBuilder(columns, q.record()).row(q) : ListRow{};
 }
 
 QList<bool> rightsOf(const ListRow& line)
@@ -109,7 +64,7 @@ QList<bool> rightsOf(const ListRow& line)
 
 QString proposeCode(const Database& db)
 {
-    return nextMasterCode(db, kTable);
+    return records::proposeCode(db, kind());
 }
 
 SaveResult save(Database& db, Prompt& prompt, const UserEdit& edit)
@@ -163,14 +118,6 @@ SaveResult save(Database& db, Prompt& prompt, const UserEdit& edit)
     }
     tx.commit();
     return {Field::None, rowId};
-}
-
-bool remove(Database& db, Prompt& prompt, qint64 rowId, const QString& code)
-{
-    if (!prompt.askYesNo(QStringLiteral("确认删除[%1]吗?").arg(code)))
-        return false;
-    db.exec(QStringLiteral("DELETE FROM 用户 WHERE rowid=?"), {rowId});
-    return true;
 }
 
 bool changePassword(Database& db, Prompt& prompt, const QString& loginName, const QString& oldPassword,

@@ -1,9 +1,8 @@
 #pragma once
-// The users of the shop (table 用户): the users list, its search, adding,
-// changing and deleting a user with his 53 rights, and the change of one's
-// own password. Passwords are stored as hashes only; the list never shows them.
-#include "core/ListModel.h"
-#include "masterdata/ListQuery.h"
+// The users of the shop (table 用户): the users list as a record list, the
+// saving of a user with his 53 rights, and the change of one's own password.
+// Passwords are stored as hashes only; the list never shows them.
+#include "core/Records.h"
 
 #include <QList>
 #include <QString>
@@ -16,25 +15,18 @@ class Prompt;
 
 namespace users {
 
-// The list's columns: 编号, 用户, 密码, the 53 rights, then the row's
-// identity (hidden: width 0, so neither printed nor exported).
+// The users list: 编号, 用户, 密码 (shown "******"), the 53 rights, then the
+// row's identity (hidden, so neither printed nor exported). Chooser items
+// "编号" and "用户" (searching 名称). Lines are read, searched and deleted
+// by the record-list routines (records::lines, records::condition,
+// records::remove, records::rowId).
+const RecordKind& kind();
 enum Column { ColCode = 0, ColName = 1, ColPassword = 2, ColFirstRight = 3 };
-int identityColumn();
-QVector<ListColumn> listColumns();
-// What the 密码 column shows for every user.
-QString hiddenPassword();
 
-// The items of the condition box and the column each searches.
-const QStringList& queryItems(); // "编号", "用户"
-ListQuery condition(const QString& item, const QString& text);
-
-// Every user matching the condition, in table order, as list lines.
-QVector<ListRow> lines(const Database& db, const ListQuery& condition = {});
 // The list line of one row; empty when the row is gone.
 ListRow line(const Database& db, qint64 rowId);
-// The row identity a list line carries; 0 when it has none.
-qint64 rowIdOf(const ListRow& line);
-
+// The rights of a list line, 'Y' only counting as granted.
+QList<bool> rightsOf(const ListRow& line);
 // The next user code (YH0001 for the first user).
 QString proposeCode(const Database& db);
 
@@ -56,15 +48,8 @@ struct SaveResult {
 
 // Checks and stores one user (one transaction). Code and name are stored
 // trimmed; the password as the hash of its trimmed text. A 名称 that another
-// user holds, in any letter case, is refused.
+// user holds, in any letter case, is refused; a repeated 编号 is accepted.
 SaveResult save(Database& db, Prompt& prompt, const UserEdit& edit);
-
-// Asks "确认删除[code]吗?" and deletes that one row. True when the row is
-// gone afterwards (the list line is then removed).
-bool remove(Database& db, Prompt& prompt, qint64 rowId, const QString& code);
-
-// The rights of a list line, 'Y' only counting as granted.
-QList<bool> rightsOf(const ListRow& line);
 
 // frmPass: checks the old password the way the login does (trimmed), the
 // repeated new one, and stores the hash of the trimmed new password for

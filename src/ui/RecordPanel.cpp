@@ -96,7 +96,7 @@ void RecordPanel::load()
 void RecordPanel::runQuery()
 {
     if (m_chooser)
-        m_condition = ListQuery::make(m_kind.queryFields, m_chooser->currentText(), m_text->text());
+        m_condition = records::condition(m_kind, m_chooser->currentText(), m_text->text());
     load();
 }
 
@@ -116,6 +116,13 @@ void RecordPanel::openForm(bool modify)
     if (modify && (m_model->rowCount() == 0 || row < 0))
         return;
     const ListRow line = modify ? m_model->rowAt(row) : ListRow();
+    if (m_screen.openForm) {
+        ListRow saved;
+        guarded(this, [&] { saved = m_screen.openForm(m_db, m_prompt, line, this); });
+        if (!saved.isEmpty())
+            m_view->putSavedRow(modify ? row : -1, saved);
+        return;
+    }
     RecordForm form(m_kind, m_screen, m_db, m_prompt, modify ? RecordForm::Mode::Modify : RecordForm::Mode::Add, line,
                     this);
     if (form.exec() != QDialog::Accepted)

@@ -12,7 +12,10 @@ class QWidget;
 
 namespace merxa {
 
+class Database;
 class ListView;
+class Prompt;
+using ListRow = QStringList;
 
 enum class RecordAction { Add, Modify, Delete, Export, Print, Close };
 
@@ -43,6 +46,10 @@ struct RecordScreen {
     QString formCaption;     // "供应商信息"
     QStringList memoFields;  // columns edited in a multi-line box
     int formMinimumWidth = 0; // pixels; 0: as wide as its fields
+    // A form of the list's own in place of the record form (the user window
+    // with its rights): opened for a list line (an empty line adds), it
+    // returns the saved line, or an empty one when nothing was saved.
+    std::function<ListRow(Database& db, Prompt& prompt, const ListRow& line, QWidget* parent)> openForm;
 };
 
 // What the list's 打印 and Excel 输出 buttons do; the caller hands in the

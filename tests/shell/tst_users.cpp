@@ -72,7 +72,7 @@ void TestUsers::listHidesPasswordsAndSearches()
     addUser("YH0010", "O'Brien", "o");
     QCOMPARE(users::proposeCode(m_shop->db()), QStringLiteral("YH0011"));
 
-    const QVector<ListColumn> cols = users::listColumns();
+    const QVector<ListColumn> cols = users::kind().listColumns();
     QCOMPARE(cols.size(), 3 + 53 + 1);
     QCOMPARE(cols.at(0).heading, QStringLiteral("编号"));
     QCOMPARE(cols.at(1).heading, QStringLiteral("用户"));
@@ -81,7 +81,7 @@ void TestUsers::listHidesPasswordsAndSearches()
     QCOMPARE(cols.at(55).heading, QStringLiteral("淘宝图片编辑器"));
     QCOMPARE(cols.last().width, 0); // the row identity is neither shown, printed nor exported
 
-    const QVector<ListRow> all = users::lines(m_shop->db());
+    const QVector<ListRow> all = records::lines(m_shop->db(), users::kind());
     QCOMPARE(all.size(), 3);
     for (const ListRow& r : all) {
         QCOMPARE(r.size(), cols.size());
@@ -90,7 +90,7 @@ void TestUsers::listHidesPasswordsAndSearches()
     }
     QCOMPARE(all.at(1).at(users::ColName), QStringLiteral("Anna"));
     QCOMPARE(all.at(1).at(users::ColFirstRight), QStringLiteral("N"));
-    QCOMPARE(users::rowIdOf(all.at(1)), anna);
+    QCOMPARE(records::rowId(all.at(1)), anna);
     QCOMPARE(users::line(m_shop->db(), anna), all.at(1));
     QVERIFY(users::line(m_shop->db(), 999).isEmpty());
 
@@ -107,10 +107,10 @@ void TestUsers::listHidesPasswordsAndSearches()
         {"名称", "老板", {"老板", "Anna", "O'Brien"}}, // not an item of the box: no condition
         {"密码", "$", {"老板", "Anna", "O'Brien"}},
     };
-    QCOMPARE(users::queryItems(), (QStringList{"编号", "用户"}));
+    QCOMPARE(users::kind().queryFields, (QStringList{"编号", "用户"}));
     for (const Case& c : cases) {
         QStringList names;
-        for (const ListRow& r : users::lines(m_shop->db(), users::condition(c.item, c.text)))
+        for (const ListRow& r : records::lines(m_shop->db(), users::kind(), records::condition(users::kind(), c.item, c.text)))
             names << r.at(users::ColName);
         QVERIFY2(names == c.names, qPrintable(c.item + " " + c.text + ": " + names.join(',')));
     }
@@ -196,13 +196,13 @@ void TestUsers::modifyAndDeleteActOnTheRowShown()
 
     // Delete asks, and No deletes nothing.
     m_prompt.answers = {Prompt::Answer::No};
-    QVERIFY(!users::remove(db, m_prompt, second, "YH0009"));
+    QVERIFY(!records::remove(db, m_prompt, users::kind(), users::line(db, second)));
     QCOMPARE(m_prompt.last(), QStringLiteral("确认删除[YH0009]吗?"));
     QCOMPARE(test::count(db, "用户"), 2);
 
     const qint64 third = addUser("YH0001", "Carl", "c");
     m_prompt.answers = {Prompt::Answer::Yes};
-    QVERIFY(users::remove(db, m_prompt, third, "YH0001"));
+    QVERIFY(records::remove(db, m_prompt, users::kind(), users::line(db, third)));
     QCOMPARE(test::count(db, "用户"), 2);
     QVERIFY(!stored(first, "名称").isEmpty());
 

@@ -9,6 +9,7 @@
 #include "support/ScriptedPrompt.h"
 #include "support/TestSupport.h"
 #include "ui/ListView.h"
+#include "ui/RecordPanel.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -69,9 +70,9 @@ void TestUsersWidgets::inNextModal(std::function<void(QWidget*)> fn)
 
 void TestUsersWidgets::panelListsSearchesAndDeletes()
 {
-    UsersPanel panel(m_shop->db(), m_prompt.get());
-    panel.LoadYongHu();
-    ListView* view = panel.findChild<ListView*>("ListView1_33");
+    std::unique_ptr<RecordPanel> panel(makeUsersPanel(m_shop->db(), *m_prompt));
+    panel->load(); // LoadYongHu
+    ListView* view = panel->findChild<ListView*>("ListView1_33");
     QVERIFY(view);
     QAbstractItemModel* m = view->model();
     QCOMPARE(m->rowCount(), 2);
@@ -81,27 +82,27 @@ void TestUsersWidgets::panelListsSearchesAndDeletes()
     const QHash<QString, QString> captions{{"Command25_1", "添加"}, {"Command25_2", "修改"}, {"Command25_3", "删除"},
                                            {"Command25_4", "Excel 输出"}, {"Command25_6", "打印"}, {"Command25_7", "查询"}};
     for (auto it = captions.constBegin(); it != captions.constEnd(); ++it)
-        QCOMPARE(panel.findChild<QPushButton*>(it.key())->text(), it.value());
+        QCOMPARE(panel->findChild<QPushButton*>(it.key())->text(), it.value());
 
-    auto* chooser = panel.findChild<QComboBox*>("Combo1_25");
+    auto* chooser = panel->findChild<QComboBox*>("Combo1_25");
     QCOMPARE(chooser->count(), 2);
     chooser->setCurrentText("用户");
-    panel.findChild<QLineEdit*>("Text1_25")->setText("收银");
-    panel.findChild<QPushButton*>("Command25_7")->click();
+    panel->findChild<QLineEdit*>("Text1_25")->setText("收银");
+    panel->findChild<QPushButton*>("Command25_7")->click();
     QCOMPARE(m->rowCount(), 1);
     QCOMPARE(m->index(0, 1).data().toString(), QStringLiteral("收银员"));
-    panel.LoadYongHu(); // the condition is kept
+    panel->load(); // the condition is kept
     QCOMPARE(m->rowCount(), 1);
-    panel.findChild<QLineEdit*>("Text1_25")->clear();
-    panel.runQuery();
+    panel->findChild<QLineEdit*>("Text1_25")->clear();
+    panel->runQuery();
     QCOMPARE(m->rowCount(), 2);
 
     // Delete asks about the selected line's code and removes that row only.
     m_shop->db().exec("UPDATE 用户 SET 编号='YH0001'"); // two users with one code
-    panel.LoadYongHu();
+    panel->load();
     view->selectRow(1);
     m_prompt->answers = {Prompt::Answer::Yes};
-    panel.findChild<QPushButton*>("Command25_3")->click();
+    panel->findChild<QPushButton*>("Command25_3")->click();
     QCOMPARE(m_prompt->last(), QStringLiteral("确认删除[YH0001]吗?"));
     QCOMPARE(m->rowCount(), 1);
     QCOMPARE(test::count(m_shop->db(), "用户"), 1);
@@ -160,7 +161,7 @@ void TestUsersWidgets::formAddsAUser()
 
 void TestUsersWidgets::formChangesTheLineShown()
 {
-    const QVector<ListRow> lines = users::lines(m_shop->db());
+    const QVector<ListRow> lines = records::lines(m_shop->db(), users::kind());
     const ListRow clerk = lines.at(1);
     UserForm form(m_shop->db(), *m_prompt, UserForm::Mode::Modify, clerk);
     auto* password = form.findChild<QLineEdit*>("Text3");
@@ -178,7 +179,7 @@ void TestUsersWidgets::formChangesTheLineShown()
     QCOMPARE(form.result(), int(QDialog::Accepted));
     QVERIFY(m_prompt->shown.isEmpty());
     QCOMPARE(form.savedLine().value(users::ColCode), QStringLiteral("YH0009"));
-    QCOMPARE(users::rowIdOf(form.savedLine()), users::rowIdOf(clerk));
+    QCOMPARE(records::rowId(form.savedLine()), records::rowId(clerk));
     QCOMPARE(form.savedLine().value(users::ColFirstRight + 18), QStringLiteral("N"));
     QCOMPARE(form.savedLine().value(users::ColFirstRight + 19), QStringLiteral("Y"));
     QVERIFY(canLogin("收银员", "c")); // the empty box kept the password
@@ -195,17 +196,17 @@ void TestUsersWidgets::formChangesTheLineShown()
 
 void TestUsersWidgets::panelOpensTheFormAndShowsTheSavedLine()
 {
-    UsersPanel panel(m_shop->db(), m_prompt.get());
-    panel.LoadYongHu();
-    QAbstractItemModel* m = panel.listView()->model();
-    panel.listView()->selectRow(1);
+    std::unique_ptr<RecordPanel> panel(makeUsersPanel(m_shop->db(), *m_prompt));
+    panel->load(); // LoadYongHu
+    QAbstractItemModel* m = panel->listView()->model();
+    panel->listView()->selectRow(1);
     // 修改 on the second line: a new password for the clerk.
     inNextModal([](QWidget* form) {
         QCOMPARE(form->objectName(), QStringLiteral("frmUser"));
         form->findChild<QLineEdit*>("Text3")->setText(" neu ");
         form->findChild<QPushButton*>("cmdOK")->click();
     });
-    panel.findChild<QPushButton*>("Command25_2")->click();
+    panel->findChild<QPushButton*>("Command25_2")->click();
     QVERIFY(canLogin("收银员", "neu"));
     QCOMPARE(m->rowCount(), 2);
     QCOMPARE(m->index(1, 2).data().toString(), QStringLiteral("******"));
@@ -216,14 +217,14 @@ void TestUsersWidgets::panelOpensTheFormAndShowsTheSavedLine()
         form->findChild<QLineEdit*>("Text3")->setText("k");
         form->findChild<QPushButton*>("cmdOK")->click();
     });
-    panel.findChild<QPushButton*>("Command25_1")->click();
+    panel->findChild<QPushButton*>("Command25_1")->click();
     QCOMPARE(m->rowCount(), 3);
     QCOMPARE(m->index(2, 1).data().toString(), QStringLiteral("库管"));
-    QCOMPARE(panel.listView()->currentRowIndex(), 2);
+    QCOMPARE(panel->listView()->currentRowIndex(), 2);
 
     // 取消 saves nothing.
     inNextModal([](QWidget* form) { form->findChild<QPushButton*>("cmdCancel")->click(); });
-    panel.findChild<QPushButton*>("Command25_1")->click();
+    panel->findChild<QPushButton*>("Command25_1")->click();
     QCOMPARE(test::count(m_shop->db(), "用户"), 3);
 }
 
