@@ -199,8 +199,19 @@ Panel* MainWindow::currentPanel() const
 
 void MainWindow::bringToFront(int number)
 {
-    if (Panel* p = m_panels.value(number))
-        m_stack->setCurrentWidget(p);
+    Panel* p = m_panels.value(number);
+    if (!p)
+        return;
+    // However a screen asks for a panel (a browser handing a document over
+    // to the till), one the user may not open stays behind. The goods panel
+    // is the front page and only greyed.
+    if (number != 1) {
+        if (const QString right = Rights::missingPanelRight(m_session, number); !right.isEmpty()) {
+            m_prompt->message(Rights::refusal(right));
+            return;
+        }
+    }
+    m_stack->setCurrentWidget(p);
 }
 
 void MainWindow::runEntry(const QString& objectName)
@@ -368,12 +379,7 @@ void MainWindow::applyRights()
     // is in front after every start and resize, shows its list greyed. Nor
     // does such a panel stay in front after a lock-screen login as another
     // user; the goods panel takes its place.
-    auto reachable = [this](int number) {
-        for (const MenuEntry& e : Navigation::entries())
-            if (e.panel == number && Rights::mayRun(m_session, e.objectName))
-                return true;
-        return false;
-    };
+    auto reachable = [this](int number) { return Rights::missingPanelRight(m_session, number).isEmpty(); };
     for (auto it = m_panels.constBegin(); it != m_panels.constEnd(); ++it)
         it.value()->body()->setEnabled(reachable(it.key()));
     if (!reachable(m_panels.key(currentPanel())))

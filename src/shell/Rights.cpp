@@ -103,6 +103,21 @@ QString missingRight(const Session& session, const QString& entry)
     }
 }
 
+QString missingPanelRight(const Session& session, int panel)
+{
+    QString first;
+    for (const MenuEntry& e : Navigation::entries()) {
+        if (e.panel != panel)
+            continue;
+        const QString missing = missingRight(session, e.objectName);
+        if (missing.isEmpty())
+            return {};
+        if (first.isEmpty())
+            first = missing;
+    }
+    return first;
+}
+
 QString tillRight(const QString& documentKind)
 {
     if (documentKind == QStringLiteral("零售"))

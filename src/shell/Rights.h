@@ -38,6 +38,10 @@ QString rightOf(const QString& objectName);
 bool mayRun(const Session& session, const QString& entry);
 // The first right mayRun finds refused; "" when the entry may run.
 QString missingRight(const Session& session, const QString& entry);
+// The right that keeps a work panel from this user: "" when an entry that
+// opens the panel may run (or no entry opens it), else the right the first
+// such entry misses.
+QString missingPanelRight(const Session& session, int panel);
 // The right that opens the till for a document kind: "零售" 前台零售,
 // "零售退货" 零售退货, "配送" 配送销售; "" for the other kinds.
 QString tillRight(const QString& documentKind);

@@ -5,6 +5,7 @@
 #include "shell/Login.h"
 #include "shell/MainWindow.h"
 #include "shell/Passwords.h"
+#include "shell/Rights.h"
 #include "store/Schema.h"
 #include "support/ScriptedPrompt.h"
 #include "support/TestSupport.h"
@@ -116,6 +117,15 @@ void TestRightsWidgets::noTillWithoutItsRight()
     QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : &w, Qt::Key_F8);
     QCOMPARE(presses, 0);
     QCOMPARE(w.currentPanel(), w.panel(22));
+
+    // A browser handing a document over to the till asks the gate first; the
+    // main window refuses the till panel anyway.
+    QVERIFY(!Rights::checkTill(*m_session, *m_prompt, "零售"));
+    m_prompt->shown.clear();
+    w.bringToFront(5);
+    w.bringToFront(34); // 配送销售 is not his either
+    QCOMPARE(w.currentPanel(), w.panel(22));
+    QCOMPARE(m_prompt->shown, (QStringList{"当前用户没有“前台零售”的权限。", "当前用户没有“配送销售”的权限。"}));
 
     // With the right, the same key drives the till.
     logIn("老板");

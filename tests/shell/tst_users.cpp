@@ -319,6 +319,11 @@ void TestUsers::gateForEntriesAndTill()
     QVERIFY(Rights::checkTill(session, m_prompt, "配送"));
     QCOMPARE(m_prompt.shown.size(), 1);
 
+    QCOMPARE(Rights::missingPanelRight(session, 5), QStringLiteral("前台零售"));
+    QCOMPARE(Rights::missingPanelRight(session, 21), QString());  // 商品零售单据
+    QCOMPARE(Rights::missingPanelRight(session, 34), QString());  // 配送销售
+    QCOMPARE(Rights::missingPanelRight(session, 12), QString());  // no entry opens it
+
     // A name without a row gets no right at all.
     Rights::apply(session, db, "Ghost");
     QVERIFY(!Rights::mayRun(session, "mnuSaleSong"));
