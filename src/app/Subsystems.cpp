@@ -8,6 +8,8 @@
 #include "output/DailyMail.h"
 #include "shell/MainWindow.h"
 #include "shell/SettingsDialog.h"
+#include "shell/UserWindows.h"
+#include "tools/PictureEditorWindow.h"
 #include "ui/FileChooser.h"
 #include "ui/Panel.h"
 #include "ui/RecordPanel.h"
@@ -45,6 +47,10 @@ void wireSubsystems(MainWindow& main, Database& db, [[maybe_unused]] Session& se
     main.setPanelLoader(18, [customers] { customers->load(); });
     main.setPanelLoader(19, [workers] { workers->load(); });
 
+    // Users and their rights (25).
+    auto* users = place(main, 25, makeUsersPanel(db, prompt));
+    main.setPanelLoader(25, [users] { users->load(); }); // LoadYongHu
+
     main.setMenuAction(QStringLiteral("mnuGoodBrand"),
                        [&main, &db] { openMasterListWindow(MasterList::Brands, db, main.prompt(), &main); });
     main.setMenuAction(QStringLiteral("S61"), [&main, &db] { CategoryWindow::open(db, main.prompt(), &main); });
@@ -58,6 +64,9 @@ void wireSubsystems(MainWindow& main, Database& db, [[maybe_unused]] Session& se
         main.runDialog(dlg);
     });
     main.sendDailyMail = [&db] { return SendEMail(db); };
+
+    // Tools: the product picture editor.
+    main.setMenuAction(QStringLiteral("mnuToolPic"), [&main] { PictureEditorWindow(nullptr, &main).exec(); });
 
     // What the window shows after its first load and after the database was
     // initialised or restored (the goods list itself is reloaded by the main

@@ -14,6 +14,8 @@ RowBuilder::Format RowBuilder::formatOf(const QString& tag)
         return Format::Money;
     if (tag == QStringLiteral("date"))
         return Format::Date;
+    if (tag == QStringLiteral("secret"))
+        return Format::Secret;
     return Format::Text;
 }
 
@@ -22,6 +24,9 @@ QString RowBuilder::cellText(const QVariant& v, Format format)
     switch (format) {
     case Format::Money:
         return fmtMoney(v);
+    case Format::Secret:
+        // A stored secret (a password hash) is never shown, printed or exported.
+        return QStringLiteral("******");
     case Format::Date: {
         if (v.isNull())
             return {};

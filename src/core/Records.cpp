@@ -53,6 +53,15 @@ QVector<ListRow> lines(const Database& db, const RecordKind& kind, const ListQue
     return readList(db, kind.table, kind.listColumns(), condition);
 }
 
+ListQuery condition(const RecordKind& kind, const QString& item, const QString& text)
+{
+    const QStringList& columns = kind.queryColumns.isEmpty() ? kind.queryFields : kind.queryColumns;
+    const int i = kind.queryFields.indexOf(item);
+    if (i < 0 || i >= columns.size())
+        return {};
+    return ListQuery::make(columns, columns.at(i), text);
+}
+
 QString proposeCode(const Database& db, const RecordKind& kind)
 {
     return kind.proposeCode ? kind.proposeCode(db) : nextMasterCode(db, kind.table);

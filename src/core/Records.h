@@ -42,6 +42,9 @@ struct RecordKind {
     // table (a field without a column is still edited in the form).
     QVector<ListColumn> columns;
     QStringList queryFields; // the chooser's items; empty: no query line
+    // The column each chooser item searches, where the items are not the
+    // column names themselves (the users list shows "用户" for 名称).
+    QStringList queryColumns;
     // The message when another row already has the typed code (%1 when it
     // names the code).
     QString codeTaken = QStringLiteral("编号[%1]已经被使用，请换一个编号。");
@@ -74,6 +77,9 @@ QVector<ListRow> lines(const Database& db, const RecordKind& kind, const ListQue
 QStringList load(const Database& db, const RecordKind& kind, qint64 rowid);
 // One row as its list line (columns, then rowid).
 ListRow line(const Database& db, const RecordKind& kind, qint64 rowid);
+// The stored condition for a chooser item and the typed text: the item's
+// column with the text; an item the kind does not offer gives no condition.
+ListQuery condition(const RecordKind& kind, const QString& item, const QString& text);
 // The code a new row is proposed: GYS0001, KH0001, PP0001 ...
 QString proposeCode(const Database& db, const RecordKind& kind);
 

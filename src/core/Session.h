@@ -1,6 +1,7 @@
 #pragma once
 // Who is working and on what: kept for the life of the program.
 #include <QObject>
+#include <QSet>
 #include <QString>
 
 namespace merxa {
@@ -19,6 +20,17 @@ public:
     // their mode as a constructor argument (FormMode) and never read it.
     int bMod = 0;
 
+    // The rights (用户 columns) of the logged-in user, set when his rights are
+    // applied after the login; every way to a function asks mayUse().
+    void setRights(const QSet<QString>& granted)
+    {
+        m_granted = granted;
+        m_rightsApplied = true;
+    }
+    // Before any user's rights are applied (nobody has logged in, so no
+    // screen of the main window is shown) nothing is refused.
+    bool mayUse(const QString& right) const { return !m_rightsApplied || m_granted.contains(right); }
+
     QString documentKind() const { return m_documentKind; }
     void setDocumentKind(const QString& kind)
     {
@@ -33,6 +45,8 @@ Q_SIGNALS:
 
 private:
     QString m_documentKind;
+    QSet<QString> m_granted;
+    bool m_rightsApplied = false;
 };
 
 } // namespace merxa

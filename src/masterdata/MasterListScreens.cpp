@@ -8,25 +8,6 @@ namespace merxa {
 
 namespace {
 
-RecordScreen partnerPanel(int panel, int list, int combo, int text, const char* form, const char* caption)
-{
-    RecordScreen s;
-    s.objectName = QStringLiteral("PartnerPanel%1").arg(panel);
-    s.listName = QStringLiteral("ListView1_%1").arg(list);
-    s.chooserName = QStringLiteral("Combo1_%1").arg(combo);
-    s.textName = QStringLiteral("Text1_%1").arg(text);
-    auto name = [panel](int i) { return QStringLiteral("Command%1_%2").arg(panel).arg(i); };
-    s.queryButton = name(7);
-    s.buttons = {{name(1), QStringLiteral("添加"), RecordAction::Add},
-                 {name(2), QStringLiteral("修改"), RecordAction::Modify},
-                 {name(3), QStringLiteral("删除"), RecordAction::Delete},
-                 {name(4), QStringLiteral("Excel 输出"), RecordAction::Export},
-                 {name(6), QStringLiteral("打印"), RecordAction::Print}};
-    s.formName = QString::fromUtf8(form);
-    s.formCaption = QString::fromUtf8(caption);
-    return s;
-}
-
 RecordScreen attributeWindow(const char* window, const char* caption, int list, const char* prefix, const char* form,
                              const char* formCaption)
 {
@@ -49,15 +30,34 @@ RecordScreen attributeWindow(const char* window, const char* caption, int list, 
 
 } // namespace
 
+RecordScreen workPanelScreen(int panel, int list, int combo, int text, const char* form, const char* caption)
+{
+    RecordScreen s;
+    s.objectName = QStringLiteral("PartnerPanel%1").arg(panel);
+    s.listName = QStringLiteral("ListView1_%1").arg(list);
+    s.chooserName = QStringLiteral("Combo1_%1").arg(combo);
+    s.textName = QStringLiteral("Text1_%1").arg(text);
+    auto name = [panel](int i) { return QStringLiteral("Command%1_%2").arg(panel).arg(i); };
+    s.queryButton = name(7);
+    s.buttons = {{name(1), QStringLiteral("添加"), RecordAction::Add},
+                 {name(2), QStringLiteral("修改"), RecordAction::Modify},
+                 {name(3), QStringLiteral("删除"), RecordAction::Delete},
+                 {name(4), QStringLiteral("Excel 输出"), RecordAction::Export},
+                 {name(6), QStringLiteral("打印"), RecordAction::Print}};
+    s.formName = QString::fromUtf8(form);
+    s.formCaption = QString::fromUtf8(caption);
+    return s;
+}
+
 const RecordScreen& masterListScreen(MasterList list)
 {
     static const QList<RecordScreen> screens = [] {
-        RecordScreen customers = partnerPanel(18, 23, 33, 21, "frmCustomer1", "客户信息");
+        RecordScreen customers = workPanelScreen(18, 23, 33, 21, "frmCustomer1", "客户信息");
         customers.memoFields = {QStringLiteral("备注")};
         return QList<RecordScreen>{
-            partnerPanel(17, 22, 32, 20, "frmProvider1", "供应商信息"),
+            workPanelScreen(17, 22, 32, 20, "frmProvider1", "供应商信息"),
             customers,
-            partnerPanel(19, 24, 34, 22, "frmOperation1", "员工信息"),
+            workPanelScreen(19, 24, 34, 22, "frmOperation1", "员工信息"),
             attributeWindow("frmGoodsPinPai", "商品品牌", 18, "Command13_", "frmBrand", "商品品牌信息"),
             attributeWindow("frmGoodsBaseUnit", "商品单位", 36, "Command27_", "frmUnit1", "基本单位信息"),
         };

@@ -16,6 +16,11 @@ class RecordPanel;
 
 const RecordScreen& masterListScreen(MasterList list);
 
+// A work panel's list screen: PartnerPanel<panel>, ListView1_<list>, the
+// query line Combo1_<combo> / Text1_<text> / Command<panel>_7, the buttons
+// Command<panel>_1 添加, 2 修改, 3 删除, 4 Excel 输出, 6 打印, and its form.
+RecordScreen workPanelScreen(int panel, int list, int combo, int text, const char* form, const char* caption);
+
 // The system's list output (打印 on the report printer, Excel 输出).
 ListOutputs systemListOutputs(Database& db);
 

@@ -3,6 +3,7 @@
 #include "shell/Application.h"
 #include "shell/MaintenanceActions.h"
 #include "shell/Navigation.h"
+#include "shell/PasswordDialog.h"
 #include "shell/Rights.h"
 #include "core/Session.h"
 #include "shell/ShellDialogs.h"
@@ -111,6 +112,7 @@ void MainWindow::buildToolbar()
         QAction* a = bar->addAction(b.caption);
         a->setObjectName(QStringLiteral("Toolbar1_%1").arg(b.index));
         const QString entry = b.menuEntry;
+        m_toolButtons << qMakePair(a, entry);
         connect(a, &QAction::triggered, this, [this, entry] { runEntry(entry); });
     }
 }
@@ -197,12 +199,29 @@ Panel* MainWindow::currentPanel() const
 
 void MainWindow::bringToFront(int number)
 {
-    if (Panel* p = m_panels.value(number))
-        m_stack->setCurrentWidget(p);
+    Panel* p = m_panels.value(number);
+    if (!p)
+        return;
+    // However a screen asks for a panel (a browser handing a document over
+    // to the till), one the user may not open stays behind. The goods panel
+    // is the front page and only greyed.
+    if (number != 1) {
+        if (const QString right = Rights::missingPanelRight(m_session, number); !right.isEmpty()) {
+            m_prompt->message(Rights::refusal(right));
+            return;
+        }
+    }
+    m_stack->setCurrentWidget(p);
 }
 
 void MainWindow::runEntry(const QString& objectName)
 {
+    // Whatever calls an entry (menu, toolbar button, another screen), the
+    // user's rights decide first.
+    if (const QString right = Rights::missingRight(m_session, objectName); !right.isEmpty()) {
+        m_prompt->message(Rights::refusal(right));
+        return;
+    }
     guarded(this, [&] {
         if (const auto it = m_custom.constFind(objectName); it != m_custom.constEnd() && *it)
             (*it)();
@@ -233,6 +252,8 @@ void MainWindow::defaultAction(const QString& name)
         }
     if (name == QLatin1String("mnuSysInit"))
         initialiseDatabase();
+    else if (name == QLatin1String("mnuSysPass"))
+        ChangePasswordDialog(m_db, m_session, *m_prompt, this).exec();
     else if (name == QLatin1String("mnuSysBak"))
         backupDatabase();
     else if (name == QLatin1String("mnuSysRestore"))
@@ -373,12 +394,27 @@ void MainWindow::reloadScreens()
 
 void MainWindow::UserQuanXian()
 {
-    const auto states = Rights::menuStatesFor(m_db, m_session.loginName);
-    if (!states)
-        return;
-    for (auto it = states->constBegin(); it != states->constEnd(); ++it)
-        if (QAction* a = m_actions.value(it.key()))
-            a->setEnabled(it.value());
+    Rights::apply(m_session, m_db, m_session.loginName);
+    applyRights();
+}
+
+void MainWindow::applyRights()
+{
+    for (auto it = m_actions.constBegin(); it != m_actions.constEnd(); ++it)
+        if (const QString right = Rights::rightOf(it.key()); !right.isEmpty())
+            it.value()->setEnabled(m_session.mayUse(right));
+    // A toolbar button is usable exactly when its menu entry is.
+    for (const auto& [button, entry] : m_toolButtons)
+        button->setEnabled(Rights::mayRun(m_session, entry));
+    // A panel the user may not open cannot be used: the goods panel, which
+    // is in front after every start and resize, shows its list greyed. Nor
+    // does such a panel stay in front after a lock-screen login as another
+    // user; the goods panel takes its place.
+    auto reachable = [this](int number) { return Rights::missingPanelRight(m_session, number).isEmpty(); };
+    for (auto it = m_panels.constBegin(); it != m_panels.constEnd(); ++it)
+        it.value()->body()->setEnabled(reachable(it.key()));
+    if (!reachable(m_panels.key(currentPanel())))
+        bringToFront(1);
 }
 
 void MainWindow::setAutoMail(const QString& flag, const QString& sendTime)
@@ -444,7 +480,7 @@ bool MainWindow::eventFilter(QObject* watched, QEvent* event)
     if (key->modifiers() & ~(Qt::KeypadModifier))
         return false;
     const auto target = Navigation::keyTarget(m_session.documentKind(), key->key());
-    if (!target)
+    if (!target || !Rights::mayUseTill(m_session, m_session.documentKind()))
         return false;
     if (QPushButton* b = tillButton(target->panel, target->index)) {
         b->click();

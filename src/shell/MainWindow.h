@@ -76,7 +76,8 @@ public:
     // The first load after the first successful login.
     void load();
     bool isLoaded() const { return m_loaded; }
-    // Enables the menu entries by the rights of the login name.
+    // Reads the rights of the login name and applies them: menu entries,
+    // toolbar buttons, function keys and the entries themselves.
     void UserQuanXian();
     // The exit window; true when the user chose to leave (the program then ends).
     bool requestExit();
@@ -105,6 +106,7 @@ private:
     void buildToolbar();
     void buildPanels();
     void buildTill(Panel* panel);
+    void applyRights();
     void defaultAction(const QString& objectName);
     void notYet();
     void openAddress(const QString& settingColumn);
@@ -123,6 +125,7 @@ private:
     QStackedWidget* m_stack = nullptr;
     QMap<int, Panel*> m_panels;
     QHash<QString, QAction*> m_actions;
+    QList<QPair<QAction*, QString>> m_toolButtons; // button, the menu entry it runs
     QHash<QString, std::function<void()>> m_custom;
     QHash<int, std::function<void()>> m_loaders;
     QHash<QString, QPushButton*> m_tillButtons;

@@ -4,12 +4,17 @@
 #include <QDialog>
 #include <functional>
 
+class QDialogButtonBox;
 class QLineEdit;
 
 namespace merxa {
 
 class Database;
 class Prompt;
+
+// The 确定 (cmdOK, the default button) and 取消 (cmdCancel) buttons of a
+// small window, wired to its accept and reject.
+QDialogButtonBox* okCancelButtons(QDialog* dialog);
 
 // Asks for the first administrator's name and password (typed twice).
 class FirstAdminDialog : public QDialog {

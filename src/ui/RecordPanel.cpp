@@ -96,7 +96,7 @@ void RecordPanel::load()
 void RecordPanel::runQuery()
 {
     if (m_chooser)
-        m_condition = ListQuery::make(m_kind.queryFields, m_chooser->currentText(), m_text->text());
+        m_condition = records::condition(m_kind, m_chooser->currentText(), m_text->text());
     load();
 }
 

@@ -54,6 +54,10 @@ void TestWiring::entriesReachTheSubsystems()
     QCOMPARE(lists.size(), 1);
     QCOMPARE(lists.first()->model()->rowCount(), 2);
 
+    main.runEntry("mnuSysUser");
+    QCOMPARE(main.currentPanel(), main.panel(25));
+    QCOMPARE(listRows(main.panel(25), "ListView1_33"), 1);
+
     // 系统信息 opens the settings window, not the placeholder message.
     bool opened = false;
     main.runDialog = [&](QDialog& w) {
@@ -62,6 +66,15 @@ void TestWiring::entriesReachTheSubsystems()
     };
     main.runEntry("mnuSysInfo");
     QVERIFY(opened);
+    QString picture;
+    QTimer::singleShot(0, [&] {
+        if (auto* w = qobject_cast<QDialog*>(QApplication::activeModalWidget())) {
+            picture = w->objectName();
+            w->reject();
+        }
+    });
+    main.runEntry("mnuToolPic");
+    QCOMPARE(picture, QStringLiteral("frmTaoBaoPic"));
     QVERIFY(!prompt.shown.contains("该功能尚未提供。"));
     QVERIFY(bool(main.sendDailyMail));
 }

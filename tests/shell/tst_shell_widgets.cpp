@@ -332,10 +332,12 @@ void TestShellWidgets::lockAndReloginAsAnotherUser()
     QVERIFY(m_main->menuAction("S11")->isEnabled());
     QVERIFY(m_main->menuAction("mnuToolWeiXin")->isEnabled());
     QVERIFY(m_main->menuAction("mnuHelpAbout")->isEnabled());
-    // The toolbar is not gated.
-    m_main->findChild<QAction*>("Toolbar1_5")->trigger();
+    // The toolbar button goes with its menu entry.
+    QVERIFY(!m_main->findChild<QAction*>("Toolbar1_5")->isEnabled());
+    QVERIFY(m_main->findChild<QAction*>("Toolbar1_4")->isEnabled());
+    m_main->findChild<QAction*>("Toolbar1_4")->trigger();
     QCOMPARE(m_main->currentPanel(), m_main->panel(5));
-    QCOMPARE(m_session->documentKind(), QStringLiteral("零售退货"));
+    QCOMPARE(m_session->documentKind(), QStringLiteral("零售"));
 }
 
 void TestShellWidgets::exitCancelKeepsEverything()

@@ -1,0 +1,163 @@
+#include "shell/UserWindows.h"
+
+#include "masterdata/MasterListScreens.h"
+#include "shell/ShellDialogs.h"
+#include "store/Schema.h"
+#include "ui/ErrorReport.h"
+#include "ui/RecordPanel.h"
+
+#include <QCheckBox>
+#include <QDialogButtonBox>
+#include <QFormLayout>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QVBoxLayout>
+
+namespace merxa {
+
+namespace {
+
+// The boxes' captions where they differ from the right's column name.
+QString rightCaption(const QString& column)
+{
+    return column == QStringLiteral("当前应付款查询") ? QStringLiteral("当前用付款查询") : column;
+}
+
+// Rights that are stored and listed but gate nothing: their boxes are hidden.
+bool hiddenRight(const QString& column)
+{
+    static const QStringList hidden{QStringLiteral("商品颜色"), QStringLiteral("商品尺码"), QStringLiteral("商品季节"),
+                                    QStringLiteral("库存断码报警")};
+    return hidden.contains(column);
+}
+
+} // namespace
+
+UserForm::UserForm(Database& db, Prompt& prompt, Mode mode, const ListRow& line, QWidget* parent)
+    : QDialog(parent)
+    , m_db(db)
+    , m_prompt(prompt)
+{
+    setObjectName(QStringLiteral("frmUser"));
+    setWindowTitle(QStringLiteral("用户信息"));
+
+    auto* fields = new QFormLayout;
+    m_code = new QLineEdit(this);
+    m_code->setObjectName(QStringLiteral("Text1"));
+    m_name = new QLineEdit(this);
+    m_name->setObjectName(QStringLiteral("Text2"));
+    m_password = new QLineEdit(this);
+    m_password->setObjectName(QStringLiteral("Text3"));
+    m_password->setEchoMode(QLineEdit::Password);
+    for (QLineEdit* e : {m_code, m_name, m_password})
+        e->setMinimumWidth(200);
+    fields->addRow(QStringLiteral("编    号"), m_code);
+    fields->addRow(QStringLiteral("用户名"), m_name);
+    fields->addRow(QStringLiteral("密    码"), m_password);
+
+    auto* frame = new QGroupBox(QStringLiteral("权限"), this);
+    frame->setObjectName(QStringLiteral("Frame1"));
+    auto* grid = new QGridLayout(frame);
+    const QStringList& columns = Schema::rightColumns();
+    const int perRow = 5;
+    int shown = 0;
+    for (int i = 0; i < columns.size(); ++i) {
+        auto* box = new QCheckBox(rightCaption(columns.at(i)), frame);
+        box->setObjectName(QStringLiteral("Check1_%1").arg(i));
+        m_rights << box;
+        if (hiddenRight(columns.at(i))) {
+            box->hide();
+            continue;
+        }
+        grid->addWidget(box, shown / perRow, shown % perRow);
+        ++shown;
+    }
+    auto* all = new QRadioButton(QStringLiteral("全选"), this);
+    all->setObjectName(QStringLiteral("Option1_0"));
+    auto* none = new QRadioButton(QStringLiteral("全不选"), this);
+    none->setObjectName(QStringLiteral("Option1_1"));
+    connect(all, &QRadioButton::clicked, this, [this] { tickAll(true); });
+    connect(none, &QRadioButton::clicked, this, [this] { tickAll(false); });
+
+    QDialogButtonBox* buttons = okCancelButtons(this);
+    disconnect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
+    connect(buttons, &QDialogButtonBox::accepted, this, &UserForm::save);
+    auto* bottom = new QHBoxLayout;
+    bottom->addWidget(all);
+    bottom->addWidget(none);
+    bottom->addStretch();
+    bottom->addWidget(buttons);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->addLayout(fields);
+    layout->addWidget(frame);
+    layout->addLayout(bottom);
+
+    guarded(this, [&] { m_code->setText(users::proposeCode(m_db)); });
+    if (mode == Mode::Modify && !line.isEmpty()) {
+        m_rowId = records::rowId(line);
+        m_code->setText(line.value(users::ColCode));
+        m_name->setText(line.value(users::ColName));
+        // The password box starts empty: left empty, the stored password stays.
+        m_password->setPlaceholderText(QStringLiteral("不修改密码时请留空"));
+        const QList<bool> rights = users::rightsOf(line);
+        for (int i = 0; i < m_rights.size(); ++i)
+            m_rights.at(i)->setChecked(rights.value(i));
+    }
+    m_code->setFocus();
+}
+
+void UserForm::tickAll(bool on)
+{
+    for (QCheckBox* box : m_rights)
+        box->setChecked(on);
+}
+
+void UserForm::save()
+{
+    users::UserEdit edit{m_rowId, m_code->text(), m_name->text(), m_password->text(), {}};
+    for (QCheckBox* box : m_rights)
+        edit.rights << box->isChecked();
+    users::SaveResult r;
+    if (!guarded(this, [&] { r = users::save(m_db, m_prompt, edit); }))
+        return;
+    switch (r.refused) {
+    case users::Field::Code:
+        return m_code->setFocus();
+    case users::Field::Name:
+        return m_name->setFocus();
+    case users::Field::Password:
+        return m_password->setFocus();
+    case users::Field::None:
+        break;
+    }
+    if (!r.saved())
+        return reject(); // the user was deleted meanwhile: nothing to show
+    guarded(this, [&] { m_saved = users::line(m_db, r.rowId); });
+    accept();
+}
+
+const RecordScreen& usersScreen()
+{
+    static const RecordScreen screen = [] {
+        RecordScreen s = workPanelScreen(25, 33, 25, 25, "frmUser", "用户信息");
+        s.objectName = QStringLiteral("UsersPanel25");
+        s.openForm = [](Database& db, Prompt& prompt, const ListRow& line, QWidget* parent) {
+            UserForm form(db, prompt, line.isEmpty() ? UserForm::Mode::Add : UserForm::Mode::Modify, line, parent);
+            return form.exec() == QDialog::Accepted ? form.savedLine() : ListRow();
+        };
+        return s;
+    }();
+    return screen;
+}
+
+RecordPanel* makeUsersPanel(Database& db, Prompt& prompt, QWidget* parent)
+{
+    return new RecordPanel(users::kind(), usersScreen(), db, prompt, systemListOutputs(db), parent);
+}
+
+} // namespace merxa

@@ -1,0 +1,49 @@
+#pragma once
+// The users panel (panel 25) and the user window frmUser with the 53 rights.
+#include "shell/Users.h"
+#include "ui/RecordScreen.h"
+
+#include <QDialog>
+
+class QCheckBox;
+class QLineEdit;
+
+namespace merxa {
+
+class Database;
+class Prompt;
+class RecordPanel;
+
+// frmUser "用户信息": adds a user, or changes the one of a list line.
+class UserForm : public QDialog {
+    Q_OBJECT
+public:
+    enum class Mode { Add, Modify };
+    UserForm(Database& db, Prompt& prompt, Mode mode, const ListRow& line = {}, QWidget* parent = nullptr);
+
+    // The list line of the saved user (after the window was accepted).
+    const ListRow& savedLine() const { return m_saved; }
+    QCheckBox* right(int index) const { return m_rights.at(index); }
+    // 全选 / 全不选.
+    void tickAll(bool on);
+
+private:
+    void save();
+
+    Database& m_db;
+    Prompt& m_prompt;
+    qint64 m_rowId = 0;
+    QLineEdit* m_code;
+    QLineEdit* m_name;
+    QLineEdit* m_password;
+    QList<QCheckBox*> m_rights;
+    ListRow m_saved;
+};
+
+// Panel 25 用户管理: the users list as a record panel (ListView1_33, 查询
+// Command25_7, 添加 1, 修改 2, 删除 3, Excel 输出 4, 打印 6) whose 添加 and
+// 修改 open the user window. Its load() is LoadYongHu.
+const RecordScreen& usersScreen();
+RecordPanel* makeUsersPanel(Database& db, Prompt& prompt, QWidget* parent = nullptr);
+
+} // namespace merxa
