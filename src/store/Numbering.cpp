@@ -1,27 +1,10 @@
 #include "store/Numbering.h"
 
 #include "store/Database.h"
+#include "store/DocumentKinds.h"
 #include "store/Format.h"
 
 namespace merxa {
-
-const QList<DocumentKind>& documentKinds()
-{
-    static const QList<DocumentKind> k = {
-        {QStringLiteral("LSD"), QStringLiteral("零售单"), QStringLiteral("零售")},
-        {QStringLiteral("LSTD"), QStringLiteral("零售单"), QStringLiteral("零售退货")},
-        {QStringLiteral("PSD"), QStringLiteral("配送单"), QStringLiteral("配送")},
-        {QStringLiteral("PFD"), QStringLiteral("批发单"), QStringLiteral("批发销售")},
-        {QStringLiteral("PFTD"), QStringLiteral("批发单"), QStringLiteral("批发退货")},
-        {QStringLiteral("CGD"), QStringLiteral("采购单"), QStringLiteral("采购入库")},
-        {QStringLiteral("CGTD"), QStringLiteral("采购单"), QStringLiteral("入库退货")},
-        {QStringLiteral("BFD"), QStringLiteral("调失单"), QStringLiteral("报废")},
-        {QStringLiteral("PDD"), QStringLiteral("盘点单"), QString()},
-        {QStringLiteral("SKD"), QStringLiteral("收款单"), QString()},
-        {QStringLiteral("FKD"), QStringLiteral("付款单"), QString()},
-    };
-    return k;
-}
 
 const QList<MasterCodeKind>& masterCodeKinds()
 {
@@ -38,22 +21,6 @@ const QList<MasterCodeKind>& masterCodeKinds()
     return k;
 }
 
-const DocumentKind* documentKindByName(const QString& kind)
-{
-    for (const DocumentKind& k : documentKinds())
-        if (!k.kind.isEmpty() && k.kind == kind)
-            return &k;
-    return nullptr;
-}
-
-const DocumentKind* documentKindByPrefix(const QString& prefix)
-{
-    for (const DocumentKind& k : documentKinds())
-        if (k.prefix == prefix)
-            return &k;
-    return nullptr;
-}
-
 QString nextNumber(const QString& prefix, const QString& greatest, bool hasRow, int digits)
 {
     if (!hasRow)
@@ -67,14 +34,15 @@ QString nextNumber(const QString& prefix, const QString& greatest, bool hasRow, 
 
 QString nextDocumentNumber(const Database& db, const QString& prefix)
 {
-    const DocumentKind* k = documentKindByPrefix(prefix);
+    const DocumentKindDef* k = DocumentKinds::byPrefix(prefix);
     if (!k)
         throw DbError(QStringLiteral("未知的单据类别：%1").arg(prefix));
-    QSqlQuery q = k->kind.isEmpty()
-                      ? db.exec(QStringLiteral("SELECT 单号 FROM %1 ORDER BY 单号 DESC LIMIT 1").arg(k->table))
+    // Both statements are answered from an index (单号, or 类别 + 单号).
+    QSqlQuery q = k->kindValue.isEmpty()
+                      ? db.exec(QStringLiteral("SELECT 单号 FROM %1 ORDER BY 单号 DESC LIMIT 1").arg(k->headerTable))
                       : db.exec(QStringLiteral("SELECT 单号 FROM %1 WHERE 类别=? ORDER BY 单号 DESC LIMIT 1")
-                                    .arg(k->table),
-                                {k->kind});
+                                    .arg(k->headerTable),
+                                {k->kindValue});
     const bool hasRow = q.next();
     return nextNumber(prefix, hasRow ? q.value(0).toString() : QString(), hasRow, 8);
 }

@@ -8,28 +8,19 @@ namespace merxa {
 
 class Database;
 
-struct DocumentKind {
-    QString prefix;   // "LSD"
-    QString table;    // "零售单"
-    QString kind;     // value of 类别, empty when the table holds one kind
-};
-
 struct MasterCodeKind {
     QString prefix; // "YH"
     QString table;  // "用户"
 };
 
-const QList<DocumentKind>& documentKinds();
 const QList<MasterCodeKind>& masterCodeKinds();
-// The document kind with this 类别 value ("零售", "批发退货", ...) or prefix.
-const DocumentKind* documentKindByName(const QString& kind);
-const DocumentKind* documentKindByPrefix(const QString& prefix);
 
 // The rule itself: greatest is the greatest stored number (isNull when there
 // is no row); an empty greatest number gives the bare prefix.
 QString nextNumber(const QString& prefix, const QString& greatest, bool hasRow, int digits);
 
-// The next 单号 of a kind, by prefix ("LSD") — held documents count.
+// The next 单号 of a kind, by prefix ("LSD") — held documents count. The
+// kinds, their tables and 类别 values come from the document kinds table.
 QString nextDocumentNumber(const Database& db, const QString& prefix);
 // The next 编号 for a master table ("用户" -> "YH0001").
 QString nextMasterCode(const Database& db, const QString& table);

@@ -1,0 +1,68 @@
+#include "stockdocs/DocumentLine.h"
+
+#include "store/Database.h"
+#include "store/Format.h"
+
+namespace merxa {
+
+LineSide GoodsInfo::side() const
+{
+    LineSide s;
+    s.category = category;
+    s.upperLimit = upperLimit;
+    s.lowerLimit = lowerLimit;
+    return s;
+}
+
+namespace goodsdata {
+
+namespace {
+QString text(const QVariantMap& r, const char* column)
+{
+    return r.value(QString::fromUtf8(column)).toString().trimmed();
+}
+} // namespace
+
+std::optional<GoodsInfo> find(const Database& db, const QString& code)
+{
+    const QVariantMap r = db.row(QStringLiteral("SELECT * FROM 商品信息 WHERE 商品编号=?"), {code});
+    if (r.isEmpty())
+        return std::nullopt;
+    GoodsInfo g;
+    g.code = text(r, "商品编号");
+    g.name = text(r, "商品名称");
+    g.category = text(r, "商品类别");
+    g.spec = text(r, "商品规格");
+    g.unit = text(r, "商品单位");
+    g.brand = text(r, "商品品牌");
+    g.picture = text(r, "商品图片");
+    g.supplier = text(r, "供应商");
+    g.remark = text(r, "备注");
+    g.expiry = text(r, "过期日期").left(10);
+    g.retailPrice = roundHalfAway(toNumber(r.value(QStringLiteral("零售价"))));
+    g.wholesalePrice = roundHalfAway(toNumber(r.value(QStringLiteral("批发价"))));
+    g.upperLimit = toNumber(r.value(QStringLiteral("库存上限")));
+    g.lowerLimit = toNumber(r.value(QStringLiteral("库存下限")));
+    return g;
+}
+
+LineSide sideOf(const Database& db, const QString& code)
+{
+    const QVariantMap r =
+        db.row(QStringLiteral("SELECT 商品类别, 库存上限, 库存下限 FROM 商品信息 WHERE 商品编号=?"), {code});
+    LineSide s;
+    if (r.isEmpty())
+        return s;
+    s.category = text(r, "商品类别");
+    s.upperLimit = toNumber(r.value(QStringLiteral("库存上限")));
+    s.lowerLimit = toNumber(r.value(QStringLiteral("库存下限")));
+    return s;
+}
+
+double stockOnHand(const Database& db, const QString& code)
+{
+    return toNumber(db.scalar(QStringLiteral("SELECT COALESCE(SUM(库存量),0) FROM 库存 WHERE 商品编号=?"), {code}));
+}
+
+} // namespace goodsdata
+} // namespace merxa

@@ -1,0 +1,60 @@
+#pragma once
+// One line of a document with typed numbers, the side data the posting needs
+// beside it, and the goods data a line is made from.
+#include <QString>
+#include <QVariantMap>
+#include <optional>
+
+namespace merxa {
+
+class Database;
+
+// Data a posting needs that the line list does not show (the "line side
+// data"): filled from 商品信息 on every path that puts a line on a screen,
+// empty when the goods is gone, so it always stays with its line.
+struct LineSide {
+    QString category;       // 商品信息.商品类别
+    double upperLimit = 0;  // 库存上限
+    double lowerLimit = 0;  // 库存下限
+    QString brokenAlarm;    // 断码报警 (not kept in 商品信息: empty)
+    QString alarmUpper;     // 报警上限 (empty)
+    QString alarmLower;     // 报警下限 (empty)
+};
+
+struct DocumentLine {
+    // Goods columns, copied from 商品信息 (trimmed).
+    QString code, name, category, spec, unit, brand, picture;
+    QString expiry;          // 过期日期 "yyyy-MM-dd" (purchase lines)
+    double quantity = 0;     // 数量; 实盘数量 on a stocktake line
+    double listPrice = 0;    // 原价 / 吊牌价 / 价格 / 单价
+    double discount = 1;     // 折扣
+    double unitPrice = 0;    // 折后单价
+    double amount = 0;       // 金额
+    double bookQuantity = 0; // 账面数量 (stocktake)
+    QString remark;          // 备注
+    LineSide side;
+
+    double difference() const { return quantity - bookQuantity; } // 盈亏 (stocktake)
+};
+
+// A goods row as a line is made from it.
+struct GoodsInfo {
+    QString code, name, category, spec, unit, brand, picture, supplier, remark;
+    QString expiry;
+    double retailPrice = 0; // 零售价
+    double wholesalePrice = 0;
+    double upperLimit = 0, lowerLimit = 0;
+
+    LineSide side() const;
+};
+
+namespace goodsdata {
+// The goods with exactly this code, or nothing.
+std::optional<GoodsInfo> find(const Database& db, const QString& code);
+// The side data of a code: from 商品信息, empty when the goods is gone.
+LineSide sideOf(const Database& db, const QString& code);
+// Stock on hand: the sum of 库存量 over the code's 库存 rows (0 when none).
+double stockOnHand(const Database& db, const QString& code);
+} // namespace goodsdata
+
+} // namespace merxa

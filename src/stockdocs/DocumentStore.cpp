@@ -1,0 +1,333 @@
+#include "stockdocs/DocumentStore.h"
+
+#include "members/MemberPoints.h"
+#include "stockdocs/StockPosting.h"
+#include "store/Database.h"
+#include "store/Format.h"
+#include "store/Numbering.h"
+#include "store/Schema.h"
+
+namespace merxa {
+
+namespace {
+
+double r2(double v)
+{
+    return roundHalfAway(v, 2);
+}
+
+QString str(const QVariantMap& m, const char* column)
+{
+    return m.value(QString::fromUtf8(column)).toString().trimmed();
+}
+
+double num(const QVariantMap& m, const char* column)
+{
+    return toNumber(m.value(QString::fromUtf8(column)));
+}
+
+bool hasColumn(const QString& table, const char* column)
+{
+    const TableDef* t = Schema::table(table);
+    return t && t->columns.contains(QString::fromUtf8(column));
+}
+
+// Adds a row with the columns the table has; the others are dropped.
+void insertRow(Database& db, const QString& table, const QVariantMap& values)
+{
+    const TableDef* t = Schema::table(table);
+    QVariantMap row;
+    for (auto it = values.cbegin(); it != values.cend(); ++it)
+        if (!t || t->columns.contains(it.key()))
+            row.insert(it.key(), it.value());
+    db.insert(table, row);
+}
+
+} // namespace
+
+bool StoredDocument::held() const
+{
+    return header.value(QStringLiteral("挂单")).toString().trimmed() == QStringLiteral("Y");
+}
+
+bool StoredDocument::posted(const DocumentKindDef& kind) const
+{
+    if (!exists() || held())
+        return false;
+    if (kind.onlyCompletedPosts)
+        return header.value(QStringLiteral("流程")).toString().trimmed() == QStringLiteral("交易完成");
+    return true;
+}
+
+DocumentStore::DocumentStore(Database& db, const DocumentKindDef& kind)
+    : m_db(db)
+    , m_kind(kind)
+{
+}
+
+QString DocumentStore::nextNumber() const
+{
+    return nextDocumentNumber(m_db, m_kind.prefix);
+}
+
+StoredDocument DocumentStore::read(const QString& number) const
+{
+    StoredDocument d;
+    if (number.isEmpty())
+        return d;
+    d.header = m_db.row(QStringLiteral("SELECT * FROM %1 WHERE 单号=? LIMIT 1").arg(m_kind.headerTable), {number});
+    d.lines = m_db.rows(
+        QStringLiteral("SELECT * FROM %1 WHERE \"%2\"=? ORDER BY rowid").arg(m_kind.lineTable, m_kind.lineKey),
+        {number});
+    return d;
+}
+
+QStringList DocumentStore::heldNumbers() const
+{
+    QStringList out;
+    if (!m_kind.holdable)
+        return out;
+    QSqlQuery q = m_kind.kindValue.isEmpty()
+                      ? m_db.exec(QStringLiteral("SELECT 单号 FROM %1 WHERE 挂单='Y' ORDER BY rowid")
+                                      .arg(m_kind.headerTable))
+                      : m_db.exec(QStringLiteral("SELECT 单号 FROM %1 WHERE 挂单='Y' AND 类别=? ORDER BY rowid")
+                                      .arg(m_kind.headerTable),
+                                  {m_kind.kindValue});
+    while (q.next())
+        out << q.value(0).toString().trimmed();
+    return out;
+}
+
+QVector<DocumentLine> DocumentStore::loadLines(const QString& number) const
+{
+    QVector<DocumentLine> out;
+    const StoredDocument d = read(number);
+    for (const QVariantMap& r : d.lines) {
+        DocumentLine l;
+        l.code = str(r, "商品编号");
+        l.name = str(r, "商品名称");
+        l.category = str(r, "商品类别");
+        l.spec = str(r, "商品规格");
+        l.unit = str(r, "商品单位");
+        l.brand = str(r, "商品品牌");
+        l.picture = str(r, "商品图片");
+        l.expiry = str(r, "过期日期").left(10);
+        l.remark = str(r, "备注");
+        if (m_kind.lineShape == LineShape::Stocktake) {
+            l.bookQuantity = r2(num(r, "账面数量"));
+            l.quantity = r2(num(r, "实盘数量"));
+        } else {
+            l.quantity = r2(num(r, "数量"));
+        }
+        l.listPrice = r2(toNumber(r.value(m_kind.listPriceColumn)));
+        if (m_kind.lineShape == LineShape::Priced || m_kind.lineShape == LineShape::PricedWithExpiry) {
+            l.discount = r2(num(r, "折扣"));
+            l.unitPrice = r2(num(r, "折后单价"));
+        } else {
+            l.unitPrice = l.listPrice;
+        }
+        l.amount = r2(num(r, "金额"));
+        l.side = goodsdata::sideOf(m_db, l.code);
+        out << l;
+    }
+    return out;
+}
+
+QVariantMap DocumentStore::lineRow(const DocumentLine& l, const QString& number, bool held) const
+{
+    QVariantMap m;
+    m.insert(m_kind.lineKey, number);
+    m.insert(QStringLiteral("商品编号"), l.code);
+    m.insert(QStringLiteral("商品名称"), l.name);
+    m.insert(QStringLiteral("商品类别"), l.side.category.isEmpty() ? l.category : l.side.category);
+    m.insert(QStringLiteral("商品规格"), l.spec);
+    m.insert(QStringLiteral("商品单位"), l.unit);
+    m.insert(QStringLiteral("商品品牌"), l.brand);
+    m.insert(QStringLiteral("商品图片"), l.picture);
+    m.insert(QStringLiteral("备注"), l.remark);
+    switch (m_kind.lineShape) {
+    case LineShape::Stocktake:
+        m.insert(QStringLiteral("账面数量"), l.bookQuantity);
+        m.insert(QStringLiteral("实盘数量"), l.quantity);
+        m.insert(QStringLiteral("盈亏"), r2(l.difference()));
+        m.insert(QStringLiteral("单价"), l.listPrice);
+        break;
+    case LineShape::Scrap:
+        m.insert(QStringLiteral("数量"), l.quantity);
+        m.insert(QStringLiteral("价格"), l.listPrice);
+        break;
+    case LineShape::PricedWithExpiry:
+        m.insert(QStringLiteral("过期日期"), l.expiry);
+        [[fallthrough]];
+    default:
+        m.insert(QStringLiteral("数量"), l.quantity);
+        m.insert(m_kind.listPriceColumn, l.listPrice);
+        m.insert(QStringLiteral("折扣"), l.discount);
+        m.insert(QStringLiteral("折后单价"), l.unitPrice);
+        break;
+    }
+    m.insert(QStringLiteral("金额"), l.amount);
+    // A held line is marked held, so that no filter on 挂单 counts it.
+    m.insert(QStringLiteral("挂单"), held ? QStringLiteral("Y") : QStringLiteral("N"));
+    return m;
+}
+
+void DocumentStore::deleteRows(const QString& number)
+{
+    m_db.exec(QStringLiteral("DELETE FROM %1 WHERE 单号=?").arg(m_kind.headerTable), {number});
+    m_db.exec(QStringLiteral("DELETE FROM %1 WHERE \"%2\"=?").arg(m_kind.lineTable, m_kind.lineKey), {number});
+}
+
+void DocumentStore::reverseStored(const StoredDocument& stored)
+{
+    StockPosting stock(m_db);
+    QString card;
+    double total = 0;
+    for (const QVariantMap& line : stored.lines) {
+        stock.reverse(m_kind, line);
+        total += num(line, "金额");
+        if (card.isEmpty())
+            card = str(line, "会员卡号");
+    }
+    if (m_kind.points != 0 && !card.isEmpty()) {
+        const int points = MemberPoints::earned(m_db, r2(total));
+        if (points)
+            MemberPoints::apply(m_db, card, -m_kind.points * points);
+    }
+}
+
+bool DocumentStore::hold(const DocumentToSave& doc)
+{
+    if (!m_kind.holdable)
+        return false;
+    Transaction tx(m_db);
+    const StoredDocument stored = read(doc.number);
+    if (stored.exists() && !stored.held())
+        return false;
+    deleteRows(doc.number);
+    QVariantMap h = doc.header;
+    h.insert(QStringLiteral("单号"), doc.number);
+    h.insert(QStringLiteral("日期"), today());
+    h.insert(QStringLiteral("时间"), nowTime());
+    h.insert(QStringLiteral("操作员"), doc.operatorName);
+    if (!m_kind.kindValue.isEmpty())
+        h.insert(QStringLiteral("类别"), m_kind.kindValue);
+    h.insert(QStringLiteral("挂单"), QStringLiteral("Y"));
+    insertRow(m_db, m_kind.headerTable, h);
+    for (const DocumentLine& l : doc.lines)
+        insertRow(m_db, m_kind.lineTable, lineRow(l, doc.number, true));
+    tx.commit();
+    return true;
+}
+
+bool DocumentStore::deleteHeld(const QString& number)
+{
+    Transaction tx(m_db);
+    const StoredDocument stored = read(number);
+    if (!stored.exists() || !stored.held())
+        return false;
+    deleteRows(number);
+    tx.commit();
+    return true;
+}
+
+SaveResult DocumentStore::post(const DocumentToSave& doc)
+{
+    SaveResult result;
+    result.number = doc.number;
+    result.date = today();
+    result.time = nowTime();
+
+    Transaction tx(m_db);
+    const StoredDocument stored = read(doc.number);
+    double repaid = 0;
+    if (stored.posted(m_kind)) {
+        reverseStored(stored);
+        const QString storedDate = str(stored.header, "日期").left(10);
+        if (!storedDate.isEmpty())
+            result.date = storedDate; // a re-saved document keeps its day
+        repaid = num(stored.header, "还款金额");
+    }
+    if (stored.exists() || !stored.lines.isEmpty())
+        deleteRows(doc.number);
+
+    StockPosting stock(m_db);
+    double cost = 0, lineProfit = 0, amount = 0;
+    for (const DocumentLine& l : doc.lines) {
+        const double c = stock.lineCost(l);
+        result.lineCosts << c;
+        cost += l.quantity * c;
+        lineProfit += r2(l.amount - l.quantity * c);
+        amount += l.amount;
+    }
+
+    QVariantMap h = doc.header;
+    h.insert(QStringLiteral("单号"), doc.number);
+    h.insert(QStringLiteral("日期"), result.date);
+    h.insert(QStringLiteral("时间"), result.time);
+    h.insert(QStringLiteral("操作员"), doc.operatorName);
+    if (!m_kind.kindValue.isEmpty())
+        h.insert(QStringLiteral("类别"), m_kind.kindValue);
+    h.insert(QStringLiteral("挂单"), QStringLiteral("N"));
+    if (hasColumn(m_kind.headerTable, "还款金额")) {
+        h.insert(QStringLiteral("还款金额"), r2(repaid));
+        if (repaid != 0)
+            h.insert(QStringLiteral("欠款金额"), r2(num(h, "欠款金额") - repaid));
+    }
+    if (m_kind.costOnLines) {
+        result.cost = r2(cost);
+        result.profit = r2(doc.profit ? doc.profit(result.cost, lineProfit) : lineProfit);
+        h.insert(QStringLiteral("成本金额"), result.cost);
+        h.insert(QStringLiteral("利润额"), result.profit);
+    }
+    insertRow(m_db, m_kind.headerTable, h);
+
+    const bool movesStock = !m_kind.onlyCompletedPosts || str(h, "流程") == QStringLiteral("交易完成");
+    for (int i = 0; i < doc.lines.size(); ++i) {
+        const DocumentLine& l = doc.lines[i];
+        QVariantMap row = lineRow(l, doc.number, false);
+        row.insert(QStringLiteral("日期"), result.date);
+        row.insert(QStringLiteral("经手人"), doc.operatorName);
+        if (!m_kind.lineKindValue.isEmpty())
+            row.insert(QStringLiteral("分类"), m_kind.lineKindValue);
+        if (m_kind.onlyCompletedPosts)
+            row.insert(QStringLiteral("流程"), str(h, "流程"));
+        if (m_kind.costOnLines) {
+            const double c = result.lineCosts[i];
+            row.insert(QStringLiteral("成本价"), c);
+            row.insert(QStringLiteral("成本金额"), r2(l.quantity * c));
+            row.insert(QStringLiteral("利润额"), r2(l.amount - l.quantity * c));
+        }
+        row.insert(QStringLiteral("会员卡号"), doc.memberCard);
+        insertRow(m_db, m_kind.lineTable, row);
+        if (movesStock)
+            stock.post(m_kind, l, doc.stockExtra);
+    }
+
+    if (m_kind.points != 0 && !doc.memberCard.isEmpty()) {
+        const int points = MemberPoints::earned(m_db, r2(amount));
+        const MemberPoints::Change c = MemberPoints::apply(m_db, doc.memberCard, m_kind.points * points);
+        result.memberMissing = !c.memberFound;
+        result.pointsChange = int(c.after - c.before);
+        result.memberType = c.upgradedTo;
+    }
+    tx.commit();
+    return result;
+}
+
+DocumentStore::RemoveResult DocumentStore::remove(const QString& number)
+{
+    Transaction tx(m_db);
+    const StoredDocument stored = read(number);
+    if (!stored.exists() && stored.lines.isEmpty())
+        return RemoveResult::NotFound;
+    if (num(stored.header, "还款金额") != 0)
+        return RemoveResult::HasRepayments;
+    if (stored.posted(m_kind))
+        reverseStored(stored);
+    deleteRows(number);
+    tx.commit();
+    return RemoveResult::Removed;
+}
+
+} // namespace merxa

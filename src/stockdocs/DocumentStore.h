@@ -1,0 +1,102 @@
+#pragma once
+// Documents of one kind in the database: the next number, held copies, the
+// held list, recall with side data, and saving with posting as ONE
+// transaction. The order inside a save: read what is stored under the
+// number → take back its posting when it was posted (stock, points; the
+// repayments it received are carried over) → delete its rows → read the
+// cost of every line → write the header → per line write the line and post
+// its stock → member points → commit. Any failure rolls everything back and
+// throws DbError; nothing is half written.
+#include "stockdocs/DocumentLine.h"
+#include "store/DocumentKinds.h"
+
+#include <QList>
+#include <QStringList>
+#include <QVariantMap>
+#include <QVector>
+#include <functional>
+
+namespace merxa {
+
+class Database;
+
+// What is stored under one number.
+struct StoredDocument {
+    QVariantMap header;       // empty when nothing is stored
+    QList<QVariantMap> lines; // in the order written
+
+    bool exists() const { return !header.isEmpty(); }
+    // Held: 挂单='Y'. Kinds without holding are never held.
+    bool held() const;
+    // Stock (and points) were posted for it: stored, not held and, for a
+    // delivery, completed.
+    bool posted(const DocumentKindDef& kind) const;
+};
+
+// A document to save: header columns of the kind's table (the kind-specific
+// money) and the lines. The store fills 单号, 类别, 挂单, 日期 and 时间 (a
+// re-saved posted document keeps its stored 日期), and where the kind keeps
+// them 成本金额 and 利润额.
+struct DocumentToSave {
+    QString number;
+    QString operatorName;   // 操作员 of the header, 经手人 of the lines
+    QVariantMap header;
+    QVector<DocumentLine> lines;
+    QString memberCard;     // 会员卡号 on every line of a member sale; empty otherwise
+    QVariantMap stockExtra; // columns a new 库存 row takes from the document (客户, 供应商)
+    // 利润额 of the header from the total cost of the lines and the sum of
+    // their 利润额; not set: Σ line 利润额.
+    std::function<double(double cost, double lineProfit)> profit;
+};
+
+// What a save did, for the caller's messages and the receipt.
+struct SaveResult {
+    QString number;
+    QString date, time;
+    double cost = 0;           // 成本金额 of the header
+    double profit = 0;         // 利润额 of the header
+    QVector<double> lineCosts; // c of every line, in order
+    int pointsChange = 0;      // points added (negative: taken) on the member
+    bool memberMissing = false; // a member card was given but no such member is stored
+    QString memberType;        // the member's type after an automatic upgrade, empty when unchanged
+};
+
+class DocumentStore {
+public:
+    DocumentStore(Database& db, const DocumentKindDef& kind);
+    const DocumentKindDef& kind() const { return m_kind; }
+
+    // The next 单号 of the kind (from an index, held documents count).
+    QString nextNumber() const;
+    StoredDocument read(const QString& number) const;
+    // Numbers of the held documents of this kind, in the order stored.
+    QStringList heldNumbers() const;
+    // The stored lines as screen lines, each with its side data from
+    // 商品信息 (empty when the goods is gone).
+    QVector<DocumentLine> loadLines(const QString& number) const;
+
+    // Holds a document: replaces a held copy under its number in one
+    // transaction. False (nothing changed) when the number holds a posted
+    // document. The header should carry the money of the kind.
+    bool hold(const DocumentToSave& doc);
+    // Deletes the held copy under a number; false (nothing deleted) when
+    // what is stored there is not held.
+    bool deleteHeld(const QString& number);
+    // Saves and posts in one transaction (see the order above).
+    SaveResult post(const DocumentToSave& doc);
+    // Deletes a stored document; a posted one is taken back first (stock,
+    // points). One transaction. A document that has received repayments
+    // (还款金额 ≠ 0) is not deleted.
+    enum class RemoveResult { Removed, NotFound, HasRepayments };
+    RemoveResult remove(const QString& number);
+
+private:
+    void reverseStored(const StoredDocument& stored);
+    void deleteRows(const QString& number);
+    QVariantMap lineRow(const DocumentLine& line, const QString& number, bool held) const;
+
+    Database& m_db;
+    const DocumentKindDef& m_kind;
+};
+
+} // namespace merxa

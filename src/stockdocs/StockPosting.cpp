@@ -1,0 +1,133 @@
+#include "stockdocs/StockPosting.h"
+
+#include "store/Database.h"
+#include "store/Format.h"
+
+namespace merxa {
+
+namespace {
+
+double r2(double v)
+{
+    return roundHalfAway(v, 2);
+}
+
+// The goods columns a new stock row copies from a screen line.
+QVariantMap rowFromLine(const DocumentLine& l)
+{
+    QVariantMap m;
+    m.insert(QStringLiteral("商品名称"), l.name);
+    m.insert(QStringLiteral("商品类别"), l.category);
+    m.insert(QStringLiteral("商品规格"), l.spec);
+    m.insert(QStringLiteral("商品单位"), l.unit);
+    m.insert(QStringLiteral("商品品牌"), l.brand);
+    m.insert(QStringLiteral("商品图片"), l.picture);
+    m.insert(QStringLiteral("库存上限"), l.side.upperLimit);
+    m.insert(QStringLiteral("库存下限"), l.side.lowerLimit);
+    m.insert(QStringLiteral("断码报警"), l.side.brokenAlarm);
+    return m;
+}
+
+// The same from a stored line (a reversal whose stock row is gone).
+QVariantMap rowFromStored(const QVariantMap& s)
+{
+    QVariantMap m;
+    for (const char* c : {"商品名称", "商品类别", "商品规格", "商品单位", "商品品牌", "商品图片"})
+        m.insert(QString::fromUtf8(c), s.value(QString::fromUtf8(c)).toString());
+    return m;
+}
+
+} // namespace
+
+StockPosting::StockPosting(Database& db)
+    : m_db(db)
+{
+}
+
+std::optional<double> StockPosting::costOf(const QString& code) const
+{
+    QSqlQuery q = m_db.exec(QStringLiteral("SELECT 成本价 FROM 库存 WHERE 商品编号=?"), {code});
+    if (!q.next())
+        return std::nullopt;
+    return r2(toNumber(q.value(0)));
+}
+
+double StockPosting::lineCost(const DocumentLine& line) const
+{
+    const auto c = costOf(line.code);
+    return c ? *c : r2(line.unitPrice);
+}
+
+double StockPosting::post(const DocumentKindDef& kind, const DocumentLine& line, const QVariantMap& extra)
+{
+    const auto c = costOf(line.code);
+    const double cost = c ? *c : r2(line.unitPrice);
+    if (kind.stockDirection == 0 || kind.stockValue == StockValue::None)
+        return cost;
+    if (!c && !kind.newStockRow)
+        return cost; // scrap of goods never stocked: nothing to take out
+    const double s = kind.stockDirection;
+    const double q = line.quantity;
+    const double price = kind.stockValue == StockValue::AtCost ? cost : line.unitPrice;
+    QVariantMap newRow = rowFromLine(line);
+    for (auto it = extra.cbegin(); it != extra.cend(); ++it)
+        newRow.insert(it.key(), it.value());
+    if (kind.lineShape == LineShape::PricedWithExpiry)
+        newRow.insert(QStringLiteral("过期日期"), line.expiry);
+    move(line.code, s * q, s * q * price, newRow, s * line.amount, line.unitPrice);
+    return cost;
+}
+
+void StockPosting::reverse(const DocumentKindDef& kind, const QVariantMap& storedLine)
+{
+    if (kind.stockDirection == 0 || kind.stockValue == StockValue::None)
+        return;
+    const QString code = storedLine.value(QStringLiteral("商品编号")).toString();
+    const double q = toNumber(storedLine.value(QStringLiteral("数量")));
+    const auto current = costOf(code);
+    double cost;
+    if (kind.costOnLines)
+        cost = r2(toNumber(storedLine.value(QStringLiteral("成本价"))));
+    else if (kind.stockValue == StockValue::AtLinePrice)
+        cost = r2(toNumber(storedLine.value(QStringLiteral("折后单价"))));
+    else if (current)
+        cost = *current;
+    else
+        return; // a scrap of goods with no stock row moved nothing
+    const double s = -kind.stockDirection;
+    move(code, s * q, s * q * cost, rowFromStored(storedLine), s * q * cost, cost);
+}
+
+void StockPosting::move(const QString& code, double dq, double dv, const QVariantMap& newRow, double newRowValue,
+                        double newRowCost)
+{
+    QSqlQuery q = m_db.exec(QStringLiteral("SELECT 库存量, 金额, 成本价 FROM 库存 WHERE 商品编号=?"), {code});
+    if (!q.next()) {
+        QVariantMap row;
+        for (const char* c : {"商品名称", "商品类别", "商品规格", "商品单位", "商品品牌", "商品图片", "供应商",
+                              "过期日期", "客户", "备注", "断码报警"})
+            row.insert(QString::fromUtf8(c), QString());
+        for (auto it = newRow.cbegin(); it != newRow.cend(); ++it)
+            row.insert(it.key(), it.value());
+        row.insert(QStringLiteral("商品编号"), code);
+        row.insert(QStringLiteral("停用"), QStringLiteral("N"));
+        row.insert(QStringLiteral("库存量"), r2(dq));
+        row.insert(QStringLiteral("金额"), r2(newRowValue));
+        row.insert(QStringLiteral("成本价"), r2(newRowCost));
+        m_db.insert(QStringLiteral("库存"), row);
+        return;
+    }
+    const double quantity = r2(toNumber(q.value(0)) + dq);
+    double value = r2(toNumber(q.value(1)) + dv);
+    double cost = r2(toNumber(q.value(2)));
+    if (quantity != 0) {
+        cost = r2(value / quantity);
+        value = r2(cost * quantity);
+    } else {
+        value = 0; // no goods, no value; the cost price stays for the next receipt
+    }
+    m_db.exec(QStringLiteral("UPDATE 库存 SET 库存量=?, 金额=?, 成本价=? WHERE 商品编号=?"),
+              {quantity, value, cost, code});
+}
+
+} // namespace merxa
