@@ -5,6 +5,7 @@
 #include "masterdata/CategoryWindow.h"
 #include "masterdata/GoodsPanel.h"
 #include "masterdata/PartnerWidgets.h"
+#include "members/MemberWidgets.h"
 #include "output/DailyMail.h"
 #include "shell/MainWindow.h"
 #include "shell/SettingsDialog.h"
@@ -63,6 +64,16 @@ void wireSubsystems(MainWindow& main, Database& db, Session& session)
         suppliers->LoadProvider();
         customers->LoadCustomer();
         workers->LoadWorker();
+    };
+
+    // Members: the members panel (2) and the member types window.
+    auto* memberPanel = place(main, 2, new MemberPanel(db, session, main.prompt()));
+    main.setPanelLoader(2, [memberPanel] { memberPanel->LoadHuiYuanGuanLi(); });
+    main.setMenuAction(QStringLiteral("mnuBaseHYType"),
+                       [&main, &db] { MemberTypeWindow::open(db, main.prompt(), &main); });
+    main.onLoad = [load = main.onLoad, memberPanel] {
+        load();
+        memberPanel->LoadHuiYuanGuanLi();
     };
 }
 
