@@ -1,5 +1,7 @@
 #include "app/Subsystems.h"
 
+#include "core/Session.h"
+#include "frontdesk/RetailScreen.h"
 #include "masterdata/AttributeWindows.h"
 #include "masterdata/CategoryTree.h"
 #include "masterdata/CategoryWindow.h"
@@ -10,6 +12,8 @@
 #include "shell/MainWindow.h"
 #include "shell/SettingsDialog.h"
 #include "ui/Panel.h"
+
+#include <QPushButton>
 
 #include <QVBoxLayout>
 
@@ -75,6 +79,29 @@ void wireSubsystems(MainWindow& main, Database& db, Session& session)
         load();
         memberPanel->LoadHuiYuanGuanLi();
     };
+
+    // The till (panel 5): the retail sale and the retail return. The menu
+    // entries S11 and S13 set the document kind, then the loader opens the
+    // till for it. The function-key buttons the main window made move into
+    // the till's own layout.
+    Panel* tillPanel = main.panel(5);
+    QMap<int, QPushButton*> tillButtons;
+    for (int i = 1; i <= 15; ++i)
+        if (QPushButton* b = main.tillButton(5, i))
+            tillButtons.insert(i, b);
+    auto* till = new RetailScreen(db, session, main.prompt(), tillButtons);
+    delete tillPanel->body()->layout();
+    place(main, 5, till);
+    main.setPanelLoader(5, [till, &session] { till->open(session.documentKind()); });
+    till->pickMember = [&main, &db] { return MemberPicker::pick(db, &main); };
+    till->addMember = [&main, &db, &session] { return MemberForm::addMember(db, session, main.prompt(), &main); };
+    till->addCustomer = [&main, &db, &session] {
+        return PartnerForm::open(PartnerKind::get(PartnerKind::Customer), db, session, &main) == 0;
+    };
+    // A posting moved stock: the goods list shows it.
+    till->stockChanged = [goods] { goods->LoadShangPinXiaoShou(); };
+    // RECEIPT: the receipt printer and the cash drawer are wired here
+    // (till->printReceipt, till->openDrawer) once the receipt printing is in.
 }
 
 } // namespace merxa

@@ -1,7 +1,6 @@
 #include "frontdesk/HeldDocumentPicker.h"
 
 #include "core/ListModel.h"
-#include "core/Prompt.h"
 #include "frontdesk/DialogParts.h"
 #include "ui/ErrorReport.h"
 #include "ui/ListView.h"
@@ -39,11 +38,9 @@ const HeldPickerKind& forKind(const QString& documentKind)
 
 } // namespace HeldPickers
 
-HeldDocumentPicker::HeldDocumentPicker(const HeldPickerKind& kind, HeldSource source, Prompt& prompt,
-                                       QWidget* parent)
+HeldDocumentPicker::HeldDocumentPicker(const HeldPickerKind& kind, HeldSource source, QWidget* parent)
     : QDialog(parent)
     , m_source(std::move(source))
-    , m_prompt(prompt)
     , m_model(new ListModel(this))
 {
     setObjectName(kind.objectName);
@@ -110,8 +107,6 @@ void HeldDocumentPicker::deleteSelected()
 {
     const int row = m_view->currentRowIndex();
     if (row < 0 || row >= m_model->rowCount())
-        return;
-    if (!m_prompt.askYesNo(QStringLiteral("确认要删除该单据吗？")))
         return;
     bool removed = false;
     guarded(this, [&] { removed = m_source.remove && m_source.remove(m_model->cell(row, 0)); });

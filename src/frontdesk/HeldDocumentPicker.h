@@ -15,7 +15,6 @@ namespace merxa {
 
 class ListModel;
 class ListView;
-class Prompt;
 
 struct HeldPickerKind {
     QString objectName;
@@ -35,15 +34,15 @@ const HeldPickerKind& forKind(const QString& documentKind);
 struct HeldSource {
     // The numbers of the held documents of the kind, in the order read.
     std::function<QStringList()> numbers;
-    // Deletes one held document; false when it was not deleted (the store
-    // has told the user why).
+    // 删除 F4: asks "确认要删除该单据吗？" and deletes one held document;
+    // false when it was not deleted (kept, or the logic said why).
     std::function<bool(const QString& number)> remove;
 };
 
 class HeldDocumentPicker : public QDialog {
     Q_OBJECT
 public:
-    HeldDocumentPicker(const HeldPickerKind& kind, HeldSource source, Prompt& prompt, QWidget* parent = nullptr);
+    HeldDocumentPicker(const HeldPickerKind& kind, HeldSource source, QWidget* parent = nullptr);
 
     // The chosen number; empty when the picker was closed without a choice.
     QString sNum() const { return m_sNum; }
@@ -51,14 +50,13 @@ public:
 
     // 选择: hands back the selected number.
     void choose();
-    // 删除: asks, then deletes the selected held document.
+    // 删除: the selected held document, through the source.
     void deleteSelected();
 
 private:
     void fill();
 
     HeldSource m_source;
-    Prompt& m_prompt;
     ListModel* m_model;
     ListView* m_view;
     QString m_sNum;

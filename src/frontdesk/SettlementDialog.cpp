@@ -1,6 +1,5 @@
 #include "frontdesk/SettlementDialog.h"
 
-#include "core/Prompt.h"
 #include "frontdesk/DialogParts.h"
 #include "store/Format.h"
 #include "ui/MoneyBox.h"
@@ -13,9 +12,8 @@
 
 namespace merxa {
 
-SettlementDialog::SettlementDialog(double ze, double yh, double zh, Prompt& prompt, QWidget* parent)
+SettlementDialog::SettlementDialog(const Settlement& start, QWidget* parent)
     : QDialog(parent)
-    , m_prompt(prompt)
 {
     setObjectName(QStringLiteral("frmOut13"));
     setWindowTitle(QStringLiteral("结算中心"));
@@ -55,9 +53,9 @@ SettlementDialog::SettlementDialog(double ze, double yh, double zh, Prompt& prom
     add(m_paid, "Text4", "付款金额：");
     add(m_change, "Text5", "找回金额：");
 
-    m_total->setValue(ze);
-    m_discount->setValue(yh);
-    m_due->setValue(zh);
+    m_total->setValue(start.total);
+    m_discount->setValue(start.discount);
+    m_due->setValue(start.due);
     m_paid->setText(QStringLiteral("0.00"));
     m_change->setText(QStringLiteral("-") + m_due->text());
     // The change follows what is paid and what is due.
@@ -100,42 +98,47 @@ void SettlementDialog::showChange()
     m_change->setText(fmtMoney(m_paid->value() - m_due->value()));
 }
 
+Settlement SettlementDialog::figures() const
+{
+    Settlement f;
+    f.total = m_total->value();
+    f.discount = m_discount->value();
+    f.due = m_due->value();
+    f.paid = m_paid->value();
+    return f;
+}
+
 void SettlementDialog::post()
 {
-    Figures f;
-    f.mdblZE = m_total->value();
-    f.mdblYH = m_discount->value();
-    f.mdblZH = m_due->value();
-    f.mdblSF = m_paid->value();
-    f.d134 = toNumber(m_change->text());
-    f.mdblQK = f.d134 < 0 ? -f.d134 : 0.0;
-    // Less paid than due leaves a debt: only when the cashier says so.
-    if (f.mdblSF < f.mdblZH && !m_prompt.askYesNo(QStringLiteral("付款金额小于实付金额, 是否允许欠款？"))) {
+    const PostResult r = onPost ? onPost(figures()) : PostResult::Posted;
+    if (r == PostResult::BackToPayment) {
         m_paid->setFocus();
         m_paid->selectAll();
         return;
     }
-    m_figures = f;
-    m_outcome = Post;
-    QDialog::done(QDialog::Accepted);
+    finish(r == PostResult::Posted ? Post : BackToEditing);
 }
 
 void SettlementDialog::backToEditing()
 {
-    m_outcome = BackToEditing;
-    QDialog::done(QDialog::Rejected);
+    finish(BackToEditing);
 }
 
 void SettlementDialog::discard()
 {
-    m_outcome = m_prompt.askYesNo(QStringLiteral("确认要废弃该单吗？")) ? Discard : BackToEditing;
-    QDialog::done(m_outcome == Discard ? QDialog::Accepted : QDialog::Rejected);
+    finish(!onDiscard || onDiscard() ? Discard : BackToEditing);
+}
+
+void SettlementDialog::finish(Outcome outcome)
+{
+    m_outcome = outcome;
+    QDialog::done(outcome == BackToEditing ? QDialog::Rejected : QDialog::Accepted);
 }
 
 void SettlementDialog::done(int result)
 {
     // Closing the window any other way is 返回修改.
-    if (result != QDialog::Accepted && m_outcome != BackToEditing)
+    if (result != QDialog::Accepted)
         m_outcome = BackToEditing;
     QDialog::done(result);
 }

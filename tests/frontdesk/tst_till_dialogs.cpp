@@ -177,9 +177,11 @@ void TestTillDialogs::heldPicker()
     QStringList held{QStringLiteral("LSD00000003 "), QStringLiteral("LSD00000007")};
     QStringList removed;
     bool storeRefuses = false;
+    ScriptedPrompt p;
+    // The logic behind the picker asks before it deletes.
     HeldSource source{[&] { return held; },
                       [&](const QString& n) {
-                          if (storeRefuses)
+                          if (!p.askYesNo(QStringLiteral("确认要删除该单据吗？"), QStringLiteral("提示")) || storeRefuses)
                               return false;
                           removed << n;
                           held.removeAll(n);
@@ -190,9 +192,8 @@ void TestTillDialogs::heldPicker()
     const HeldPickerKind& kind = HeldPickers::forKind(QStringLiteral("零售"));
     QCOMPARE(kind.headerTable, QStringLiteral("零售单"));
 
-    ScriptedPrompt p;
     {
-        HeldDocumentPicker d(kind, source, p);
+        HeldDocumentPicker d(kind, source);
         QCOMPARE(d.objectName(), QStringLiteral("frmOut14"));
         QCOMPARE(d.windowTitle(), QStringLiteral("单据选择"));
         ListModel* m = d.view()->listModel();
@@ -226,7 +227,7 @@ void TestTillDialogs::heldPicker()
     }
     {
         // ESC: no number.
-        HeldDocumentPicker d(kind, source, p);
+        HeldDocumentPicker d(kind, source);
         QTest::keyClick(d.view(), Qt::Key_Escape);
         QCOMPARE(d.result(), int(QDialog::Rejected));
         QVERIFY(d.sNum().isEmpty());
@@ -235,7 +236,7 @@ void TestTillDialogs::heldPicker()
         // Nothing held: Enter and F4 do nothing.
         held.clear();
         const int asked = p.shown.size();
-        HeldDocumentPicker d(kind, source, p);
+        HeldDocumentPicker d(kind, source);
         QTest::keyClick(d.view(), Qt::Key_F4);
         QTest::keyClick(d.view(), Qt::Key_Return);
         QCOMPARE(p.shown.size(), asked);
@@ -246,8 +247,16 @@ void TestTillDialogs::heldPicker()
 
 void TestTillDialogs::settlementPaysAndPosts()
 {
-    ScriptedPrompt p;
-    SettlementDialog d(130.0, 4.5, 125.5, p);
+    Settlement start;
+    start.total = 130.0;
+    start.discount = 4.5;
+    start.due = 125.5;
+    SettlementDialog d(start);
+    QList<Settlement> posted;
+    d.onPost = [&](const Settlement& f) {
+        posted << f;
+        return SettlementDialog::PostResult::Posted;
+    };
     QCOMPARE(d.objectName(), QStringLiteral("frmOut13"));
     QCOMPARE(d.windowTitle(), QStringLiteral("结算中心"));
     QCOMPARE(d.totalBox()->text(), QStringLiteral("130.00"));
@@ -256,80 +265,90 @@ void TestTillDialogs::settlementPaysAndPosts()
     QCOMPARE(d.paidBox()->text(), QStringLiteral("0.00"));
     QCOMPARE(d.changeBox()->text(), QStringLiteral("-125.50"));
     QCOMPARE(d.focusWidget(), d.paidBox());
-    for (const char* name : {"确认过帐 Enter", "返回修改 ESC", "废弃此单 F12"}) {
-        bool found = false;
-        for (QPushButton* b : d.findChildren<QPushButton*>())
-            found = found || b->text() == QString::fromUtf8(name);
-        QVERIFY2(found, name);
-    }
+    const QStringList labels{"合计金额：", "优惠金额：", "应付金额：", "付款金额：", "找回金额："};
+    for (int i = 0; i < labels.size(); ++i)
+        QCOMPARE(child<QLabel>(&d, QStringLiteral("Label%1").arg(i + 1))->text(), labels.at(i));
+    const QStringList captions{"确认过帐 Enter", "返回修改 ESC", "废弃此单 F12"};
+    for (int i = 0; i < captions.size(); ++i)
+        QCOMPARE(child<QPushButton>(&d, QStringLiteral("Command%1").arg(i + 1))->text(), captions.at(i));
 
     typeInto(d.paidBox(), QStringLiteral("200"));
     QCOMPARE(d.changeBox()->text(), QStringLiteral("74.50"));
-    // Enter posts from any box.
+    // Enter posts from any box, with the figures as they stand.
     QTest::keyClick(d.totalBox(), Qt::Key_Return);
-    QVERIFY(p.shown.isEmpty());
     QCOMPARE(d.mType(), SettlementDialog::Post);
-    QCOMPARE(d.figures().mdblZE, 130.0);
-    QCOMPARE(d.figures().mdblYH, 4.5);
-    QCOMPARE(d.figures().mdblZH, 125.5);
-    QCOMPARE(d.figures().mdblSF, 200.0);
-    QCOMPARE(d.figures().d134, 74.5);
-    QCOMPARE(d.figures().mdblQK, 0.0);
+    QCOMPARE(posted.size(), 1);
+    QCOMPARE(posted[0].total, 130.0);
+    QCOMPARE(posted[0].discount, 4.5);
+    QCOMPARE(posted[0].due, 125.5);
+    QCOMPARE(posted[0].paid, 200.0);
+    QCOMPARE(posted[0].change(), 74.5);
+    QCOMPARE(posted[0].debt(), 0.0);
 }
 
 void TestTillDialogs::settlementAsksBeforeADebt()
 {
-    ScriptedPrompt p;
-    SettlementDialog d(100.0, 0.0, 100.0, p);
+    Settlement start;
+    start.total = start.due = 100.0;
+    SettlementDialog d(start);
+    auto result = SettlementDialog::PostResult::BackToPayment;
+    QList<Settlement> posted;
+    d.onPost = [&](const Settlement& f) {
+        posted << f;
+        return result;
+    };
     // The cashier lowers what is due: the change follows, 优惠 stays.
     typeInto(d.dueBox(), QStringLiteral("90"));
     QCOMPARE(d.changeBox()->text(), QStringLiteral("-90.00"));
     typeInto(d.paidBox(), QStringLiteral("50"));
     QCOMPARE(d.changeBox()->text(), QStringLiteral("-40.00"));
 
-    // No: back to the amount paid, nothing posted.
-    p.answers = {Prompt::Answer::No};
-    QTest::keyClick(d.paidBox(), Qt::Key_Return);
-    QCOMPARE(p.shown, QStringList{QStringLiteral("付款金额小于实付金额, 是否允许欠款？")});
+    // Sent back to the amount paid: the dialog stays, focus on 付款金额.
+    QTest::keyClick(d.dueBox(), Qt::Key_Return);
     QCOMPARE(d.result(), 0);
     QCOMPARE(d.focusWidget(), d.paidBox());
 
-    // Yes: posted with the debt.
-    p.answers = {Prompt::Answer::Yes};
-    QTest::keyClick(d.paidBox(), Qt::Key_Return);
+    // Posted with the debt.
+    result = SettlementDialog::PostResult::Posted;
+    QTest::keyClick(d.paidBox(), Qt::Key_Enter, Qt::KeypadModifier);
     QCOMPARE(d.mType(), SettlementDialog::Post);
-    QCOMPARE(d.figures().mdblZH, 90.0);
-    QCOMPARE(d.figures().mdblYH, 0.0);
-    QCOMPARE(d.figures().mdblSF, 50.0);
-    QCOMPARE(d.figures().d134, -40.0);
-    QCOMPARE(d.figures().mdblQK, 40.0);
+    QCOMPARE(posted.size(), 2);
+    QCOMPARE(posted[1].due, 90.0);
+    QCOMPARE(posted[1].discount, 0.0);
+    QCOMPARE(posted[1].paid, 50.0);
+    QCOMPARE(posted[1].debt(), 40.0);
 }
 
 void TestTillDialogs::settlementBackAndDiscard()
 {
-    ScriptedPrompt p;
+    const Settlement start{10, 0, 10, 0};
     {
-        SettlementDialog d(10, 0, 10, p);
+        SettlementDialog d(start);
         QTest::keyClick(d.paidBox(), Qt::Key_Escape);
         QCOMPARE(d.mType(), SettlementDialog::BackToEditing);
-        QVERIFY(p.shown.isEmpty());
     }
     {
-        SettlementDialog d(10, 0, 10, p);
-        p.answers = {Prompt::Answer::No};
-        QTest::keyClick(d.paidBox(), Qt::Key_F12);
-        QCOMPARE(p.last(), QStringLiteral("确认要废弃该单吗？"));
+        // A failed posting goes back to editing.
+        SettlementDialog d(start);
+        d.onPost = [](const Settlement&) { return SettlementDialog::PostResult::Failed; };
+        QTest::keyClick(d.paidBox(), Qt::Key_Return);
         QCOMPARE(d.mType(), SettlementDialog::BackToEditing);
+        QCOMPARE(d.result(), int(QDialog::Rejected));
     }
-    {
-        SettlementDialog d(10, 0, 10, p);
-        p.answers = {Prompt::Answer::Yes};
+    for (const bool discarded : {false, true}) {
+        SettlementDialog d(start);
+        int asked = 0;
+        d.onDiscard = [&] {
+            ++asked;
+            return discarded;
+        };
         QTest::keyClick(d.dueBox(), Qt::Key_F12);
-        QCOMPARE(d.mType(), SettlementDialog::Discard);
+        QCOMPARE(asked, 1);
+        QCOMPARE(d.mType(), discarded ? SettlementDialog::Discard : SettlementDialog::BackToEditing);
     }
     {
         // Closing the window is 返回修改.
-        SettlementDialog d(10, 0, 10, p);
+        SettlementDialog d(start);
         d.show();
         d.close();
         QCOMPARE(d.mType(), SettlementDialog::BackToEditing);
