@@ -1,11 +1,13 @@
 #include "output/DailyMail.h"
 
 #include "store/Database.h"
+#include "store/DocumentKinds.h"
 #include "store/Format.h"
 #include "store/SecretBox.h"
 #include "store/SettingsStore.h"
 
 #include <QCoreApplication>
+#include <algorithm>
 #include <QDir>
 #include <QEventLoop>
 #include <QFile>
@@ -26,19 +28,41 @@ namespace {
 
 const QString kHeld = QStringLiteral("COALESCE(挂单,'N')<>'Y'");
 
+// A sales channel of the mail: a kind of the document kinds table that
+// counts as sales.
 struct Channel {
-    const char* name;      // as the mail names it
-    const char* table;     // detail table
-    const char* listTitle; // section title in st.txt
-    const char* listPrice; // the list price column
-    bool completedOnly;    // only finished deliveries count
+    QString name;       // as the mail names it
+    QString table;      // detail table
+    QString listTitle;  // section title in st.txt
+    QString listPrice;  // the list price column
+    bool completedOnly; // only finished deliveries count
 };
 
-const Channel kChannels[] = {
-    {"零售", "零售单明细", "零售单明细：", "吊牌价", false},
-    {"批发销售", "批发单明细", "批发单明细：", "原价", false},
-    {"配送", "配送单明细", "配送单明细：", "吊牌价", true},
-};
+// In the order of the kinds table (the order of the sales list).
+QList<Channel> listChannels()
+{
+    QList<Channel> out;
+    for (const DocumentKindDef& k : DocumentKinds::all())
+        if (k.salesChannel > 0)
+            out << Channel{k.name, k.lineTable, k.lineTable + QStringLiteral("："), k.listPriceColumn,
+                           k.salesOnlyCompleted};
+    return out;
+}
+
+// In the order of the mail's totals.
+QList<Channel> totalChannels()
+{
+    QList<std::pair<int, Channel>> ordered;
+    const QList<Channel> list = listChannels();
+    for (const Channel& c : list)
+        ordered << std::pair{DocumentKinds::byName(c.name)->salesChannel, c};
+    std::stable_sort(ordered.begin(), ordered.end(),
+                     [](const auto& a, const auto& b) { return a.first < b.first; });
+    QList<Channel> out;
+    for (const auto& p : ordered)
+        out << p.second;
+    return out;
+}
 
 QString u(const char* s)
 {
@@ -172,13 +196,13 @@ QString reportDate(const MailSettings& s, const QDate& today)
 QList<ChannelTotal> channelTotals(Database& db, const QString& date)
 {
     QList<ChannelTotal> out;
-    for (const Channel& ch : kChannels) {
+    for (const Channel& ch : totalChannels()) {
         QString sql = QStringLiteral("SELECT 数量, 金额, 成本金额, 利润额 FROM %1 WHERE 日期=? AND %2")
-                          .arg(u(ch.table), kHeld);
+                          .arg(ch.table, kHeld);
         if (ch.completedOnly)
             sql += QStringLiteral(" AND 流程='交易完成'");
         ChannelTotal t;
-        t.channel = u(ch.name);
+        t.channel = ch.name;
         QSqlQuery q = db.exec(sql, {date});
         while (q.next()) {
             t.quantity = roundHalfEven(t.quantity + toNumber(q.value(0)), 0);
@@ -235,23 +259,22 @@ QString salesListText(Database& db, const QString& date)
 {
     const QString crlf = QStringLiteral("\r\n");
     QString out = crlf + date + QStringLiteral(" 销售清单") + crlf + crlf + crlf;
-    // Retail, delivery, wholesale: the order of the list.
-    const Channel* order[] = {&kChannels[0], &kChannels[2], &kChannels[1]};
     bool first = true;
-    for (const Channel* ch : order) {
+    for (const Channel& c : listChannels()) {
+        const Channel* ch = &c;
         if (!first)
             out += crlf;
         first = false;
-        out += u(ch->listTitle) + crlf + crlf;
+        out += ch->listTitle + crlf + crlf;
         out += QStringList{QStringLiteral("单号"), QStringLiteral("日期"), QStringLiteral("商品编号"),
                            QStringLiteral("商品名称"), QStringLiteral("商品类别"), QStringLiteral("商品规格"),
                            QStringLiteral("商品单位"), QStringLiteral("商品品牌"), QStringLiteral("数量"),
-                           u(ch->listPrice), QStringLiteral("折扣"), QStringLiteral("折后单价"), QStringLiteral("金额"),
+                           ch->listPrice, QStringLiteral("折扣"), QStringLiteral("折后单价"), QStringLiteral("金额"),
                            QStringLiteral("成本价"), QStringLiteral("成本金额"), QStringLiteral("利润额")}
                    .join(u'\t')
                + crlf;
         const QList<QVariantMap> rows =
-            db.rows(QStringLiteral("SELECT * FROM %1 WHERE 日期=? AND %2").arg(u(ch->table), kHeld), {date});
+            db.rows(QStringLiteral("SELECT * FROM %1 WHERE 日期=? AND %2").arg(ch->table, kHeld), {date});
         for (const QVariantMap& r : rows) {
             QStringList f;
             f << text(r, "单号");
@@ -260,7 +283,8 @@ QString salesListText(Database& db, const QString& date)
             for (const char* c : {"商品编号", "商品名称", "商品类别", "商品规格", "商品单位", "商品品牌"})
                 f << text(r, c);
             f << plainValue(r.value(QStringLiteral("数量")));
-            for (const char* c : {ch->listPrice, "折扣", "折后单价", "金额", "成本价", "成本金额", "利润额"})
+            f << fmtMoney(r.value(ch->listPrice));
+            for (const char* c : {"折扣", "折后单价", "金额", "成本价", "成本金额", "利润额"})
                 f << fmtMoney(r.value(u(c)));
             out += f.join(u'\t') + crlf;
         }

@@ -1,5 +1,7 @@
 #include "shell/Navigation.h"
 
+#include <QPair>
+#include <QStringList>
 #include <Qt>
 
 namespace merxa::Navigation {
@@ -152,37 +154,62 @@ const QList<ToolButtonDef>& toolbar()
     return list;
 }
 
-const QList<TillButton>& tillButtons()
-{
-    static const QList<TillButton> list{
-        {5, 3, s("F1整单打折"), Qt::Key_F1},   {5, 4, s("F2修改数量"), Qt::Key_F2},
-        {5, 12, s("F3修改吊牌价"), Qt::Key_F3}, {5, 5, s("F4修改价格"), Qt::Key_F4},
-        {5, 6, s("F5修改折扣"), Qt::Key_F5},   {5, 7, s("F6 删除"), Qt::Key_F6},
-        {5, 8, s("ESC 清空"), Qt::Key_Escape}, {5, 2, s("结算 F8"), Qt::Key_F8},
-        {5, 11, s("F9打开钱箱"), Qt::Key_F9},   {5, 9, s("F11 挂单"), Qt::Key_F11},
-        {5, 10, s("F12 取单"), Qt::Key_F12},
+namespace {
+// Which kinds each till panel serves, and the button of each action.
+struct TillPanel {
+    int panel;
+    QStringList kinds;
+    QList<QPair<DocAction, int>> buttons;
+};
 
-        {34, 3, s("F1整单打折"), Qt::Key_F1},   {34, 4, s("F2修改数量"), Qt::Key_F2},
-        {34, 12, s("F3修改吊牌价"), Qt::Key_F3}, {34, 6, s("F4修改折扣"), Qt::Key_F4},
-        {34, 5, s("F5修改价格"), Qt::Key_F5},   {34, 7, s("F6 删除"), Qt::Key_F6},
-        {34, 8, s("ESC 清空"), Qt::Key_Escape}, {34, 2, s("F8交易完成"), Qt::Key_F8},
-        {34, 11, s("F9打送货单"), Qt::Key_F9},   {34, 13, s("F10交易取消"), Qt::Key_F10},
-        {34, 9, s("F11 挂单"), Qt::Key_F11},    {34, 10, s("F12 取单"), Qt::Key_F12},
+const QList<TillPanel>& tillPanels()
+{
+    using A = DocAction;
+    static const QList<TillPanel> list{
+        {5, {s("零售"), s("零售退货")},
+         {{A::Save, 2}, {A::WholeDiscount, 3}, {A::ChangeQuantity, 4}, {A::ChangeUnitPrice, 5},
+          {A::ChangeDiscount, 6}, {A::DeleteLine, 7}, {A::ClearLines, 8}, {A::Hold, 9}, {A::Retrieve, 10},
+          {A::OpenDrawer, 11}, {A::ChangeListPrice, 12}}},
+        {34, {s("配送")},
+         {{A::Save, 2}, {A::WholeDiscount, 3}, {A::ChangeQuantity, 4}, {A::ChangeUnitPrice, 5},
+          {A::ChangeDiscount, 6}, {A::DeleteLine, 7}, {A::ClearLines, 8}, {A::Hold, 9}, {A::Retrieve, 10},
+          {A::PrintNote, 11}, {A::ChangeListPrice, 12}, {A::CancelDeal, 13}}},
     };
     return list;
+}
+} // namespace
+
+const QList<TillButton>& tillButtons()
+{
+    static const QList<TillButton> list = [] {
+        QList<TillButton> out;
+        for (const TillPanel& p : tillPanels()) {
+            const DocumentKindDef* kind = DocumentKinds::byName(p.kinds.first());
+            for (const auto& [action, index] : p.buttons)
+                if (const KeyBinding* b = kind ? DocumentKinds::binding(*kind, action) : nullptr)
+                    out << TillButton{p.panel, index, b->caption, b->key, action};
+        }
+        return out;
+    }();
+    return list;
+}
+
+int tillPanel(const QString& documentKind)
+{
+    for (const TillPanel& p : tillPanels())
+        if (p.kinds.contains(documentKind))
+            return p.panel;
+    return 0;
 }
 
 std::optional<TillButton> keyTarget(const QString& documentKind, int key)
 {
-    int panel = 0;
-    if (documentKind == QStringLiteral("零售") || documentKind == QStringLiteral("零售退货"))
-        panel = 5;
-    else if (documentKind == QStringLiteral("配送"))
-        panel = 34;
-    if (!panel)
+    const int panel = tillPanel(documentKind);
+    const DocAction action = DocumentKinds::actionForKey(documentKind, key);
+    if (!panel || action == DocAction::None)
         return std::nullopt;
     for (const TillButton& b : tillButtons())
-        if (b.panel == panel && b.key == key)
+        if (b.panel == panel && b.action == action)
             return b;
     return std::nullopt;
 }

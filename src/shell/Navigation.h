@@ -2,6 +2,8 @@
 // The main window's navigation as data: menus and their entries, work
 // panels, toolbar buttons, the till buttons driven by the function keys,
 // and the skins.
+#include "store/DocumentKinds.h"
+
 #include <QList>
 #include <QString>
 #include <optional>
@@ -36,12 +38,14 @@ struct ToolButtonDef {
     QString menuEntry; // objectName of the menu entry whose action it runs
 };
 
-// A button of a till panel: Command5_<index> or Command34_<index>.
+// A button of a till panel: Command5_<index> or Command34_<index>. Its
+// caption, key and action come from the document kinds table.
 struct TillButton {
     int panel;
     int index;
     QString caption;
     int key; // Qt::Key that presses it
+    DocAction action = DocAction::None;
 };
 
 struct SkinDef {
@@ -58,8 +62,11 @@ const QList<PanelDef>& panels();
 QString panelTitle(int number);
 const QList<ToolButtonDef>& toolbar();
 const QList<TillButton>& tillButtons();
-// The till button a key presses under the current document kind: panel 5
-// for "零售" and "零售退货", panel 34 for "配送"; nothing otherwise.
+// The till panel serving a document kind: 5 for "零售" and "零售退货", 34
+// for "配送"; 0 otherwise.
+int tillPanel(const QString& documentKind);
+// The till button a key presses under the current document kind: the
+// kind's key map gives the action, the kind's till panel the button.
 std::optional<TillButton> keyTarget(const QString& documentKind, int key);
 const QList<SkinDef>& skins();
 } // namespace Navigation

@@ -98,11 +98,7 @@ Database::OpenStatus Database::open(const QString& dataDir)
     }
 
     try {
-        if (!existed) {
-            Schema::create(*this);
-            return OpenStatus::Created;
-        }
-        const int version = Schema::version(*this);
+        const int version = existed ? Schema::version(*this) : 0;
         if (version < 0) {
             m_openError = QStringLiteral("文件 %1 不是 Merxa 的数据库，程序不会改动它。\n"
                                          "请把它移走，或用 --data-dir 指定另一个数据文件夹。")
@@ -116,6 +112,14 @@ Database::OpenStatus Database::open(const QString& dataDir)
                               .arg(version);
             close();
             return OpenStatus::TooNew;
+        }
+        // A posted sale survives a crash or a power cut: write-ahead log,
+        // synced at every commit.
+        exec(QStringLiteral("PRAGMA journal_mode=WAL"));
+        exec(QStringLiteral("PRAGMA synchronous=FULL"));
+        if (!existed) {
+            Schema::create(*this);
+            return OpenStatus::Created;
         }
         Schema::upgrade(*this);
     } catch (const DbError& e) {

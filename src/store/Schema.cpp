@@ -1,6 +1,7 @@
 #include "store/Schema.h"
 
 #include "store/Database.h"
+#include "store/DocumentKinds.h"
 #include "store/SecretBox.h"
 #include "store/SettingsStore.h"
 
@@ -177,6 +178,21 @@ void createIndexes(Database& db)
     }
 }
 
+// The next number of a kind that shares its table with another kind is the
+// greatest 单号 of its 类别: an index on both answers it without a scan.
+// Indexes hold no data of their own, so they are made whenever missing,
+// on a new file and on every open of an older one.
+void ensureNumberIndexes(Database& db)
+{
+    QSet<QString> done;
+    for (const DocumentKindDef& k : DocumentKinds::all()) {
+        if (k.kindValue.isEmpty() || done.contains(k.headerTable))
+            continue;
+        done.insert(k.headerTable);
+        db.exec(QStringLiteral("CREATE INDEX IF NOT EXISTS \"ix_next_%1\" ON %1 (类别, 单号)").arg(k.headerTable));
+    }
+}
+
 void setVersion(Database& db, int v)
 {
     db.exec(QStringLiteral("UPDATE merxa_schema SET version=?"), {v});
@@ -287,6 +303,7 @@ void create(Database& db)
         kSteps[v - 1](db);
         setVersion(db, v + 1);
     }
+    ensureNumberIndexes(db);
     tx.commit();
 }
 
@@ -305,13 +322,14 @@ int version(const Database& db)
 void upgrade(Database& db)
 {
     int v = version(db);
-    if (v < 1 || v >= CurrentVersion)
+    if (v < 1)
         return;
     Transaction tx(db);
     for (; v < CurrentVersion; ++v) {
         kSteps[v - 1](db);
         setVersion(db, v + 1);
     }
+    ensureNumberIndexes(db);
     tx.commit();
 }
 
