@@ -7,6 +7,7 @@
 #include "frontdesk/ValueDialog.h"
 #include "frontdesk/WholeOrderDiscountDialog.h"
 #include "store/Database.h"
+#include "store/Format.h"
 #include "ui/ErrorReport.h"
 
 #include <QComboBox>
@@ -128,6 +129,7 @@ void RetailScreen::build()
     m_card = new QLineEdit(this);
     m_card->setObjectName(QStringLiteral("Text1_4"));
     m_card->setMaxLength(50);
+    m_card->setMinimumWidth(150);
     m_memberType = readOnlyBox(this, QStringLiteral("Text1_3"));
     m_memberName = readOnlyBox(this, QStringLiteral("Text1_6"));
     m_discount = new QLineEdit(this);
@@ -165,7 +167,7 @@ void RetailScreen::build()
     header->addWidget(label(this, QStringLiteral("折扣"), m_discount), 1, 6);
     header->addWidget(m_discount, 1, 7, Qt::AlignLeft);
     for (int c : {1, 3, 5, 7})
-        header->setColumnStretch(c, 1);
+        header->setColumnStretch(c, c == 1 ? 3 : 2);
 
     // The lines.
     m_view = new QTableView(this);
@@ -228,6 +230,11 @@ void RetailScreen::build()
     for (QLabel* l : {qtyLabel, moneyLabel})
         l->setFont(scaled(base, 1.5, true));
 
+    // What the last sale came to, for the cashier counting the change.
+    m_last = new QLabel(this);
+    m_last->setObjectName(QStringLiteral("LabelLast"));
+    m_last->setFont(scaled(base, 1.2, true));
+
     auto* entry = new QHBoxLayout;
     entry->setSpacing(8);
     entry->addWidget(codeLabel);
@@ -265,6 +272,7 @@ void RetailScreen::build()
     lay->setSpacing(8);
     lay->addLayout(header);
     lay->addWidget(m_view, 1);
+    lay->addWidget(m_last);
     lay->addLayout(entry);
     lay->addLayout(keys);
     setTabOrder(m_code, m_card);
@@ -516,6 +524,9 @@ void RetailScreen::settle()
     d.onDiscard = [this] { return m_sale.discard(m_prompt); };
     run(d);
     if (receipt) {
+        m_last->setText(QStringLiteral("上一单 %1　应收 %2　付款 %3　找回 %4")
+                            .arg(receipt->number, fmtMoney(receipt->figures.due), fmtMoney(receipt->figures.paid),
+                                 fmtMoney(receipt->change)));
         // The sale is stored: the receipt is printed from its snapshot, and
         // whatever the printer does, the sale stays.
         if (printReceipt)

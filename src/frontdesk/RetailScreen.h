@@ -87,6 +87,7 @@ public:
     QLineEdit* codeBox() const { return m_code; }
     QLineEdit* cardBox() const { return m_card; }
     QTableView* lineView() const { return m_view; }
+    QLabel* lastSaleLabel() const { return m_last; }
 
 private:
     void build();
@@ -120,6 +121,7 @@ private:
     QLineEdit* m_qtys = nullptr;     // TextQtys
     QLineEdit* m_moneys = nullptr;   // TextMoneys
     QLabel* m_kindLabel = nullptr;   // says 零售 or 零售退货 beside the number
+    QLabel* m_last = nullptr;        // the last sale's figures
 };
 
 } // namespace merxa
