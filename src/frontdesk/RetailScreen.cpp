@@ -167,7 +167,7 @@ void RetailScreen::build()
     header->addWidget(label(this, QStringLiteral("折扣"), m_discount), 1, 6);
     header->addWidget(m_discount, 1, 7, Qt::AlignLeft);
     for (int c : {1, 3, 5, 7})
-        header->setColumnStretch(c, c == 1 ? 3 : 2);
+        header->setColumnStretch(c, c == 1 || c == 7 ? 3 : 2);
 
     // The lines.
     m_view = new QTableView(this);
@@ -416,7 +416,19 @@ int RetailScreen::run(QDialog& dialog)
 
 void RetailScreen::focusCode()
 {
-    m_code->setFocus();
+    focusBox(m_code);
+}
+
+void RetailScreen::focusBox(QLineEdit* box)
+{
+    // Back from a dialog or a message the main window takes the keys again,
+    // even where no window manager hands the activation back.
+    QWidget* top = window();
+    if (top->isVisible() && !top->isActiveWindow())
+        top->activateWindow();
+    box->setFocus();
+    if (box != m_code)
+        box->selectAll();
 }
 
 void RetailScreen::setGoodsCode(const QString& code)
@@ -447,6 +459,8 @@ void RetailScreen::memberEntered()
         return;
     if (m_sale.enterMember(m_prompt, m_card->text()))
         focusCode();
+    else
+        focusBox(m_card);
 }
 
 void RetailScreen::wholeDiscount()
@@ -503,8 +517,7 @@ void RetailScreen::settle()
 {
     const RetailSale::SettleStart start = m_sale.beginSettlement(m_prompt);
     if (start.status == RetailSale::SettleStart::BadDiscount) {
-        m_discount->setFocus();
-        m_discount->selectAll();
+        focusBox(m_discount);
         return;
     }
     if (start.status != RetailSale::SettleStart::Ready)

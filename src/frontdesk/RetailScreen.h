@@ -101,6 +101,7 @@ private:
     void selectRow(int row);
     int run(QDialog& dialog);
     void focusCode();
+    void focusBox(QLineEdit* box);
 
     Database& m_db;
     Session& m_session;
