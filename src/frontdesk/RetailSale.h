@@ -19,6 +19,9 @@
 //              r.status == Posted → print r.receipt; BackToPayment → focus 付款金额
 //       F12:   sale.discard(prompt);   ESC: nothing
 //   }
+// Another program drives it the same way with a QCoreApplication, an open
+// Database, a Session and a FixedPrompt (frontdesk/FixedPrompt.h); nothing
+// here needs a widget.
 #include "stockdocs/LineModel.h"
 #include "stockdocs/DocumentStore.h"
 #include "store/DocumentKinds.h"

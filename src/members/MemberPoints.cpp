@@ -39,7 +39,7 @@ Change apply(Database& db, const QString& card, int delta)
     c.before = toNumber(m.value(QStringLiteral("积分")));
     c.after = std::max(0.0, c.before + delta);
     const QVariant rid = m.value(QStringLiteral("rid"));
-    db.exec(QStringLiteral("UPDATE 会员 SET 积分=? WHERE rowid=?"), {c.after, rid});
+    db.run(QStringLiteral("UPDATE 会员 SET 积分=? WHERE rowid=?"), {c.after, rid});
     if (delta <= 0)
         return c;
 
@@ -71,7 +71,7 @@ Change apply(Database& db, const QString& card, int delta)
         return c;
     const double d = toNumber(bestDiscount);
     const double discount = (d > 0 && d <= 1) ? roundHalfAway(d, 2) : 1.0;
-    db.exec(QStringLiteral("UPDATE 会员 SET 会员类型=?, 折扣=? WHERE rowid=?"), {bestName, discount, rid});
+    db.run(QStringLiteral("UPDATE 会员 SET 会员类型=?, 折扣=? WHERE rowid=?"), {bestName, discount, rid});
     c.upgradedTo = bestName;
     return c;
 }

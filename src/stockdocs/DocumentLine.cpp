@@ -14,8 +14,6 @@ LineSide GoodsInfo::side() const
     return s;
 }
 
-namespace goodsdata {
-
 namespace {
 QString text(const QVariantMap& r, const char* column)
 {
@@ -23,12 +21,23 @@ QString text(const QVariantMap& r, const char* column)
 }
 } // namespace
 
-std::optional<GoodsInfo> find(const Database& db, const QString& code)
+DocumentLine DocumentLine::fromGoods(const GoodsInfo& g)
 {
-    const QVariantMap r = db.row(QStringLiteral("SELECT * FROM 商品信息 WHERE 商品编号=?"), {code});
-    if (r.isEmpty())
-        return std::nullopt;
-    GoodsInfo g;
+    DocumentLine l;
+    l.code = g.code;
+    l.name = g.name;
+    l.category = g.category;
+    l.spec = g.spec;
+    l.unit = g.unit;
+    l.brand = g.brand;
+    l.picture = g.picture;
+    l.expiry = g.expiry;
+    l.remark = g.remark;
+    return l;
+}
+
+void readGoodsColumns(const QVariantMap& r, GoodsInfo& g)
+{
     g.code = text(r, "商品编号");
     g.name = text(r, "商品名称");
     g.category = text(r, "商品类别");
@@ -36,14 +45,30 @@ std::optional<GoodsInfo> find(const Database& db, const QString& code)
     g.unit = text(r, "商品单位");
     g.brand = text(r, "商品品牌");
     g.picture = text(r, "商品图片");
-    g.supplier = text(r, "供应商");
     g.remark = text(r, "备注");
     g.expiry = text(r, "过期日期").left(10);
+}
+
+namespace goodsdata {
+
+GoodsInfo fromRow(const QVariantMap& r)
+{
+    GoodsInfo g;
+    readGoodsColumns(r, g);
+    g.supplier = text(r, "供应商");
     g.retailPrice = roundHalfAway(toNumber(r.value(QStringLiteral("零售价"))));
     g.wholesalePrice = roundHalfAway(toNumber(r.value(QStringLiteral("批发价"))));
     g.upperLimit = toNumber(r.value(QStringLiteral("库存上限")));
     g.lowerLimit = toNumber(r.value(QStringLiteral("库存下限")));
     return g;
+}
+
+std::optional<GoodsInfo> find(const Database& db, const QString& code)
+{
+    const QVariantMap r = db.row(QStringLiteral("SELECT * FROM 商品信息 WHERE 商品编号=?"), {code});
+    if (r.isEmpty())
+        return std::nullopt;
+    return fromRow(r);
 }
 
 LineSide sideOf(const Database& db, const QString& code)

@@ -8,6 +8,7 @@
 namespace merxa {
 
 class Database;
+struct GoodsInfo;
 
 // Data a posting needs that the line list does not show (the "line side
 // data"): filled from 商品信息 on every path that puts a line on a screen,
@@ -35,7 +36,12 @@ struct DocumentLine {
     LineSide side;
 
     double difference() const { return quantity - bookQuantity; } // 盈亏 (stocktake)
+    // A line holding the goods columns (and remark, expiry) of a goods.
+    static DocumentLine fromGoods(const GoodsInfo& goods);
 };
+
+// The goods columns of a row of 商品信息 or of a document's lines, trimmed.
+void readGoodsColumns(const QVariantMap& row, GoodsInfo& goods);
 
 // A goods row as a line is made from it.
 struct GoodsInfo {
@@ -49,6 +55,8 @@ struct GoodsInfo {
 };
 
 namespace goodsdata {
+// A goods row read into GoodsInfo.
+GoodsInfo fromRow(const QVariantMap& row);
 // The goods with exactly this code, or nothing.
 std::optional<GoodsInfo> find(const Database& db, const QString& code);
 // The side data of a code: from 商品信息, empty when the goods is gone.

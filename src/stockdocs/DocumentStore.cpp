@@ -103,16 +103,9 @@ QVector<DocumentLine> DocumentStore::loadLines(const QString& number) const
     QVector<DocumentLine> out;
     const StoredDocument d = read(number);
     for (const QVariantMap& r : d.lines) {
-        DocumentLine l;
-        l.code = str(r, "商品编号");
-        l.name = str(r, "商品名称");
-        l.category = str(r, "商品类别");
-        l.spec = str(r, "商品规格");
-        l.unit = str(r, "商品单位");
-        l.brand = str(r, "商品品牌");
-        l.picture = str(r, "商品图片");
-        l.expiry = str(r, "过期日期").left(10);
-        l.remark = str(r, "备注");
+        GoodsInfo g;
+        readGoodsColumns(r, g);
+        DocumentLine l = DocumentLine::fromGoods(g);
         if (m_kind.lineShape == LineShape::Stocktake) {
             l.bookQuantity = r2(num(r, "账面数量"));
             l.quantity = r2(num(r, "实盘数量"));
@@ -174,8 +167,8 @@ QVariantMap DocumentStore::lineRow(const DocumentLine& l, const QString& number,
 
 void DocumentStore::deleteRows(const QString& number)
 {
-    m_db.exec(QStringLiteral("DELETE FROM %1 WHERE 单号=?").arg(m_kind.headerTable), {number});
-    m_db.exec(QStringLiteral("DELETE FROM %1 WHERE \"%2\"=?").arg(m_kind.lineTable, m_kind.lineKey), {number});
+    m_db.run(QStringLiteral("DELETE FROM %1 WHERE 单号=?").arg(m_kind.headerTable), {number});
+    m_db.run(QStringLiteral("DELETE FROM %1 WHERE \"%2\"=?").arg(m_kind.lineTable, m_kind.lineKey), {number});
 }
 
 void DocumentStore::reverseStored(const StoredDocument& stored)

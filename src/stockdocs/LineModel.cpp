@@ -94,16 +94,7 @@ QString DocumentLineModel::heading(Field field) const
 
 DocumentLine DocumentLineModel::lineFor(const GoodsInfo& goods, double discount, double bookQuantity) const
 {
-    DocumentLine l;
-    l.code = goods.code;
-    l.name = goods.name;
-    l.category = goods.category;
-    l.spec = goods.spec;
-    l.unit = goods.unit;
-    l.brand = goods.brand;
-    l.picture = goods.picture;
-    l.expiry = goods.expiry;
-    l.remark = goods.remark;
+    DocumentLine l = DocumentLine::fromGoods(goods);
     l.side = goods.side();
     l.quantity = 1;
     l.listPrice = r2(goods.retailPrice);

@@ -46,10 +46,10 @@ StockPosting::StockPosting(Database& db)
 
 std::optional<double> StockPosting::costOf(const QString& code) const
 {
-    QSqlQuery q = m_db.exec(QStringLiteral("SELECT 成本价 FROM 库存 WHERE 商品编号=?"), {code});
-    if (!q.next())
+    const QVariantMap r = stockRow(code);
+    if (r.isEmpty())
         return std::nullopt;
-    return r2(toNumber(q.value(0)));
+    return r2(toNumber(r.value(QStringLiteral("成本价"))));
 }
 
 double StockPosting::lineCost(const DocumentLine& line) const
@@ -58,13 +58,18 @@ double StockPosting::lineCost(const DocumentLine& line) const
     return c ? *c : r2(line.unitPrice);
 }
 
+QVariantMap StockPosting::stockRow(const QString& code) const
+{
+    return m_db.row(QStringLiteral("SELECT 库存量, 金额, 成本价 FROM 库存 WHERE 商品编号=?"), {code});
+}
+
 double StockPosting::post(const DocumentKindDef& kind, const DocumentLine& line, const QVariantMap& extra)
 {
-    const auto c = costOf(line.code);
-    const double cost = c ? *c : r2(line.unitPrice);
+    const QVariantMap row = stockRow(line.code);
+    const double cost = row.isEmpty() ? r2(line.unitPrice) : r2(toNumber(row.value(QStringLiteral("成本价"))));
     if (kind.stockDirection == 0 || kind.stockValue == StockValue::None)
         return cost;
-    if (!c && !kind.newStockRow)
+    if (row.isEmpty() && !kind.newStockRow)
         return cost; // scrap of goods never stocked: nothing to take out
     const double s = kind.stockDirection;
     const double q = line.quantity;
@@ -74,7 +79,7 @@ double StockPosting::post(const DocumentKindDef& kind, const DocumentLine& line,
         newRow.insert(it.key(), it.value());
     if (kind.lineShape == LineShape::PricedWithExpiry)
         newRow.insert(QStringLiteral("过期日期"), line.expiry);
-    move(line.code, s * q, s * q * price, newRow, s * line.amount, line.unitPrice);
+    moveRow(line.code, row, s * q, s * q * price, newRow, s * line.amount, line.unitPrice);
     return cost;
 }
 
@@ -101,8 +106,13 @@ void StockPosting::reverse(const DocumentKindDef& kind, const QVariantMap& store
 void StockPosting::move(const QString& code, double dq, double dv, const QVariantMap& newRow, double newRowValue,
                         double newRowCost)
 {
-    QSqlQuery q = m_db.exec(QStringLiteral("SELECT 库存量, 金额, 成本价 FROM 库存 WHERE 商品编号=?"), {code});
-    if (!q.next()) {
+    moveRow(code, stockRow(code), dq, dv, newRow, newRowValue, newRowCost);
+}
+
+void StockPosting::moveRow(const QString& code, const QVariantMap& r, double dq, double dv,
+                           const QVariantMap& newRow, double newRowValue, double newRowCost)
+{
+    if (r.isEmpty()) {
         QVariantMap row;
         for (const char* c : {"商品名称", "商品类别", "商品规格", "商品单位", "商品品牌", "商品图片", "供应商",
                               "过期日期", "客户", "备注", "断码报警"})
@@ -117,16 +127,16 @@ void StockPosting::move(const QString& code, double dq, double dv, const QVarian
         m_db.insert(QStringLiteral("库存"), row);
         return;
     }
-    const double quantity = r2(toNumber(q.value(0)) + dq);
-    double value = r2(toNumber(q.value(1)) + dv);
-    double cost = r2(toNumber(q.value(2)));
+    const double quantity = r2(toNumber(r.value(QStringLiteral("库存量"))) + dq);
+    double value = r2(toNumber(r.value(QStringLiteral("金额"))) + dv);
+    double cost = r2(toNumber(r.value(QStringLiteral("成本价"))));
     if (quantity != 0) {
         cost = r2(value / quantity);
         value = r2(cost * quantity);
     } else {
         value = 0; // no goods, no value; the cost price stays for the next receipt
     }
-    m_db.exec(QStringLiteral("UPDATE 库存 SET 库存量=?, 金额=?, 成本价=? WHERE 商品编号=?"),
+    m_db.run(QStringLiteral("UPDATE 库存 SET 库存量=?, 金额=?, 成本价=? WHERE 商品编号=?"),
               {quantity, value, cost, code});
 }
 

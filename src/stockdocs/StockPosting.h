@@ -41,6 +41,10 @@ public:
               double newRowCost);
 
 private:
+    QVariantMap stockRow(const QString& code) const;
+    void moveRow(const QString& code, const QVariantMap& row, double dq, double dv, const QVariantMap& newRow,
+                 double newRowValue, double newRowCost);
+
     Database& m_db;
 };
 

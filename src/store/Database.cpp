@@ -9,6 +9,7 @@
 #include <QSqlRecord>
 #include <QStringList>
 #include <QAtomicInt>
+#include <memory>
 
 #include <sqlite3.h>
 
@@ -57,6 +58,8 @@ bool Database::isOpen() const
 
 void Database::close()
 {
+    qDeleteAll(m_prepared);
+    m_prepared.clear();
     if (QSqlDatabase::contains(m_connName)) {
         {
             QSqlDatabase db = QSqlDatabase::database(m_connName, false);
@@ -154,10 +157,39 @@ QSqlQuery Database::exec(const QString& sql, const QVariantList& binds) const
     return q;
 }
 
-QVariant Database::scalar(const QString& sql, const QVariantList& binds) const
+QSqlQuery& Database::prepared(const QString& sql) const
 {
-    QSqlQuery q = exec(sql, binds);
-    return q.next() ? q.value(0) : QVariant();
+    auto it = m_prepared.constFind(sql);
+    if (it != m_prepared.constEnd())
+        return **it;
+    QSqlDatabase db = connection();
+    if (!db.isOpen())
+        throw DbError(QStringLiteral("数据库没有打开。"), sql);
+    auto q = std::make_unique<QSqlQuery>(db);
+    q->setForwardOnly(true);
+    if (!q->prepare(sql))
+        fail(QStringLiteral("数据库语句有误。"), q->lastError(), sql);
+    return *m_prepared.insert(sql, q.release()).value();
+}
+
+void Database::execPrepared(QSqlQuery& q, const QString& sql, const QVariantList& binds) const
+{
+    for (int i = 0; i < binds.size(); ++i)
+        q.bindValue(i, binds[i]);
+    if (!q.exec()) {
+        const QSqlError err = q.lastError();
+        q.finish();
+        fail(QStringLiteral("数据库读写失败。"), err, sql);
+    }
+}
+
+int Database::run(const QString& sql, const QVariantList& binds) const
+{
+    QSqlQuery& q = prepared(sql);
+    execPrepared(q, sql, binds);
+    const int n = q.numRowsAffected();
+    q.finish();
+    return n;
 }
 
 static QVariantMap recordMap(const QSqlQuery& q)
@@ -169,18 +201,32 @@ static QVariantMap recordMap(const QSqlQuery& q)
     return m;
 }
 
+QVariant Database::scalar(const QString& sql, const QVariantList& binds) const
+{
+    QSqlQuery& q = prepared(sql);
+    execPrepared(q, sql, binds);
+    const QVariant v = q.next() ? q.value(0) : QVariant();
+    q.finish(); // no statement stays open between calls
+    return v;
+}
+
 QVariantMap Database::row(const QString& sql, const QVariantList& binds) const
 {
-    QSqlQuery q = exec(sql, binds);
-    return q.next() ? recordMap(q) : QVariantMap();
+    QSqlQuery& q = prepared(sql);
+    execPrepared(q, sql, binds);
+    const QVariantMap m = q.next() ? recordMap(q) : QVariantMap();
+    q.finish();
+    return m;
 }
 
 QList<QVariantMap> Database::rows(const QString& sql, const QVariantList& binds) const
 {
-    QSqlQuery q = exec(sql, binds);
+    QSqlQuery& q = prepared(sql);
+    execPrepared(q, sql, binds);
     QList<QVariantMap> out;
     while (q.next())
         out.append(recordMap(q));
+    q.finish();
     return out;
 }
 
@@ -193,7 +239,7 @@ void Database::insert(const QString& table, const QVariantMap& values) const
         marks << QStringLiteral("?");
         binds << it.value();
     }
-    exec(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)").arg(table, cols.join(u','), marks.join(u',')), binds);
+    run(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)").arg(table, cols.join(u','), marks.join(u',')), binds);
 }
 
 bool Database::hasTable(const QString& table) const

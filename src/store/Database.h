@@ -2,6 +2,7 @@
 // The shop's database: the file pos.mdb in the data folder, reached through
 // QtSql. Every statement goes through exec() with bound values; a failed
 // statement throws DbError, which the application reports and survives.
+#include <QHash>
 #include <QList>
 #include <QSqlDatabase>
 #include <QSqlQuery>
@@ -59,6 +60,9 @@ public:
 
     // Runs one statement with its values bound in order. Throws DbError.
     QSqlQuery exec(const QString& sql, const QVariantList& binds = {}) const;
+    // Runs a statement that returns no rows (UPDATE, DELETE); returns the
+    // number of rows it changed. Throws DbError.
+    int run(const QString& sql, const QVariantList& binds = {}) const;
     // First column of the first row, or an invalid QVariant when no row.
     QVariant scalar(const QString& sql, const QVariantList& binds = {}) const;
     // First row by column name, empty when no row.
@@ -75,6 +79,13 @@ public:
     int transactionDepth() const { return m_depth; }
 
 private:
+    // run(), scalar(), row(), rows() and insert() keep their statements
+    // prepared for the life of the connection: a posting runs the same few
+    // statements for every line.
+    QSqlQuery& prepared(const QString& sql) const;
+    void execPrepared(QSqlQuery& q, const QString& sql, const QVariantList& binds) const;
+
+    mutable QHash<QString, QSqlQuery*> m_prepared;
     QString m_connName;
     QString m_dataDir;
     QString m_openError;

@@ -27,6 +27,7 @@ private Q_SLOTS:
     void posting_data();
     void posting();
     void failureMidPostingChangesNothing();
+    void resavingAMemberSaleCountsPointsOnce();
     void holdingAndHeldCopies();
     void recalledLinesCarrySideData();
     void oddTextsAreStoredExactly();
@@ -47,6 +48,19 @@ GoodsInfo goods(const QString& code, double retail)
     g.upperLimit = 100;
     g.lowerLimit = 5;
     return g;
+}
+
+// A document of the store's kind with one line of each code, at full price.
+DocumentToSave documentOf(Database& db, const DocumentStore& store, const QStringList& codes)
+{
+    DocumentLineModel m(store.kind().lineShape);
+    for (const QString& code : codes)
+        m.enter(m.lineFor(*goodsdata::find(db, code), 1.0));
+    DocumentToSave doc;
+    doc.number = store.nextNumber();
+    doc.operatorName = QStringLiteral("老板");
+    doc.lines = m.lines();
+    return doc;
 }
 
 } // namespace
@@ -314,22 +328,15 @@ void TestStockDocs::failureMidPostingChangesNothing()
     addMember(db, QStringLiteral("M1"), QStringLiteral("无"), 1.0, 7);
     const DocumentKindDef& k = *DocumentKinds::byName(QStringLiteral("零售"));
     DocumentStore store(db, k);
-
-    DocumentLineModel m(LineShape::Priced);
-    m.enter(m.lineFor(*goodsdata::find(db, QStringLiteral("A")), 1.0));
-    DocumentToSave doc;
-    doc.number = store.nextNumber();
-    doc.operatorName = QStringLiteral("老板");
+    DocumentToSave doc = documentOf(db, store, {QStringLiteral("A")});
     doc.memberCard = QStringLiteral("M1");
-    doc.lines = m.lines();
     store.post(doc); // A: 9 left, member 7 + 15 points
     QCOMPARE(memberPoints(db, QStringLiteral("M1")), 22.0);
 
     // The disk refuses the second line of the re-save.
     db.exec(QStringLiteral("CREATE TRIGGER refuse BEFORE INSERT ON 零售单明细 WHEN NEW.商品编号='B' "
                            "BEGIN SELECT RAISE(ABORT, 'disk full'); END"));
-    m.enter(m.lineFor(*goodsdata::find(db, QStringLiteral("B")), 1.0));
-    doc.lines = m.lines();
+    doc.lines = documentOf(db, store, {QStringLiteral("A"), QStringLiteral("B")}).lines;
     QVERIFY_THROWS_EXCEPTION(DbError, store.post(doc));
     QCOMPARE(db.transactionDepth(), 0);
 
@@ -349,6 +356,28 @@ void TestStockDocs::failureMidPostingChangesNothing()
     QCOMPARE(store.nextNumber(), other.number);
 }
 
+void TestStockDocs::resavingAMemberSaleCountsPointsOnce()
+{
+    TempShop shop;
+    Database& db = shop.db();
+    setPointsRule(db, QStringLiteral("1"), QStringLiteral("N"));
+    addGoods(db, QStringLiteral("A"), 15);
+    setStock(db, QStringLiteral("A"), 10, 100, 10);
+    addMember(db, QStringLiteral("M1"), QStringLiteral("无"), 1.0, 5);
+    DocumentStore store(db, *DocumentKinds::byName(QStringLiteral("零售")));
+    DocumentToSave doc = documentOf(db, store, {QStringLiteral("A")});
+    doc.memberCard = QStringLiteral("M1");
+    QCOMPARE(store.post(doc).pointsChange, 15);
+    doc.lines[0].quantity = 2;
+    doc.lines[0].amount = 30;
+    store.post(doc); // the stored sale's 15 points go back, the new 30 come
+    QCOMPARE(memberPoints(db, QStringLiteral("M1")), 35.0);
+    QCOMPARE(stock(db, QStringLiteral("A")).quantity, 8.0);
+    QCOMPARE(store.remove(doc.number), DocumentStore::RemoveResult::Removed);
+    QCOMPARE(memberPoints(db, QStringLiteral("M1")), 5.0);
+    QCOMPARE(stock(db, QStringLiteral("A")).quantity, 10.0);
+}
+
 void TestStockDocs::holdingAndHeldCopies()
 {
     TempShop shop;
@@ -358,13 +387,7 @@ void TestStockDocs::holdingAndHeldCopies()
     const DocumentKindDef& sale = *DocumentKinds::byName(QStringLiteral("零售"));
     const DocumentKindDef& ret = *DocumentKinds::byName(QStringLiteral("零售退货"));
     DocumentStore store(db, sale);
-
-    DocumentLineModel m(LineShape::Priced);
-    m.enter(m.lineFor(*goodsdata::find(db, QStringLiteral("A")), 1.0));
-    DocumentToSave doc;
-    doc.number = store.nextNumber();
-    doc.operatorName = QStringLiteral("老板");
-    doc.lines = m.lines();
+    DocumentToSave doc = documentOf(db, store, {QStringLiteral("A")});
     QVERIFY(store.hold(doc));
     QVERIFY(store.hold(doc)); // holding again replaces the held copy
     QCOMPARE(count(db, QStringLiteral("零售单")), 1);
