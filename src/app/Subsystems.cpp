@@ -9,6 +9,7 @@
 #include "masterdata/PartnerWidgets.h"
 #include "members/MemberWidgets.h"
 #include "output/DailyMail.h"
+#include "output/ReceiptPrinter.h"
 #include "shell/MainWindow.h"
 #include "shell/SettingsDialog.h"
 #include "ui/Panel.h"
@@ -30,6 +31,25 @@ W* place(MainWindow& main, int number, W* content)
     layout->setContentsMargins(4, 4, 4, 4);
     layout->addWidget(content);
     return content;
+}
+
+// What the receipt prints of a posted retail sale or return.
+Receipt receiptOf(const ReceiptSnapshot& sale)
+{
+    Receipt r;
+    r.number = sale.number;
+    for (const DocumentLine& l : sale.lines)
+        r.items.append({l.code, l.name, l.quantity, l.amount});
+    r.totalQuantity = sale.totalQuantity;
+    r.total = sale.figures.total;
+    r.discount = sale.figures.discount;
+    r.due = sale.figures.due;
+    r.paid = sale.figures.paid;
+    r.change = sale.change;
+    r.cashier = sale.operatorName;
+    r.time = QDateTime(QDate::fromString(sale.date, QStringLiteral("yyyy-MM-dd")),
+                       QTime::fromString(sale.time, QStringLiteral("HH:mm:ss")));
+    return r;
 }
 
 } // namespace
@@ -100,8 +120,12 @@ void wireSubsystems(MainWindow& main, Database& db, Session& session)
     };
     // A posting moved stock: the goods list shows it.
     till->stockChanged = [goods] { goods->LoadShangPinXiaoShou(); };
-    // RECEIPT: the receipt printer and the cash drawer are wired here
-    // (till->printReceipt, till->openDrawer) once the receipt printing is in.
+    // The receipt prints after the commit from the posted sale's snapshot;
+    // F9 opens the drawer through the same receipt printer.
+    till->printReceipt = [&main, &db](const ReceiptSnapshot& sale) {
+        printReceipt(db, main.prompt(), receiptOf(sale));
+    };
+    till->openDrawer = [&main, &db] { openCashDrawer(db, main.prompt()); };
 }
 
 } // namespace merxa
