@@ -336,6 +336,16 @@ void RetailScreen::open(const QString& kindName)
     focusCode();
 }
 
+bool RetailScreen::loadDocument(const QString& number)
+{
+    bool loaded = false;
+    guarded(this, [&] { loaded = m_sale.load(number); });
+    if (loaded)
+        selectRow(m_sale.lines()->rowCount() - 1);
+    focusCode();
+    return loaded;
+}
+
 void RetailScreen::fillCustomers(const QString& select)
 {
     const QSignalBlocker block(m_customer);

@@ -42,6 +42,11 @@ public:
     void LoadQianTaiXiaoShou() { open(QStringLiteral("零售")); }
     void LoadQianTaiTuiHuo() { open(QStringLiteral("零售退货")); }
 
+    // The retail documents browser's 修改: puts the stored document of that
+    // number on the till (its kind, header and lines with their side data).
+    // False when it is gone.
+    bool loadDocument(const QString& number);
+
     RetailSale& sale() { return m_sale; }
 
     // --- What the screen asks of the rest of the program ---

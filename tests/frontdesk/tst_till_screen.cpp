@@ -239,6 +239,15 @@ void TestTillScreen::scanSettleAndPost()
     QCOMPARE(t.prompt.shown, QStringList{QStringLiteral("付款金额小于实付金额, 是否允许欠款？")});
     QCOMPARE(t.rows(), 1);
     QCOMPARE(count(db, QStringLiteral("零售单")), 1);
+
+    // The documents browser's 修改 puts the posted sale back on the till.
+    QVERIFY(t.screen->loadDocument(QStringLiteral("LSD00000001")));
+    QCOMPARE(t.text("Text1_0"), QStringLiteral("LSD00000001"));
+    QCOMPARE(t.rows(), 2);
+    QCOMPARE(t.screen->selectedRow(), 1);
+    QCOMPARE(t.text("TextMoneys"), QStringLiteral("125.00"));
+    QVERIFY(!t.screen->loadDocument(QStringLiteral("LSD09999999")));
+    QCOMPARE(t.text("Text1_0"), QStringLiteral("LSD00000001"));
 }
 
 void TestTillScreen::lineKeys()
