@@ -113,6 +113,16 @@ void RetailSale::reportFailure(Prompt& prompt, const std::exception& e) const
                    QStringLiteral("提示"), Prompt::Icon::Warning);
 }
 
+double RetailSale::available(const QString& code) const
+{
+    // A posted sale loaded for change gives its own quantity back when it is
+    // saved again, so that quantity counts as available.
+    const double own = toNumber(m_db.scalar(
+        QStringLiteral("SELECT COALESCE(SUM(数量),0) FROM 零售单明细 WHERE 单号=? AND 商品编号=? AND 挂单='N' AND 分类=?"),
+        {m_number, code, m_kind->lineKindValue}));
+    return goodsdata::stockOnHand(m_db, code) + own;
+}
+
 int RetailSale::enterGoods(Prompt& prompt, const QString& code)
 {
     const QString c = code.trimmed();
@@ -124,7 +134,7 @@ int RetailSale::enterGoods(Prompt& prompt, const QString& code)
             prompt.message(QStringLiteral("该商品不存在。"));
             return -1;
         }
-        if (m_kind->stockCheck && fmtMoney(goodsdata::stockOnHand(m_db, goods->code)) == QStringLiteral("0.00")) {
+        if (m_kind->stockCheck && fmtMoney(available(goods->code)) == QStringLiteral("0.00")) {
             prompt.message(QStringLiteral("库存不足。"));
             return -1;
         }
@@ -190,7 +200,7 @@ bool RetailSale::changeQuantity(Prompt& prompt, int row, double v)
         return false;
     if (m_kind->stockCheck) {
         try {
-            const double onHand = goodsdata::stockOnHand(m_db, m_lines.line(row).code);
+            const double onHand = available(m_lines.line(row).code);
             if (onHand < v) {
                 prompt.message(QStringLiteral("库存不足。现有库存量为") + plain(onHand) + QStringLiteral("。"));
                 return false;

@@ -178,6 +178,8 @@ private:
     void newDocument();
     bool loadStored(const QString& number);
     double discountValue() const;
+    // Stock on hand of a code for this document's checks.
+    double available(const QString& code) const;
     DocumentToSave toSave(const Settlement* figures) const;
     void reportFailure(Prompt& prompt, const std::exception& e) const;
 

@@ -1,5 +1,7 @@
 #include "store/DocumentKinds.h"
 
+#include "store/Schema.h"
+
 #include <Qt>
 
 namespace merxa {
@@ -57,169 +59,83 @@ QList<KeyBinding> countKeys() // scrap and stocktake
     };
 }
 
+// One row per kind; what follows from a row's values is derived in build().
+struct KindRow {
+    const char* name;
+    const char* title;
+    const char* prefix;
+    const char* header;
+    const char* lines;
+    LineShape shape;
+    const char* listPrice;
+    int direction;
+    StockValue value;
+    const char* party;
+    int points;
+    int salesChannel;
+    QList<KeyBinding> (*keys)();
+};
+
+QList<KeyBinding> noKeys()
+{
+    return {};
+}
+
+const LineShape P = LineShape::Priced, PE = LineShape::PricedWithExpiry, S = LineShape::Scrap,
+                T = LineShape::Stocktake, N = LineShape::None;
+const StockValue Cost = StockValue::AtCost, Price = StockValue::AtLinePrice, None = StockValue::None;
+
+const KindRow kRows[] = {
+    {"零售", "前台零售", "LSD", "零售单", "零售单明细", P, "吊牌价", -1, Cost, "客户", 1, 1, retailKeys},
+    {"零售退货", "零售退货", "LSTD", "零售单", "零售单明细", P, "吊牌价", 1, Cost, "客户", -1, 0, retailKeys},
+    {"配送", "配送销售", "PSD", "配送单", "配送单明细", P, "吊牌价", -1, Cost, "客户", 0, 3, deliveryKeys},
+    {"批发销售", "批发销售", "PFD", "批发单", "批发单明细", P, "原价", -1, Cost, "客户", 0, 2, tradeKeys},
+    {"批发退货", "批发退货", "PFTD", "批发单", "批发单明细", P, "原价", 1, Cost, "客户", 0, 0, tradeKeys},
+    {"采购入库", "采购入库", "CGD", "采购单", "采购单明细", PE, "原价", 1, Price, "供应商", 0, 0, tradeKeys},
+    {"入库退货", "入库退货", "CGTD", "采购单", "采购单明细", PE, "原价", -1, Cost, "供应商", 0, 0, tradeKeys},
+    {"报废", "商品报废", "BFD", "调失单", "调失单明细", S, "价格", -1, Cost, "", 0, 0, countKeys},
+    {"盘点", "库存盘点", "PDD", "盘点单", "盘点单明细", T, "单价", 0, None, "", 0, 0, countKeys},
+    {"收款", "向客户收款", "SKD", "收款单", "收款单明细", N, "", 0, None, "客户", 0, 0, noKeys},
+    {"付款", "向供应商付款", "FKD", "付款单", "付款单明细", N, "", 0, None, "供应商", 0, 0, noKeys},
+};
+
 QList<DocumentKindDef> build()
 {
     QList<DocumentKindDef> k;
-    DocumentKindDef d;
-
-    // Retail sale and return: one screen, stock the other way.
-    d = {};
-    d.name = s("零售");
-    d.title = s("前台零售");
-    d.prefix = s("LSD");
-    d.headerTable = s("零售单");
-    d.lineTable = s("零售单明细");
-    d.lineKey = s("单号");
-    d.kindValue = d.lineKindValue = d.name;
-    d.holdable = true;
-    d.lineShape = LineShape::Priced;
-    d.listPriceColumn = s("吊牌价");
-    d.stockDirection = -1;
-    d.stockValue = StockValue::AtCost;
-    d.stockCheck = true;
-    d.newStockRow = true;
-    d.costOnLines = true;
-    d.party = s("客户");
-    d.points = 1;
-    d.salesChannel = 1;
-    d.keys = retailKeys();
-    k << d;
-
-    d.name = d.kindValue = d.lineKindValue = s("零售退货");
-    d.title = s("零售退货");
-    d.prefix = s("LSTD");
-    d.stockDirection = 1;
-    d.stockCheck = false;
-    d.points = -1;
-    d.salesChannel = 0;
-    k << d;
-
-    // Delivery sale: stock moves only when the deal is completed.
-    d = {};
-    d.name = d.kindValue = s("配送");
-    d.title = s("配送销售");
-    d.prefix = s("PSD");
-    d.headerTable = s("配送单");
-    d.lineTable = s("配送单明细");
-    d.lineKey = s("单号");
-    d.holdable = true;
-    d.lineShape = LineShape::Priced;
-    d.listPriceColumn = s("吊牌价");
-    d.stockDirection = -1;
-    d.stockValue = StockValue::AtCost;
-    d.stockCheck = true;
-    d.newStockRow = true;
-    d.costOnLines = true;
-    d.onlyCompletedPosts = true;
-    d.party = s("客户");
-    d.salesChannel = 3;
-    d.salesOnlyCompleted = true;
-    d.keys = deliveryKeys();
-    k << d;
-
-    // Wholesale sale and return.
-    d = {};
-    d.name = d.kindValue = d.lineKindValue = s("批发销售");
-    d.title = s("批发销售");
-    d.prefix = s("PFD");
-    d.headerTable = s("批发单");
-    d.lineTable = s("批发单明细");
-    d.lineKey = s("单号");
-    d.holdable = true;
-    d.lineShape = LineShape::Priced;
-    d.listPriceColumn = s("原价");
-    d.stockDirection = -1;
-    d.stockValue = StockValue::AtCost;
-    d.stockCheck = true;
-    d.newStockRow = true;
-    d.costOnLines = true;
-    d.party = s("客户");
-    d.salesChannel = 2;
-    d.keys = tradeKeys();
-    k << d;
-
-    d.name = d.kindValue = d.lineKindValue = s("批发退货");
-    d.title = s("批发退货");
-    d.prefix = s("PFTD");
-    d.stockDirection = 1;
-    d.stockCheck = false;
-    d.salesChannel = 0;
-    k << d;
-
-    // Purchase receipt and return: a receipt brings stock in at its own price.
-    d = {};
-    d.name = d.kindValue = d.lineKindValue = s("采购入库");
-    d.title = s("采购入库");
-    d.prefix = s("CGD");
-    d.headerTable = s("采购单");
-    d.lineTable = s("采购单明细");
-    d.lineKey = s("单号");
-    d.holdable = true;
-    d.lineShape = LineShape::PricedWithExpiry;
-    d.listPriceColumn = s("原价");
-    d.stockDirection = 1;
-    d.stockValue = StockValue::AtLinePrice;
-    d.newStockRow = true;
-    d.party = s("供应商");
-    d.keys = tradeKeys();
-    k << d;
-
-    d.name = d.kindValue = d.lineKindValue = s("入库退货");
-    d.title = s("入库退货");
-    d.prefix = s("CGTD");
-    d.stockDirection = -1;
-    d.stockValue = StockValue::AtCost;
-    d.stockCheck = true;
-    k << d;
-
-    // Scrap: out at cost, only goods that have a stock row.
-    d = {};
-    d.name = d.kindValue = s("报废");
-    d.title = s("商品报废");
-    d.prefix = s("BFD");
-    d.headerTable = s("调失单");
-    d.lineTable = s("调失单明细");
-    d.lineKey = s("单号");
-    d.lineShape = LineShape::Scrap;
-    d.listPriceColumn = s("价格");
-    d.stockDirection = -1;
-    d.stockValue = StockValue::AtCost;
-    d.stockCheck = true;
-    d.keys = countKeys();
-    k << d;
-
-    // Stocktake: counts, moves nothing.
-    d = {};
-    d.name = s("盘点");
-    d.title = s("库存盘点");
-    d.prefix = s("PDD");
-    d.headerTable = s("盘点单");
-    d.lineTable = s("盘点单明细");
-    d.lineKey = s("单号");
-    d.lineShape = LineShape::Stocktake;
-    d.listPriceColumn = s("单价");
-    d.keys = countKeys();
-    k << d;
-
-    // Receipts from customers and payments to suppliers.
-    d = {};
-    d.name = s("收款");
-    d.title = s("向客户收款");
-    d.prefix = s("SKD");
-    d.headerTable = s("收款单");
-    d.lineTable = s("收款单明细");
-    d.lineKey = s("收款单号");
-    d.party = s("客户");
-    k << d;
-
-    d.name = s("付款");
-    d.title = s("向供应商付款");
-    d.prefix = s("FKD");
-    d.headerTable = s("付款单");
-    d.lineTable = s("付款单明细");
-    d.lineKey = s("付款单号");
-    d.party = s("供应商");
-    k << d;
+    for (const KindRow& r : kRows) {
+        DocumentKindDef d;
+        d.name = s(r.name);
+        d.title = s(r.title);
+        d.prefix = s(r.prefix);
+        d.headerTable = s(r.header);
+        d.lineTable = s(r.lines);
+        const TableDef* header = Schema::table(d.headerTable);
+        const TableDef* lines = Schema::table(d.lineTable);
+        // Payments and receipts keep their own number in the lines as 收款单号 / 付款单号.
+        d.lineKey = lines && lines->columns.contains(d.headerTable + s("号")) ? d.headerTable + s("号") : s("单号");
+        // Tables that hold one kind need no kind column.
+        if (header && header->columns.contains(s("类别")))
+            d.kindValue = d.name;
+        if (lines && lines->columns.contains(s("分类")))
+            d.lineKindValue = d.name;
+        d.holdable = header && header->columns.contains(s("挂单"));
+        d.lineShape = r.shape;
+        d.listPriceColumn = s(r.listPrice);
+        d.stockDirection = r.direction;
+        d.stockValue = r.value;
+        // Whatever goes out of stock is checked against the stock on hand.
+        d.stockCheck = r.direction < 0;
+        // A scrap takes out only what is stocked; the others make the row.
+        d.newStockRow = r.direction != 0 && r.shape != LineShape::Scrap;
+        d.costOnLines = lines && lines->columns.contains(s("成本价"));
+        d.onlyCompletedPosts = header && header->columns.contains(s("流程"));
+        d.salesOnlyCompleted = d.onlyCompletedPosts;
+        d.party = s(r.party);
+        d.points = r.points;
+        d.salesChannel = r.salesChannel;
+        d.keys = r.keys();
+        k << d;
+    }
     return k;
 }
 

@@ -30,7 +30,7 @@ QList<TableDef> buildTables()
                   cols("信息编号,店铺名称,店铺联系人,店铺联系电话,店铺地址,数据库备份地址,数据库密码,"
                        "N元积一分,会员自动升级,商品图片位置,小票打印机名称,报表打印机名称,自动发送邮件,"
                        "自动发送前天清单,自动发送当天清单,发送时间,邮箱收件人,邮箱发件人,邮箱用户名,邮箱密码,"
-                       "邮箱SMTP,网站地址,微信网站地址,邮箱端口,邮箱加密方式")};
+                       "邮箱SMTP")};
     t << TableDef{QStringLiteral("用户"), cols("编号,名称,密码") + rightColumns()};
     t << TableDef{QStringLiteral("商品信息"),
                   cols("商品编号,商品名称,商品类别,商品规格,商品单位,商品品牌,供应商,零售价,批发价,"
@@ -111,6 +111,52 @@ const QSet<QString>& numericColumns()
     return s;
 }
 
+// Columns added after version 1, in the order they were added; a table
+// keeps its version 1 columns first and these after them, as an upgraded
+// file has them.
+struct AddedColumn {
+    int version;
+    const char* table;
+    const char* column;
+    ColumnType type;
+};
+
+constexpr AddedColumn kAddedColumns[] = {
+    {2, "系统设置", "网站地址", ColumnType::Text},
+    {2, "系统设置", "微信网站地址", ColumnType::Text},
+    {3, "系统设置", "邮箱端口", ColumnType::Text},
+    {3, "系统设置", "邮箱加密方式", ColumnType::Text},
+    {4, "系统设置", "小票纸宽", ColumnType::Integer},
+};
+
+constexpr bool addedInOrder()
+{
+    int last = 2;
+    for (const AddedColumn& c : kAddedColumns) {
+        if (c.version < last || c.version > CurrentVersion)
+            return false;
+        last = c.version;
+    }
+    return true;
+}
+static_assert(addedInOrder(), "added columns go in version order, none after CurrentVersion");
+
+// The version 1 tables with their types, then the later columns.
+QList<TableDef> withVersions(QList<TableDef> tables)
+{
+    for (TableDef& t : tables) {
+        for (const QString& c : t.columns)
+            t.defs << ColumnDef{c, numericColumns().contains(c) ? ColumnType::Number : ColumnType::Text, 1};
+        for (const AddedColumn& a : kAddedColumns) {
+            if (t.name != QString::fromUtf8(a.table))
+                continue;
+            t.defs << ColumnDef{QString::fromUtf8(a.column), a.type, a.version};
+            t.columns << QString::fromUtf8(a.column);
+        }
+    }
+    return tables;
+}
+
 // Columns a table's rows are looked up by.
 struct IndexDef {
     const char* table;
@@ -153,17 +199,30 @@ const IndexDef kIndexes[] = {
     {"员工工资", "日期", false},
 };
 
-QString columnDdl(const QString& column)
+const char* typeName(ColumnType type)
 {
-    return QStringLiteral("\"%1\" %2").arg(column, isNumericColumn(column) ? QStringLiteral("NUMERIC(18,4)")
-                                                                            : QStringLiteral("TEXT"));
+    switch (type) {
+    case ColumnType::Number:
+        return "NUMERIC(18,4)";
+    case ColumnType::Integer:
+        return "INTEGER";
+    case ColumnType::Text:
+        break;
+    }
+    return "TEXT";
 }
 
-void createTable(Database& db, const TableDef& t, const QStringList& columns)
+QString columnDdl(const ColumnDef& c)
+{
+    return QStringLiteral("\"%1\" %2").arg(c.name, QString::fromLatin1(typeName(c.type)));
+}
+
+void createTable(Database& db, const TableDef& t, int version)
 {
     QStringList parts;
-    for (const QString& c : columns)
-        parts << columnDdl(c);
+    for (const ColumnDef& c : t.defs)
+        if (c.since <= version)
+            parts << columnDdl(c);
     db.exec(QStringLiteral("CREATE TABLE %1 (%2)").arg(t.name, parts.join(QStringLiteral(", "))));
 }
 
@@ -198,25 +257,9 @@ void setVersion(Database& db, int v)
     db.exec(QStringLiteral("UPDATE merxa_schema SET version=?"), {v});
 }
 
-// Step 2: the two web addresses of the help and tools menus.
-void upgradeTo2(Database& db)
+// Version 3 also seals a mail password an older version kept in clear.
+void sealClearMailPasswords(Database& db)
 {
-    db.exec(QStringLiteral("ALTER TABLE 系统设置 ADD COLUMN 网站地址 TEXT"));
-    db.exec(QStringLiteral("ALTER TABLE 系统设置 ADD COLUMN 微信网站地址 TEXT"));
-    db.exec(QStringLiteral("UPDATE 系统设置 SET 网站地址=?, 微信网站地址=?"),
-            {SettingsStore::defaults().value(QStringLiteral("网站地址")),
-             SettingsStore::defaults().value(QStringLiteral("微信网站地址"))});
-}
-
-// Step 3: the mail server's port and connection security; a mail password
-// an older version kept in clear is sealed on the way.
-void upgradeTo3(Database& db)
-{
-    db.exec(QStringLiteral("ALTER TABLE 系统设置 ADD COLUMN 邮箱端口 TEXT"));
-    db.exec(QStringLiteral("ALTER TABLE 系统设置 ADD COLUMN 邮箱加密方式 TEXT"));
-    db.exec(QStringLiteral("UPDATE 系统设置 SET 邮箱端口=?, 邮箱加密方式=?"),
-            {SettingsStore::defaults().value(QStringLiteral("邮箱端口")),
-             SettingsStore::defaults().value(QStringLiteral("邮箱加密方式"))});
     for (const QVariantMap& r : db.rows(QStringLiteral("SELECT 信息编号, 邮箱密码 FROM 系统设置"))) {
         const QString pw = r.value(QStringLiteral("邮箱密码")).toString();
         if (pw.isEmpty() || pw == QStringLiteral("无") || SecretBox::isSealed(pw))
@@ -230,31 +273,49 @@ void upgradeTo3(Database& db)
     }
 }
 
-// Version 1 is the original table set; steps[i] brings version i+1 to i+2.
-using Step = void (*)(Database&);
-const Step kSteps[] = {upgradeTo2, upgradeTo3};
-static_assert(std::size(kSteps) == CurrentVersion - 1);
+struct DataStep {
+    int version;
+    void (*run)(Database&);
+};
 
-// Columns that version 1 did not have, by table.
-QStringList version1Columns(const TableDef& t)
+const DataStep kDataSteps[] = {
+    {3, sealClearMailPasswords},
+};
+
+// Brings a database of version v-1 to version v: the tables and columns
+// version v added (columns of the settings row take their defaults), then
+// the version's data step.
+void upgradeTo(Database& db, int v)
 {
-    if (t.name == QStringLiteral("系统设置")) {
-        QStringList c = t.columns;
-        for (const char* added : {"网站地址", "微信网站地址", "邮箱端口", "邮箱加密方式"})
-            c.removeAll(QString::fromUtf8(added));
-        return c;
+    const QVariantMap defaults = SettingsStore::defaults();
+    for (const TableDef& t : tables()) {
+        if (t.since == v) {
+            createTable(db, t, v);
+            continue;
+        }
+        if (t.since > v)
+            continue;
+        for (const ColumnDef& c : t.defs) {
+            if (c.since != v)
+                continue;
+            db.exec(QStringLiteral("ALTER TABLE %1 ADD COLUMN %2").arg(t.name, columnDdl(c)));
+            if (t.name == QStringLiteral("系统设置"))
+                db.exec(QStringLiteral("UPDATE 系统设置 SET \"%1\"=?").arg(c.name), {defaults.value(c.name)});
+        }
     }
-    return t.columns;
+    for (const DataStep& s : kDataSteps)
+        if (s.version == v)
+            s.run(db);
+    setVersion(db, v);
 }
 
 } // namespace
 
 const QList<TableDef>& tables()
 {
-    static const QList<TableDef> t = buildTables();
+    static const QList<TableDef> t = withVersions(buildTables());
     return t;
 }
-
 const TableDef* table(const QString& name)
 {
     for (const TableDef& t : tables())
@@ -283,26 +344,26 @@ const QStringList& rightColumns()
 
 void create(Database& db)
 {
+    createAt(db, CurrentVersion);
+}
+
+void createAt(Database& db, int version)
+{
     Transaction tx(db);
     db.exec(QStringLiteral("CREATE TABLE merxa_schema (version INTEGER NOT NULL)"));
-    db.exec(QStringLiteral("INSERT INTO merxa_schema (version) VALUES (1)"));
+    db.exec(QStringLiteral("INSERT INTO merxa_schema (version) VALUES (?)"), {version});
     for (const TableDef& t : tables())
-        createTable(db, t, version1Columns(t));
+        if (t.since <= version)
+            createTable(db, t, version);
     createIndexes(db);
     db.exec(QStringLiteral("INSERT INTO 商品类别 (\"key\",\"parent\",\"text\",\"image\",\"selectedimage\") "
                            "VALUES ('1_','0_',?,2,1)"),
             {QStringLiteral("全部商品")});
-    // The settings row of version 1; the upgrade steps fill in what they add.
-    QVariantMap settings = SettingsStore::defaults();
-    const QStringList first = version1Columns(*table(QStringLiteral("系统设置")));
-    for (const QString& c : settings.keys())
-        if (!first.contains(c))
-            settings.remove(c);
+    QVariantMap settings;
+    const QVariantMap defaults = SettingsStore::defaults();
+    for (const QString& c : table(QStringLiteral("系统设置"))->columnsAt(version))
+        settings.insert(c, defaults.value(c));
     db.insert(QStringLiteral("系统设置"), settings);
-    for (int v = 1; v < CurrentVersion; ++v) {
-        kSteps[v - 1](db);
-        setVersion(db, v + 1);
-    }
     ensureNumberIndexes(db);
     tx.commit();
 }
@@ -321,16 +382,27 @@ int version(const Database& db)
 
 void upgrade(Database& db)
 {
-    int v = version(db);
-    if (v < 1)
+    const int from = version(db);
+    if (from < 1 || from > CurrentVersion)
         return;
     Transaction tx(db);
-    for (; v < CurrentVersion; ++v) {
-        kSteps[v - 1](db);
-        setVersion(db, v + 1);
-    }
+    for (int v = from + 1; v <= CurrentVersion; ++v)
+        upgradeTo(db, v);
     ensureNumberIndexes(db);
     tx.commit();
 }
 
 } // namespace merxa::Schema
+
+namespace merxa {
+
+QStringList TableDef::columnsAt(int version) const
+{
+    QStringList out;
+    for (const ColumnDef& c : defs)
+        if (c.since <= version)
+            out << c.name;
+    return out;
+}
+
+} // namespace merxa

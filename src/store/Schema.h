@@ -1,23 +1,47 @@
 #pragma once
-// Tables and columns of pos.mdb, their creation, and the numbered upgrade
-// steps that bring an older shop's database up to this version.
+// Tables and columns of pos.mdb in one table that says which version added
+// each column. A new file, the upgrade of an older file and the tests' older
+// files are all built from it.
+//
+// Adding a column: one line in kAddedColumns (Schema.cpp) with the next
+// version number, and CurrentVersion raised to it. A column of 系统设置 takes
+// its value in the existing row from SettingsStore::defaults(). A step that
+// must also change data registers it in kDataSteps under its version.
+#include <QList>
 #include <QString>
 #include <QStringList>
-#include <QList>
 
 namespace merxa {
 
 class Database;
 
+enum class ColumnType {
+    Text,    // TEXT
+    Number,  // money and quantities: NUMERIC(18,4)
+    Integer, // INTEGER
+};
+
+struct ColumnDef {
+    QString name;
+    ColumnType type = ColumnType::Text;
+    int since = 1; // the schema version that added the column
+};
+
 struct TableDef {
     QString name;
-    QStringList columns;
+    QStringList columns;    // every column of this version, in order
+    QList<ColumnDef> defs = {}; // the same columns with type and version
+    int since = 1;          // the schema version that added the table
+
+    // The columns the given version had, in order.
+    QStringList columnsAt(int version) const;
 };
 
 namespace Schema {
 
-// Version 1: the original tables. Each later step adds to it.
-inline constexpr int CurrentVersion = 3;
+// 1: the original tables; 2: web addresses; 3: mail port and security;
+// 4: receipt paper width.
+inline constexpr int CurrentVersion = 4;
 
 // Every table with its columns in order, as this version has them.
 const QList<TableDef>& tables();
@@ -30,9 +54,14 @@ const QStringList& rightColumns();
 
 // Creates every table, index and first row of a new database.
 void create(Database& db);
+// Creates the tables, indexes and first rows exactly as the given (older)
+// version wrote them, and stores that version. Used by create() and by the
+// tests' older files.
+void createAt(Database& db, int version);
 // The stored version, or -1 when the database is no Merxa database.
 int version(const Database& db);
-// Runs the upgrade steps after the stored version.
+// Runs the upgrade steps after the stored version in one transaction: when
+// a step fails (DbError) the file stays at its old version with its data.
 void upgrade(Database& db);
 
 } // namespace Schema

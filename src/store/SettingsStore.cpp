@@ -37,6 +37,7 @@ QVariantMap SettingsStore::defaults()
         {QStringLiteral("微信网站地址"), QStringLiteral("https://www.example.com/merxa/weixin/")},
         {QStringLiteral("邮箱端口"), QStringLiteral("25")},
         {QStringLiteral("邮箱加密方式"), QStringLiteral("无")},
+        {QStringLiteral("小票纸宽"), 80},
     };
 }
 
@@ -53,6 +54,11 @@ QVariantMap SettingsStore::load() const
 QString SettingsStore::value(const QString& column) const
 {
     return load().value(column).toString().trimmed();
+}
+
+int SettingsStore::receiptPaperWidth() const
+{
+    return load().value(QStringLiteral("小票纸宽")).toInt() == 58 ? 58 : 80;
 }
 
 bool SettingsStore::update(const QVariantMap& values) const

@@ -19,6 +19,9 @@ public:
     QVariantMap load() const;
     // One column of the row, trimmed; empty when there is no row.
     QString value(const QString& column) const;
+    // The receipt paper's width in millimetres (小票纸宽): 58 or 80; 80 when
+    // there is no row or the stored value is neither.
+    int receiptPaperWidth() const;
     // Updates the given columns of the row 'NO1'; returns false when there
     // is no such row (nothing is then stored).
     bool update(const QVariantMap& values) const;

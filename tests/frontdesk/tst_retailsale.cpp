@@ -384,8 +384,11 @@ void TestRetailSale::holdRetrieveAndPost()
     QCOMPARE(stock(t.db(), QStringLiteral("6901")).quantity, 9.0);
     QCOMPARE(t.sale.number(), QStringLiteral("LSD00000002"));
 
-    // A posted sale loaded for change cannot be held.
+    // A posted sale loaded for change cannot be held; its own quantity counts
+    // as available when its lines are changed.
     QVERIFY(t.sale.load(QStringLiteral("LSD00000001")));
+    setStock(t.db(), QStringLiteral("6901"), 0, 0, 10);
+    QVERIFY(t.sale.changeQuantity(t.prompt, 0, 1));
     QVERIFY(!t.sale.hold(t.prompt));
     QCOMPARE(t.prompt.last(), QStringLiteral("已过帐的单据不能挂单。"));
     QCOMPARE(count(t.db(), QStringLiteral("零售单明细")), 2);

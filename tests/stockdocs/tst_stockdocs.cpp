@@ -530,6 +530,35 @@ void TestStockDocs::everyKindIsConsistent()
             keys << b.key;
         }
     }
+    // What each kind stores and moves: 类别 / 分类, holding, stock check, costs, delivery's completion.
+    struct Expect {
+        const char* name;
+        const char* kindValue;
+        const char* lineKindValue;
+        const char* lineKey;
+        bool holdable, stockCheck, newRow, costOnLines, onlyCompleted;
+    };
+    const Expect expected[] = {
+        {"零售", "零售", "零售", "单号", true, true, true, true, false},
+        {"零售退货", "零售退货", "零售退货", "单号", true, false, true, true, false},
+        {"配送", "配送", "", "单号", true, true, true, true, true},
+        {"批发退货", "批发退货", "批发退货", "单号", true, false, true, true, false},
+        {"入库退货", "入库退货", "入库退货", "单号", true, true, true, false, false},
+        {"报废", "报废", "", "单号", false, true, false, false, false},
+        {"盘点", "", "", "单号", false, false, false, false, false},
+        {"收款", "", "", "收款单号", false, false, false, false, false},
+    };
+    for (const Expect& e : expected) {
+        const DocumentKindDef& k = *DocumentKinds::byName(QString::fromUtf8(e.name));
+        QCOMPARE(k.kindValue, QString::fromUtf8(e.kindValue));
+        QCOMPARE(k.lineKindValue, QString::fromUtf8(e.lineKindValue));
+        QCOMPARE(k.lineKey, QString::fromUtf8(e.lineKey));
+        QCOMPARE(k.holdable, e.holdable);
+        QCOMPARE(k.stockCheck, e.stockCheck);
+        QCOMPARE(k.newStockRow, e.newRow);
+        QCOMPARE(k.costOnLines, e.costOnLines);
+        QCOMPARE(k.onlyCompletedPosts, e.onlyCompleted);
+    }
     QCOMPARE(DocumentKinds::actionForKey(QStringLiteral("零售"), Qt::Key_F4), DocAction::ChangeUnitPrice);
     QCOMPARE(DocumentKinds::actionForKey(QStringLiteral("配送"), Qt::Key_F4), DocAction::ChangeDiscount);
     QCOMPARE(DocumentKinds::actionForKey(QStringLiteral("零售"), Qt::Key_F7), DocAction::None);

@@ -24,6 +24,8 @@ private Q_SLOTS:
     void schemaFirstRows();
     void goodsCodeIsUniqueInGoodsAndStock();
     void upgradeFromVersion1KeepsData();
+    void everyOlderVersionUpgradesToANewFile();
+    void failedUpgradeLeavesTheOlderFile();
     void openRefusesForeignFiles();
     void documentNumbers();
     void masterCodes_data();
@@ -147,16 +149,35 @@ void TestStore::goodsCodeIsUniqueInGoodsAndStock()
     }
 }
 
+namespace {
+
+// Every table's columns with their types and every index, as stored.
+QStringList storedSchema(Database& db)
+{
+    QStringList out;
+    for (const QVariantMap& t : db.rows(QStringLiteral(
+             "SELECT type, name, sql FROM sqlite_master WHERE name NOT LIKE 'sqlite_%' ORDER BY type, name"))) {
+        const QString name = t.value(QStringLiteral("name")).toString();
+        if (t.value(QStringLiteral("type")).toString() != QStringLiteral("table")) {
+            out << t.value(QStringLiteral("sql")).toString();
+            continue;
+        }
+        QStringList columns;
+        for (const QVariantMap& c : db.rows(QStringLiteral("PRAGMA table_info(\"%1\")").arg(name)))
+            columns << c.value(QStringLiteral("name")).toString() + u' ' + c.value(QStringLiteral("type")).toString();
+        out << name + u':' + columns.join(u',');
+    }
+    return out;
+}
+
+} // namespace
+
 void TestStore::upgradeFromVersion1KeepsData()
 {
-    test::TempShop shop;
+    test::TempShop shop(1);
     Database& db = shop.db();
-    // Turn the new file back into what version 1 wrote.
-    db.exec(QStringLiteral("ALTER TABLE 系统设置 DROP COLUMN 网站地址"));
-    db.exec(QStringLiteral("ALTER TABLE 系统设置 DROP COLUMN 微信网站地址"));
-    db.exec(QStringLiteral("ALTER TABLE 系统设置 DROP COLUMN 邮箱端口"));
-    db.exec(QStringLiteral("ALTER TABLE 系统设置 DROP COLUMN 邮箱加密方式"));
-    db.exec(QStringLiteral("UPDATE merxa_schema SET version=1"));
+    QCOMPARE(Schema::version(db), 1);
+    QVERIFY(!db.connection().record(QStringLiteral("系统设置")).contains(QStringLiteral("网站地址")));
     db.exec(QStringLiteral("UPDATE 系统设置 SET 店铺名称='老店', 邮箱密码='旧密码pw'"));
     db.insert(QStringLiteral("商品信息"), {{"商品编号", "001"}, {"商品名称", "可乐"}});
     QTemporaryDir config;
@@ -173,7 +194,59 @@ void TestStore::upgradeFromVersion1KeepsData()
     QVERIFY(!SettingsStore(db).value("网站地址").isEmpty());
     QCOMPARE(SettingsStore(db).value("邮箱端口"), QStringLiteral("25"));
     QCOMPARE(SettingsStore(db).value("邮箱加密方式"), QStringLiteral("无"));
+    QCOMPARE(SettingsStore(db).value("小票纸宽"), QStringLiteral("80"));
+    QCOMPARE(SettingsStore(db).receiptPaperWidth(), 80);
     QCOMPARE(db.scalar(QStringLiteral("SELECT 商品名称 FROM 商品信息")).toString(), QStringLiteral("可乐"));
+}
+
+void TestStore::everyOlderVersionUpgradesToANewFile()
+{
+    test::TempShop fresh;
+    const QStringList expected = storedSchema(fresh.db());
+    QVERIFY(expected.filter(QStringLiteral("系统设置:")).value(0).endsWith(QStringLiteral(",小票纸宽 INTEGER")));
+    const QVariantMap settings = SettingsStore(fresh.db()).load();
+    for (int v = 1; v < Schema::CurrentVersion; ++v) {
+        test::TempShop old(v);
+        QCOMPARE(Schema::version(old.db()), v);
+        QVERIFY(storedSchema(old.db()) != expected);
+        old.reopen();
+        QCOMPARE(Schema::version(old.db()), Schema::CurrentVersion);
+        QCOMPARE(storedSchema(old.db()), expected);
+        QCOMPARE(SettingsStore(old.db()).load(), settings);
+    }
+}
+
+void TestStore::failedUpgradeLeavesTheOlderFile()
+{
+    test::TempShop shop(Schema::CurrentVersion - 2);
+    Database& db = shop.db();
+    db.exec(QStringLiteral("UPDATE 系统设置 SET 店铺名称='老店'"));
+    db.insert(QStringLiteral("商品信息"), {{"商品编号", "001"}, {"商品名称", "可乐"}});
+    const QStringList before = storedSchema(db);
+    // A column of the last step is already there (a file changed by hand):
+    // the step before it runs, then the last one fails.
+    const ColumnDef* last = nullptr;
+    const TableDef* owner = nullptr;
+    for (const TableDef& t : Schema::tables())
+        for (const ColumnDef& c : t.defs)
+            if (c.since == Schema::CurrentVersion)
+                last = &c, owner = &t;
+    QVERIFY(last);
+    db.exec(QStringLiteral("ALTER TABLE %1 ADD COLUMN \"%2\" TEXT").arg(owner->name, last->name));
+    const QStringList changed = storedSchema(db);
+    QVERIFY_THROWS_EXCEPTION(DbError, Schema::upgrade(db));
+    QCOMPARE(db.transactionDepth(), 0);
+    QCOMPARE(Schema::version(db), Schema::CurrentVersion - 2);
+    QCOMPARE(storedSchema(db), changed);
+    QVERIFY(changed != before);
+    QCOMPARE(SettingsStore(db).value("店铺名称"), QStringLiteral("老店"));
+    QCOMPARE(db.scalar(QStringLiteral("SELECT 商品名称 FROM 商品信息")).toString(), QStringLiteral("可乐"));
+    // Opening the file says it cannot be used and leaves it as it is.
+    Database other;
+    QCOMPARE(other.open(shop.dir()), Database::OpenStatus::CannotOpen);
+    QVERIFY(other.openError().contains(QStringLiteral("无法使用数据库文件")));
+    QCOMPARE(Schema::version(db), Schema::CurrentVersion - 2);
+    QCOMPARE(storedSchema(db), changed);
 }
 
 void TestStore::openRefusesForeignFiles()

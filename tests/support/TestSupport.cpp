@@ -1,5 +1,7 @@
 #include "support/TestSupport.h"
 
+#include "store/Schema.h"
+
 #include <stdexcept>
 
 namespace merxa::test {
@@ -10,6 +12,19 @@ TempShop::TempShop()
     if (!m_dir.isValid())
         throw std::runtime_error("no temporary folder");
     reopen();
+}
+
+TempShop::TempShop(int schemaVersion)
+    : TempShop()
+{
+    // Replace the new file's tables by those of the older version.
+    Transaction tx(*m_db);
+    const QList<QVariantMap> objects = m_db->rows(
+        QStringLiteral("SELECT name FROM sqlite_master WHERE type='table' AND name NOT LIKE 'sqlite_%'"));
+    for (const QVariantMap& o : objects)
+        m_db->exec(QStringLiteral("DROP TABLE \"%1\"").arg(o.value(QStringLiteral("name")).toString()));
+    Schema::createAt(*m_db, schemaVersion);
+    tx.commit();
 }
 
 void TempShop::reopen()

@@ -12,6 +12,9 @@ namespace merxa::test {
 class TempShop {
 public:
     TempShop();
+    // A pos.mdb as the given older version wrote it, built from the schema
+    // table and left at that version (reopen() upgrades it).
+    explicit TempShop(int schemaVersion);
     Database& db() { return *m_db; }
     QString dir() const { return m_dir.path(); }
     // Closes and opens the database again (to check what was stored).
