@@ -2,6 +2,7 @@
 // rows, a query, a click on the root category, and peak memory.
 //   bench_goodspanel [--data-dir DIR] [--goods N]
 // The data folder is filled by the shop generator when it holds fewer goods.
+#include "BenchSupport.h"
 #include "ShopGenerator.h"
 
 #include "masterdata/GoodsPanel.h"
@@ -21,18 +22,9 @@
 #include <QTreeWidget>
 #include <cstdio>
 
-namespace {
+using merxa::bench::statusKb;
 
-long statusKb(const char* field)
-{
-    QFile f(QStringLiteral("/proc/self/status"));
-    if (!f.open(QIODevice::ReadOnly))
-        return -1;
-    for (const QByteArray& line : f.readAll().split('\n'))
-        if (line.startsWith(field))
-            return line.mid(qstrlen(field)).trimmed().split(' ').first().toLong();
-    return -1;
-}
+namespace {
 
 double settle(QElapsedTimer& t)
 {
@@ -49,10 +41,8 @@ int main(int argc, char* argv[])
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     QCommandLineParser p;
-    QCommandLineOption dir(QStringLiteral("data-dir"), QStringLiteral("data folder"), QStringLiteral("DIR"),
-                           QDir::tempPath() + QStringLiteral("/merxa-bench-shop"));
-    QCommandLineOption goods(QStringLiteral("goods"), QStringLiteral("number of goods"), QStringLiteral("N"),
-                             QStringLiteral("300000"));
+    const merxa::bench::ShopOptions shop;
+    const QCommandLineOption &dir = shop.dir, &goods = shop.goods;
     p.addOptions({dir, goods});
     p.process(app);
 

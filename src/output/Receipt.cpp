@@ -1,5 +1,6 @@
 #include "output/Receipt.h"
 
+#include "frontdesk/RetailSale.h"
 #include "output/DailyMail.h"
 #include "store/Format.h"
 
@@ -79,6 +80,24 @@ ReceiptShop ReceiptShop::fromSettings(const QVariantMap& settings)
     shop.printer = settings.value(QStringLiteral("小票打印机名称")).toString();
     shop.paperMm = toNumber(settings.value(QStringLiteral("小票纸宽"))) == 58 ? 58 : 80;
     return shop;
+}
+
+Receipt receiptOfSale(const ReceiptSnapshot& posted)
+{
+    Receipt r;
+    r.number = posted.number;
+    for (const DocumentLine& l : posted.lines)
+        r.items << ReceiptItem{l.code, l.name, l.quantity, l.amount};
+    r.totalQuantity = posted.totalQuantity;
+    r.total = posted.figures.total;
+    r.discount = posted.figures.discount;
+    r.due = posted.figures.due;
+    r.paid = posted.figures.paid;
+    r.change = posted.change;
+    r.cashier = posted.operatorName;
+    r.time = QDateTime(QDate::fromString(posted.date.left(10), QStringLiteral("yyyy-MM-dd")),
+                       QTime::fromString(posted.time, QStringLiteral("HH:mm:ss")));
+    return r;
 }
 
 QStringList receiptLines(const Receipt& r)

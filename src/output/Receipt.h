@@ -61,6 +61,11 @@ struct DeliveryNote {
     QString shopName, shopPhone;
 };
 
+struct ReceiptSnapshot;
+
+// The receipt of a sale or return the till has just posted.
+Receipt receiptOfSale(const ReceiptSnapshot& posted);
+
 // The receipt's text lines in print order; an item line separates code,
 // quantity and amount by tabs. The line figures print as "0.00", the
 // settlement figures as plain numbers (125.5, 110).

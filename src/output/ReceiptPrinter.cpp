@@ -98,6 +98,11 @@ bool printReceipt(Database& db, Prompt& prompt, Receipt receipt, int paperMm)
         linesWithShop(receipt, receiptLines), paperMm);
 }
 
+bool printReceipt(Database& db, Prompt& prompt, const ReceiptSnapshot& posted, int paperMm)
+{
+    return printReceipt(db, prompt, receiptOfSale(posted), paperMm);
+}
+
 bool printDeliveryNote(Database& db, Prompt& prompt, DeliveryNote note, int paperMm)
 {
     return printOut(

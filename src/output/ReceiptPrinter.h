@@ -17,6 +17,8 @@ class Prompt;
 // and phone from the settings. paperMm 58 or 80; 0 takes the shop's setting
 // (80 when it has none). True when the job went to the printer.
 bool printReceipt(Database& db, Prompt& prompt, Receipt receipt, int paperMm = 0);
+// The same for the snapshot the till's posting returns (RetailSale::post).
+bool printReceipt(Database& db, Prompt& prompt, const ReceiptSnapshot& posted, int paperMm = 0);
 
 // The same for the delivery note of a delivery sale.
 bool printDeliveryNote(Database& db, Prompt& prompt, DeliveryNote note, int paperMm = 0);

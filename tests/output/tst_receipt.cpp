@@ -2,6 +2,11 @@
 // the ESC/POS bytes and the page painted for a queue with a driver.
 #include "output/Receipt.h"
 #include "ReceiptFixture.h"
+#include "core/Session.h"
+#include "frontdesk/RetailSale.h"
+#include "support/ScriptedPrompt.h"
+#include "support/ShopData.h"
+#include "support/TestSupport.h"
 
 #include <QPageLayout>
 #include <QPageSize>
@@ -29,6 +34,7 @@ class TestReceipt : public QObject {
 private Q_SLOTS:
     void receiptLinesInOrder();
     void deliveryNoteLinesInOrder();
+    void receiptOfAPostedSale();
     void fitToPaper_data();
     void fitToPaper();
     void escPosDocumentAndDrawerPulse();
@@ -90,6 +96,34 @@ void TestReceipt::deliveryNoteLinesInOrder()
         QStringLiteral("时间：     2026-12-13 18:00:00"), QStringLiteral("服务电话： 88886666"), QString(),
         QStringLiteral("    谢谢惠顾，欢迎再次光临！")};
     QCOMPARE(deliveryNoteLines(n), expected);
+}
+
+void TestReceipt::receiptOfAPostedSale()
+{
+    test::TempShop shop;
+    Session session;
+    session.currentUser = QStringLiteral("张三");
+    test::addGoods(shop.db(), QStringLiteral("6901"), 12.5, QStringLiteral("矿泉水"));
+    test::setStock(shop.db(), QStringLiteral("6901"), 10, 100, 10);
+    RetailSale sale(shop.db(), session);
+    sale.open(QStringLiteral("零售"));
+    test::ScriptedPrompt p;
+    sale.enterGoods(p, QStringLiteral("6901"));
+    sale.enterGoods(p, QStringLiteral("6901"));
+    Settlement figures = sale.beginSettlement(p).figures;
+    figures.paid = 30;
+    const RetailSale::PostOutcome posted = sale.post(p, figures);
+    QCOMPARE(posted.status, RetailSale::PostOutcome::Posted);
+
+    const QStringList lines = receiptLines(receiptOfSale(posted.receipt));
+    QCOMPARE(lines.size(), 20);
+    QCOMPARE(lines.mid(2, 1), QStringList{QStringLiteral("单号：LSD00000001")});
+    QCOMPARE(lines.mid(6, 2), (QStringList{QStringLiteral("矿泉水"), QStringLiteral("6901\t2.00\t25.00")}));
+    QCOMPARE(lines.mid(9, 7), (QStringList{QStringLiteral("数量：2.00"), QStringLiteral("合计金额：25"),
+                                           QStringLiteral("优惠金额：0"), QStringLiteral("应收金额：25"),
+                                           QStringLiteral("付款金额：30"), QStringLiteral("找回金额: 5"),
+                                           QStringLiteral("收银员：张三")}));
+    QCOMPARE(lines[16], QStringLiteral("时间：") + posted.receipt.date + u' ' + posted.receipt.time);
 }
 
 void TestReceipt::fitToPaper_data()

@@ -1,0 +1,131 @@
+// A till process posting sales and returns is killed (SIGKILL) at random
+// moments, many times. After every kill the database must be intact, every
+// stored document whole (its header and all its lines, or nothing), and 库存
+// what the stored documents add up to.
+#include "TillPosting.h"
+
+#include "store/Database.h"
+#include "store/Format.h"
+#include "support/ShopData.h"
+#include "support/TestSupport.h"
+
+#include <QElapsedTimer>
+#include <QHash>
+#include <QProcess>
+#include <QRandomGenerator>
+#include <QThread>
+#include <QtTest>
+
+using namespace merxa;
+using namespace merxa::test;
+
+class TestKilledPosting : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void killedAtRandomMomentsLosesNothing();
+};
+
+namespace {
+
+// Whatever is wrong with the stored data; empty when all is well.
+QStringList faults(Database& db, int* documents)
+{
+    QStringList out;
+    const QString check = db.scalar(QStringLiteral("PRAGMA integrity_check")).toString();
+    if (check != QStringLiteral("ok"))
+        out << QStringLiteral("integrity_check: ") + check;
+    if (const int orphans = db.scalar(QStringLiteral("SELECT COUNT(*) FROM 零售单明细 WHERE 单号 NOT IN "
+                                                     "(SELECT 单号 FROM 零售单)"))
+                                .toInt())
+        out << QStringLiteral("%1 lines without a header").arg(orphans);
+
+    // Every document as the poster made it; the stock it moved.
+    QHash<QString, double> moved;
+    *documents = 0;
+    for (const QVariantMap& h : db.rows(QStringLiteral("SELECT 单号, 类别, 挂单, 合计数量 FROM 零售单 ORDER BY 单号"))) {
+        ++*documents;
+        const QString no = h.value(QStringLiteral("单号")).toString();
+        const bool isReturn = h.value(QStringLiteral("类别")).toString() == QStringLiteral("零售退货");
+        const int n = postingSequence(no);
+        const QList<QVariantMap> lines =
+            db.rows(QStringLiteral("SELECT 商品编号, 数量, 成本价 FROM 零售单明细 WHERE 单号=? ORDER BY rowid"), {no});
+        if (lines.size() != postingLineCount(n) || h.value(QStringLiteral("挂单")).toString() != QStringLiteral("N")) {
+            out << QStringLiteral("%1: %2 lines, %3 expected").arg(no).arg(lines.size()).arg(postingLineCount(n));
+            continue;
+        }
+        double total = 0;
+        for (int i = 0; i < lines.size(); ++i) {
+            const QString code = lines[i].value(QStringLiteral("商品编号")).toString();
+            const double q = lines[i].value(QStringLiteral("数量")).toDouble();
+            if (code != postingLineCode(n, i) || q != postingLineQuantity(n, i)
+                || lines[i].value(QStringLiteral("成本价")).toDouble() != kPostingCost)
+                out << QStringLiteral("%1 line %2: %3 × %4").arg(no).arg(i).arg(code).arg(q);
+            moved[code] += isReturn ? q : -q;
+            total += q;
+        }
+        if (h.value(QStringLiteral("合计数量")).toDouble() != total)
+            out << QStringLiteral("%1: 合计数量 %2, lines %3").arg(no, h.value(QStringLiteral("合计数量")).toString()).arg(total);
+    }
+
+    // 库存 is the opening stock plus the replay of the stored documents.
+    for (int g = 0; g < kPostingGoods; ++g) {
+        const QString code = postingCode(g);
+        const StockRow s = stock(db, code);
+        const double quantity = kPostingStock + moved.value(code);
+        if (!s.exists || s.quantity != quantity || s.value != quantity * kPostingCost || s.cost != kPostingCost)
+            out << QStringLiteral("库存 %1: %2 / %3 / %4, replay %5 / %6 / %7")
+                       .arg(code)
+                       .arg(s.quantity)
+                       .arg(s.value)
+                       .arg(s.cost)
+                       .arg(quantity)
+                       .arg(quantity * kPostingCost)
+                       .arg(kPostingCost);
+    }
+    return out;
+}
+
+} // namespace
+
+void TestKilledPosting::killedAtRandomMomentsLosesNothing()
+{
+    const QString poster = qEnvironmentVariable("MERXA_TILL_POSTER");
+    QVERIFY2(QFileInfo::exists(poster), "the posting helper is not built");
+    TempShop shop;
+    for (int g = 0; g < kPostingGoods; ++g) {
+        addGoods(shop.db(), postingCode(g), 12.5);
+        setStock(shop.db(), postingCode(g), kPostingStock, kPostingStock * kPostingCost, kPostingCost);
+    }
+
+    // Up to 40 kills, stopping early after two minutes on a slow machine.
+    QRandomGenerator rng(QRandomGenerator::global()->generate());
+    QElapsedTimer clock;
+    clock.start();
+    int kills = 0, documents = 0, previous = 0, grew = 0;
+    while (kills < 40 && clock.elapsed() < 120000) {
+        QProcess p;
+        p.start(poster, {shop.dir()});
+        QVERIFY2(p.waitForStarted(30000), qPrintable(p.errorString()));
+        while (!p.canReadLine() && p.state() == QProcess::Running)
+            p.waitForReadyRead(30000);
+        QCOMPARE(p.readLine().trimmed(), QByteArray("ready"));
+        // A random moment after opening: before, between or inside postings.
+        QThread::msleep(rng.bounded(250));
+        QCOMPARE(p.state(), QProcess::Running); // it did not stop on its own
+        p.kill();
+        QVERIFY(p.waitForFinished(30000));
+        ++kills;
+
+        shop.reopen();
+        const QStringList found = faults(shop.db(), &documents);
+        QVERIFY2(found.isEmpty(), qPrintable(QStringLiteral("after kill %1:\n").arg(kills) + found.join(u'\n')));
+        grew += documents > previous;
+        previous = documents;
+    }
+    qInfo("%d kills, %d documents stored", kills, documents);
+    QVERIFY(kills >= 5);
+    QVERIFY2(grew >= kills / 3, "the helper hardly posted anything between the kills");
+}
+
+QTEST_MAIN(TestKilledPosting)
+#include "tst_killedposting.moc"
