@@ -33,25 +33,6 @@ W* place(MainWindow& main, int number, W* content)
     return content;
 }
 
-// What the receipt prints of a posted retail sale or return.
-Receipt receiptOf(const ReceiptSnapshot& sale)
-{
-    Receipt r;
-    r.number = sale.number;
-    for (const DocumentLine& l : sale.lines)
-        r.items.append({l.code, l.name, l.quantity, l.amount});
-    r.totalQuantity = sale.totalQuantity;
-    r.total = sale.figures.total;
-    r.discount = sale.figures.discount;
-    r.due = sale.figures.due;
-    r.paid = sale.figures.paid;
-    r.change = sale.change;
-    r.cashier = sale.operatorName;
-    r.time = QDateTime(QDate::fromString(sale.date, QStringLiteral("yyyy-MM-dd")),
-                       QTime::fromString(sale.time, QStringLiteral("HH:mm:ss")));
-    return r;
-}
-
 } // namespace
 
 void wireSubsystems(MainWindow& main, Database& db, Session& session)
@@ -122,9 +103,7 @@ void wireSubsystems(MainWindow& main, Database& db, Session& session)
     till->stockChanged = [goods] { goods->LoadShangPinXiaoShou(); };
     // The receipt prints after the commit from the posted sale's snapshot;
     // F9 opens the drawer through the same receipt printer.
-    till->printReceipt = [&main, &db](const ReceiptSnapshot& sale) {
-        printReceipt(db, main.prompt(), receiptOf(sale));
-    };
+    till->printReceipt = [&main, &db](const ReceiptSnapshot& sale) { printReceipt(db, main.prompt(), sale); };
     till->openDrawer = [&main, &db] { openCashDrawer(db, main.prompt()); };
 }
 
