@@ -1,11 +1,14 @@
 #include "app/Subsystems.h"
 
+#include "core/Session.h"
+#include "frontdesk/RetailScreen.h"
 #include "masterdata/CategoryTree.h"
 #include "masterdata/CategoryWindow.h"
 #include "masterdata/GoodsPanel.h"
 #include "masterdata/MasterListScreens.h"
 #include "members/MemberWidgets.h"
 #include "output/DailyMail.h"
+#include "output/ReceiptPrinter.h"
 #include "shell/MainWindow.h"
 #include "shell/SettingsDialog.h"
 #include "shell/UserWindows.h"
@@ -13,6 +16,8 @@
 #include "ui/FileChooser.h"
 #include "ui/Panel.h"
 #include "ui/RecordPanel.h"
+
+#include <QPushButton>
 
 #include <QVBoxLayout>
 
@@ -33,7 +38,7 @@ W* place(MainWindow& main, int number, W* content)
 
 } // namespace
 
-void wireSubsystems(MainWindow& main, Database& db, [[maybe_unused]] Session& session)
+void wireSubsystems(MainWindow& main, Database& db, Session& session)
 {
     // Master data: goods (1), suppliers (17), customers (18), employees (19).
     Prompt& prompt = main.prompt();
@@ -87,6 +92,31 @@ void wireSubsystems(MainWindow& main, Database& db, [[maybe_unused]] Session& se
         load();
         memberPanel->load();
     };
+
+    // The till (panel 5): the retail sale and the retail return. The menu
+    // entries S11 and S13 set the document kind, then the loader opens the
+    // till for it. The function-key buttons the main window made move into
+    // the till's own layout.
+    Panel* tillPanel = main.panel(5);
+    QMap<int, QPushButton*> tillButtons;
+    for (int i = 1; i <= 15; ++i)
+        if (QPushButton* b = main.tillButton(5, i))
+            tillButtons.insert(i, b);
+    auto* till = new RetailScreen(db, session, main.prompt(), tillButtons);
+    delete tillPanel->body()->layout();
+    place(main, 5, till);
+    main.setPanelLoader(5, [till, &session] { till->open(session.documentKind()); });
+    till->pickMember = [&main, &db] { return MemberPicker::pick(db, main.prompt(), &main); };
+    till->addMember = [&main, &db, &session] { return MemberForm::addMember(db, session, main.prompt(), &main); };
+    till->addCustomer = [&main, &db, &session] {
+        return addMasterRecord(MasterList::Customers, db, main.prompt(), &main);
+    };
+    // A posting moved stock: the goods list shows it.
+    till->stockChanged = [goods] { goods->LoadShangPinXiaoShou(); };
+    // The receipt prints after the commit from the posted sale's snapshot;
+    // F9 opens the drawer through the same receipt printer.
+    till->printReceipt = [&main, &db](const ReceiptSnapshot& sale) { printReceipt(db, main.prompt(), sale); };
+    till->openDrawer = [&main, &db] { openCashDrawer(db, main.prompt()); };
 }
 
 } // namespace merxa

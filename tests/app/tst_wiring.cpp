@@ -1,6 +1,7 @@
 // The main window as the program wires it: the entries reach the panels and
 // windows of the subsystems.
 #include "app/Subsystems.h"
+#include "frontdesk/RetailScreen.h"
 #include "shell/Login.h"
 #include "shell/MainWindow.h"
 #include "core/Session.h"
@@ -11,6 +12,9 @@
 #include "ui/Panel.h"
 
 #include <QDialog>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTimer>
 #include <QtTest>
 
 using namespace merxa;
@@ -19,6 +23,7 @@ class TestWiring : public QObject {
     Q_OBJECT
 private Q_SLOTS:
     void entriesReachTheSubsystems();
+    void tillIsWiredIntoPanel5();
 };
 
 // The rows of the list named objectName inside a panel.
@@ -77,6 +82,38 @@ void TestWiring::entriesReachTheSubsystems()
     QCOMPARE(picture, QStringLiteral("frmTaoBaoPic"));
     QVERIFY(!prompt.shown.contains("该功能尚未提供。"));
     QVERIFY(bool(main.sendDailyMail));
+}
+
+void TestWiring::tillIsWiredIntoPanel5()
+{
+    test::TempShop shop;
+    Database& db = shop.db();
+    test::ScriptedPrompt prompt;
+    QVERIFY(FirstAdmin::create(db, prompt, "老板", "boss", "boss"));
+    Session session;
+    session.loginName = session.currentUser = "老板";
+    MainWindow main(db, session, &prompt);
+    wireSubsystems(main, db, session);
+    main.load();
+
+    auto* till = main.panel(5)->findChild<RetailScreen*>();
+    QVERIFY(till);
+    // The buttons the function keys press are the till's own.
+    for (int i : {2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12})
+        QCOMPARE(main.tillButton(5, i), till->button(i));
+    QVERIFY(till->printReceipt && till->openDrawer && till->pickMember && till->addMember && till->addCustomer
+            && till->stockChanged);
+
+    main.runEntry("S11");
+    QCOMPARE(main.currentPanel(), main.panel(5));
+    QCOMPARE(main.panel(5)->caption(), QStringLiteral("前台零售"));
+    QCOMPARE(session.documentKind(), QStringLiteral("零售"));
+    QCOMPARE(till->findChild<QLineEdit*>("Text1_0")->text(), QStringLiteral("LSD00000001"));
+    main.runEntry("S13");
+    QCOMPARE(main.panel(5)->caption(), QStringLiteral("零售退货"));
+    QCOMPARE(session.documentKind(), QStringLiteral("零售退货"));
+    QCOMPARE(till->findChild<QLineEdit*>("Text1_0")->text(), QStringLiteral("LSTD00000001"));
+    QVERIFY(prompt.shown.isEmpty() || !prompt.shown.contains("该功能尚未提供。"));
 }
 
 QTEST_MAIN(TestWiring)

@@ -1,0 +1,119 @@
+#include "frontdesk/HeldDocumentPicker.h"
+
+#include "core/ListModel.h"
+#include "frontdesk/DialogParts.h"
+#include "ui/ErrorReport.h"
+#include "ui/ListView.h"
+
+#include <QHBoxLayout>
+#include <QPushButton>
+#include <QVBoxLayout>
+#include <stdexcept>
+
+namespace merxa {
+
+namespace HeldPickers {
+
+const QList<HeldPickerKind>& all()
+{
+    static const QList<HeldPickerKind> list{
+        {QStringLiteral("frmOut14"), QStringLiteral("零售单"), QStringLiteral("零售单明细"),
+         {QStringLiteral("零售"), QStringLiteral("零售退货")}},
+        {QStringLiteral("frmPS14"), QStringLiteral("配送单"), QStringLiteral("配送单明细"), {QStringLiteral("配送")}},
+        {QStringLiteral("frmIn14"), QStringLiteral("采购单"), QStringLiteral("采购单明细"),
+         {QStringLiteral("采购入库"), QStringLiteral("入库退货")}},
+        {QStringLiteral("frmPFQD"), QStringLiteral("批发单"), QStringLiteral("批发单明细"),
+         {QStringLiteral("批发销售"), QStringLiteral("批发退货")}},
+    };
+    return list;
+}
+
+const HeldPickerKind& forKind(const QString& documentKind)
+{
+    for (const HeldPickerKind& k : all())
+        if (k.kinds.contains(documentKind))
+            return k;
+    throw std::out_of_range("no held-document picker for this kind");
+}
+
+} // namespace HeldPickers
+
+HeldDocumentPicker::HeldDocumentPicker(const HeldPickerKind& kind, HeldSource source, QWidget* parent)
+    : QDialog(parent)
+    , m_source(std::move(source))
+    , m_model(new ListModel(this))
+{
+    setObjectName(kind.objectName);
+    setWindowTitle(QStringLiteral("单据选择"));
+    setWindowFlag(Qt::WindowContextHelpButtonHint, false);
+
+    m_model->setColumns({{QStringLiteral("单据编号"), 200}, {QStringLiteral("供应商"), 160}});
+    m_view = new ListView(this);
+    m_view->setObjectName(QStringLiteral("ListView1"));
+    m_view->setSelectionMode(QAbstractItemView::SingleSelection);
+    m_view->setListModel(m_model);
+
+    auto* choose = new QPushButton(QStringLiteral("选择 Enter"), this);
+    choose->setObjectName(QStringLiteral("Command1"));
+    auto* remove = new QPushButton(QStringLiteral("删除 F4"), this);
+    remove->setObjectName(QStringLiteral("Command2"));
+    auto* close = new QPushButton(QStringLiteral("关闭 ESC"), this);
+    close->setObjectName(QStringLiteral("Command3"));
+    for (QPushButton* b : {choose, remove, close}) {
+        b->setAutoDefault(false);
+        b->setMinimumHeight(32);
+    }
+    connect(choose, &QPushButton::clicked, this, &HeldDocumentPicker::choose);
+    connect(remove, &QPushButton::clicked, this, &HeldDocumentPicker::deleteSelected);
+    connect(close, &QPushButton::clicked, this, &QDialog::reject);
+    connect(m_view, &QAbstractItemView::doubleClicked, this, &HeldDocumentPicker::choose);
+
+    auto* buttons = new QHBoxLayout;
+    buttons->addWidget(choose);
+    buttons->addWidget(remove);
+    buttons->addWidget(close);
+    auto* lay = new QVBoxLayout(this);
+    lay->addWidget(m_view, 1);
+    lay->addLayout(buttons);
+    resize(440, 360);
+
+    new DialogKeys(this, {{Qt::Key_Return, choose}, {Qt::Key_F4, remove}, {Qt::Key_Escape, close}});
+    fill();
+    m_view->setFocus();
+}
+
+void HeldDocumentPicker::fill()
+{
+    QVector<ListRow> rows;
+    guarded(this, [&] {
+        if (m_source.numbers)
+            for (const QString& n : m_source.numbers())
+                rows.append({n.trimmed(), QString()});
+    });
+    m_model->setRows(rows);
+    m_view->selectFirstRow();
+}
+
+void HeldDocumentPicker::choose()
+{
+    const int row = m_view->currentRowIndex();
+    if (row < 0 || row >= m_model->rowCount())
+        return;
+    m_sNum = m_model->cell(row, 0);
+    accept();
+}
+
+void HeldDocumentPicker::deleteSelected()
+{
+    const int row = m_view->currentRowIndex();
+    if (row < 0 || row >= m_model->rowCount())
+        return;
+    bool removed = false;
+    guarded(this, [&] { removed = m_source.remove && m_source.remove(m_model->cell(row, 0)); });
+    if (!removed)
+        return;
+    m_model->removeRowAt(row);
+    m_view->selectRow(qMin(row, m_model->rowCount() - 1));
+}
+
+} // namespace merxa
