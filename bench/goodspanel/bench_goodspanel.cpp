@@ -6,6 +6,7 @@
 #include "ShopGenerator.h"
 
 #include "masterdata/GoodsPanel.h"
+#include "ui/FileDialogChooser.h"
 #include "ui/MessageBoxPrompt.h"
 #include "store/Database.h"
 #include "core/ListModel.h"
@@ -66,7 +67,8 @@ int main(int argc, char* argv[])
     merxa::MessageBoxPrompt prompt;
     QElapsedTimer t;
     t.start();
-    merxa::GoodsPanel panel(db, prompt, {});
+    merxa::FileDialogChooser files;
+    merxa::GoodsPanel panel(db, prompt, files);
     panel.resize(1280, 720);
     panel.show();
     panel.LoadShangPinXiaoShou();

@@ -13,7 +13,6 @@
 #include "shell/SettingsDialog.h"
 #include "shell/UserWindows.h"
 #include "tools/PictureEditorWindow.h"
-#include "ui/FileChooser.h"
 #include "ui/Panel.h"
 #include "ui/RecordPanel.h"
 
@@ -42,7 +41,7 @@ void wireSubsystems(MainWindow& main, Database& db, Session& session)
 {
     // Master data: goods (1), suppliers (17), customers (18), employees (19).
     Prompt& prompt = main.prompt();
-    auto* goods = place(main, 1, new GoodsPanel(db, prompt, systemFileChooser()));
+    auto* goods = place(main, 1, new GoodsPanel(db, prompt, main.fileChooser()));
     // LoadProvider, LoadCustomer, LoadWorker: each panel's load().
     auto* suppliers = place(main, 17, makeMasterListPanel(MasterList::Suppliers, db, prompt));
     auto* customers = place(main, 18, makeMasterListPanel(MasterList::Customers, db, prompt));

@@ -48,12 +48,12 @@ QLineEdit* moneyBox(const QString& name, QWidget* parent)
 }
 } // namespace
 
-GoodsForm::GoodsForm(Database& db, Prompt& prompt, FileChooser files, FormMode mode, const ListRow* line,
+GoodsForm::GoodsForm(Database& db, Prompt& prompt, FileChooser& files, FormMode mode, const ListRow* line,
                      QWidget* parent)
     : QDialog(parent)
     , m_db(db)
     , m_prompt(prompt)
-    , m_files(std::move(files))
+    , m_files(files)
     , m_mode(mode)
 {
     setObjectName(QStringLiteral("frmGoods1"));
@@ -183,10 +183,9 @@ GoodsForm::GoodsForm(Database& db, Prompt& prompt, FileChooser files, FormMode m
 void GoodsForm::loadPicture()
 {
     // "打开", *.bmp / *.jpg / *.gif, jpg first.
-    const QString path = m_files.open ? m_files.open(this, QStringLiteral("打开"),
-                                                     QStringLiteral("*.bmp (*.bmp);;*.jpg (*.jpg);;*.gif (*.gif)"),
-                                                     QStringLiteral("*.jpg (*.jpg)"))
-                                      : QString();
+    const QString path = m_files.openFile(QStringLiteral("打开"), QString(),
+                                          QStringLiteral("*.bmp (*.bmp);;*.jpg (*.jpg);;*.gif (*.gif)"),
+                                          QStringLiteral("*.jpg (*.jpg)"));
     if (path.isEmpty())
         return;
     m_picture->clearPicture();

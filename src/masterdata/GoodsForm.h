@@ -3,7 +3,7 @@
 // one of the selected list line; exec() returns Accepted after a save.
 #include "core/ListModel.h"
 #include "masterdata/MasterLists.h"
-#include "ui/FileChooser.h"
+#include "core/FileChooser.h"
 #include "ui/RecordScreen.h"
 
 #include <QDialog>
@@ -25,7 +25,7 @@ class GoodsForm : public QDialog {
 public:
     // line: the selected line of the goods list (read in modify mode).
     // files asks for the picture (载入图片...).
-    GoodsForm(Database& db, Prompt& prompt, FileChooser files, FormMode mode, const ListRow* line,
+    GoodsForm(Database& db, Prompt& prompt, FileChooser& files, FormMode mode, const ListRow* line,
               QWidget* parent = nullptr);
 
     bool isModify() const { return m_mode == FormMode::Modify; }
@@ -51,7 +51,7 @@ private:
 
     Database& m_db;
     Prompt& m_prompt;
-    FileChooser m_files;
+    FileChooser& m_files;
     FormMode m_mode;
     QString m_pictureFolder;
     QString m_loadedCode;

@@ -16,11 +16,11 @@
 
 namespace merxa {
 
-GoodsPanel::GoodsPanel(Database& db, Prompt& prompt, FileChooser files, QWidget* parent)
+GoodsPanel::GoodsPanel(Database& db, Prompt& prompt, FileChooser& files, QWidget* parent)
     : QWidget(parent)
     , m_db(db)
     , m_prompt(prompt)
-    , m_files(std::move(files))
+    , m_files(files)
 {
     setObjectName(QStringLiteral("GoodsPanel"));
     m_browser = new GoodsBrowser(db,

@@ -2,7 +2,7 @@
 // The goods work panel: category tree, query line, goods list and the
 // buttons 添加, 修改, 删除, Excel 输出, 打印, 查看或修改商品分类.
 #include "core/ListQuery.h"
-#include "ui/FileChooser.h"
+#include "core/FileChooser.h"
 
 #include <QWidget>
 
@@ -20,7 +20,7 @@ class GoodsPanel : public QWidget {
     Q_OBJECT
 public:
     // prompt and files: how the panel and its forms ask the user.
-    GoodsPanel(Database& db, Prompt& prompt, FileChooser files, QWidget* parent = nullptr);
+    GoodsPanel(Database& db, Prompt& prompt, FileChooser& files, QWidget* parent = nullptr);
 
     // Fills the goods list with every goods row under the stored query
     // condition sCon2, first line selected.
@@ -40,7 +40,7 @@ private:
 
     Database& m_db;
     Prompt& m_prompt;
-    FileChooser m_files;
+    FileChooser& m_files;
     GoodsBrowser* m_browser;
 };
 

@@ -1,6 +1,7 @@
 #include "masterdata/MasterListScreens.h"
 
 #include "output/ListOutput.h"
+#include "ui/FileDialogChooser.h"
 #include "ui/RecordForm.h"
 #include "ui/RecordPanel.h"
 
@@ -65,22 +66,25 @@ const RecordScreen& masterListScreen(MasterList list)
     return screens.at(int(list));
 }
 
-ListOutputs systemListOutputs(Database& db)
+ListOutputs systemListOutputs(Database& db, Prompt& prompt)
 {
-    return {[](QWidget* parent, ListView* view) { exportListInteractive(parent, view); },
-            [&db](QWidget* parent, ListView* view, const QString& title) {
-                printListInteractive(parent, db, view, title);
+    return {[&prompt](QWidget* parent, ListView* view) {
+                FileDialogChooser files(parent);
+                exportListInteractive(parent, prompt, files, view);
+            },
+            [&db, &prompt](QWidget*, ListView* view, const QString& title) {
+                printListInteractive(prompt, db, view, title);
             }};
 }
 
 RecordPanel* makeMasterListPanel(MasterList list, Database& db, Prompt& prompt, QWidget* parent)
 {
-    return new RecordPanel(masterList(list), masterListScreen(list), db, prompt, systemListOutputs(db), parent);
+    return new RecordPanel(masterList(list), masterListScreen(list), db, prompt, systemListOutputs(db, prompt), parent);
 }
 
 void openMasterListWindow(MasterList list, Database& db, Prompt& prompt, QWidget* parent)
 {
-    RecordWindow w(masterList(list), masterListScreen(list), db, prompt, systemListOutputs(db), parent);
+    RecordWindow w(masterList(list), masterListScreen(list), db, prompt, systemListOutputs(db, prompt), parent);
     w.exec();
 }
 

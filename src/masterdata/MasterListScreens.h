@@ -22,7 +22,7 @@ const RecordScreen& masterListScreen(MasterList list);
 RecordScreen workPanelScreen(int panel, int list, int combo, int text, const char* form, const char* caption);
 
 // The system's list output (打印 on the report printer, Excel 输出).
-ListOutputs systemListOutputs(Database& db);
+ListOutputs systemListOutputs(Database& db, Prompt& prompt);
 
 // A work panel of a list.
 RecordPanel* makeMasterListPanel(MasterList list, Database& db, Prompt& prompt, QWidget* parent = nullptr);

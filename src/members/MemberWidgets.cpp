@@ -352,7 +352,7 @@ QString MemberForm::addMember(Database& db, Session& session, Prompt& prompt, QW
 
 RecordPanel* makeMemberPanel(Database& db, Prompt& prompt, QWidget* parent)
 {
-    return new RecordPanel(members::kind(), memberPanelScreen(), db, prompt, systemListOutputs(db), parent);
+    return new RecordPanel(members::kind(), memberPanelScreen(), db, prompt, systemListOutputs(db, prompt), parent);
 }
 
 // ---------------------------------------------------------------- frmHYInfo

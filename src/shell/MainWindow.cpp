@@ -207,7 +207,7 @@ void MainWindow::bringToFront(int number)
     // is the front page and only greyed.
     if (number != 1) {
         if (const QString right = Rights::missingPanelRight(m_session, number); !right.isEmpty()) {
-            m_prompt->message(Rights::refusal(right));
+            m_prompt.message(Rights::refusal(right));
             return;
         }
     }
@@ -219,7 +219,7 @@ void MainWindow::runEntry(const QString& objectName)
     // Whatever calls an entry (menu, toolbar button, another screen), the
     // user's rights decide first.
     if (const QString right = Rights::missingRight(m_session, objectName); !right.isEmpty()) {
-        m_prompt->message(Rights::refusal(right));
+        m_prompt.message(Rights::refusal(right));
         return;
     }
     guarded(this, [&] {
@@ -253,7 +253,7 @@ void MainWindow::defaultAction(const QString& name)
     if (name == QLatin1String("mnuSysInit"))
         initialiseDatabase();
     else if (name == QLatin1String("mnuSysPass"))
-        ChangePasswordDialog(m_db, m_session, *m_prompt, this).exec();
+        ChangePasswordDialog(m_db, m_session, m_prompt, this).exec();
     else if (name == QLatin1String("mnuSysBak"))
         backupDatabase();
     else if (name == QLatin1String("mnuSysRestore"))

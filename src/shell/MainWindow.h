@@ -36,8 +36,6 @@ public:
     ~MainWindow() override;
 
     // --- Hooks through which the subsystems are wired in ---
-    // Where messages go: the subsystems' screens are handed this prompt.
-    Prompt& prompt() const { return *m_prompt; }
     // The work panel Panel1_<number>; null for a number that is not used.
     Panel* panel(int number) const;
     // Run by the panel's menu entry and toolbar button before the panel

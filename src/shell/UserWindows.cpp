@@ -146,9 +146,13 @@ const RecordScreen& usersScreen()
     static const RecordScreen screen = [] {
         RecordScreen s = workPanelScreen(25, 33, 25, 25, "frmUser", "用户信息");
         s.objectName = QStringLiteral("UsersPanel25");
-        s.openForm = [](Database& db, Prompt& prompt, const ListRow& line, QWidget* parent) {
-            UserForm form(db, prompt, line.isEmpty() ? UserForm::Mode::Add : UserForm::Mode::Modify, line, parent);
-            return form.exec() == QDialog::Accepted ? form.savedLine() : ListRow();
+        s.editRecord = [](QWidget* parent, Database& db, Prompt& prompt, const QStringList* line, QStringList& saved) {
+            UserForm form(db, prompt, line ? UserForm::Mode::Modify : UserForm::Mode::Add, line ? *line : ListRow(),
+                          parent);
+            if (form.exec() != QDialog::Accepted)
+                return false;
+            saved = form.savedLine();
+            return true;
         };
         return s;
     }();
@@ -157,7 +161,7 @@ const RecordScreen& usersScreen()
 
 RecordPanel* makeUsersPanel(Database& db, Prompt& prompt, QWidget* parent)
 {
-    return new RecordPanel(users::kind(), usersScreen(), db, prompt, systemListOutputs(db), parent);
+    return new RecordPanel(users::kind(), usersScreen(), db, prompt, systemListOutputs(db, prompt), parent);
 }
 
 } // namespace merxa

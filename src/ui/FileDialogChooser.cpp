@@ -5,9 +5,12 @@
 
 namespace merxa {
 
-QString FileDialogChooser::openFile(const QString& title, const QString& folder, const QString& filter)
+QString FileDialogChooser::openFile(const QString& title, const QString& folder, const QString& filter,
+                                    const QString& selectedFilter)
 {
-    return QFileDialog::getOpenFileName(m_parent ? m_parent : QApplication::activeWindow(), title, folder, filter);
+    QString selected = selectedFilter;
+    return QFileDialog::getOpenFileName(m_parent ? m_parent : QApplication::activeWindow(), title, folder, filter,
+                                        selected.isEmpty() ? nullptr : &selected);
 }
 
 QString FileDialogChooser::saveFile(const QString& title, const QString& folder, const QStringList& filters,

@@ -9,7 +9,8 @@ namespace merxa {
 class FileDialogChooser : public FileChooser {
 public:
     explicit FileDialogChooser(QWidget* parent = nullptr) : m_parent(parent) {}
-    QString openFile(const QString& title, const QString& folder, const QString& filter) override;
+    QString openFile(const QString& title, const QString& folder, const QString& filter,
+                     const QString& selectedFilter = {}) override;
     QString saveFile(const QString& title, const QString& folder, const QStringList& filters,
                      QString* selected) override;
 

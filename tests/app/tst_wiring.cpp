@@ -3,6 +3,7 @@
 #include "app/Subsystems.h"
 #include "frontdesk/RetailScreen.h"
 #include "shell/Login.h"
+#include "core/Clock.h"
 #include "shell/MainWindow.h"
 #include "core/Session.h"
 #include "support/ScriptedPrompt.h"
@@ -92,7 +93,8 @@ void TestWiring::tillIsWiredIntoPanel5()
     QVERIFY(FirstAdmin::create(db, prompt, "老板", "boss", "boss"));
     Session session;
     session.loginName = session.currentUser = "老板";
-    MainWindow main(db, session, &prompt);
+    test::ScriptedFileChooser files;
+    MainWindow main(db, session, prompt, files, Clock::system());
     wireSubsystems(main, db, session);
     main.load();
 

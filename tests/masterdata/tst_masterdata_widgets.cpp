@@ -13,7 +13,7 @@
 #include "ui/ListView.h"
 #include "ui/RecordForm.h"
 #include "ui/RecordPanel.h"
-#include "ui/FileChooser.h"
+#include "core/FileChooser.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -36,6 +36,8 @@ using namespace merxa;
 using merxa::test::TempShop;
 
 namespace {
+// Answers every file dialog with no file.
+test::ScriptedFileChooser noFiles;
 
 template <class T>
 T* child(QWidget* w, const char* name)
@@ -90,7 +92,7 @@ void TestMasterdataWidgets::goodsFormEnterOrderAndDefaults()
 {
     TempShop shop;
     test::ScriptedPrompt prompt;
-    GoodsForm form(shop.db(), prompt, {}, FormMode::Add, nullptr);
+    GoodsForm form(shop.db(), prompt, noFiles, FormMode::Add, nullptr);
     form.show();
     QVERIFY(QTest::qWaitForWindowExposed(&form));
     QCOMPARE(form.windowTitle(), QStringLiteral("商品信息"));
@@ -124,13 +126,8 @@ void TestMasterdataWidgets::goodsFormSavesWithPicture()
     QImage img(8, 8, QImage::Format_RGB32);
     img.fill(Qt::green);
     QVERIFY(img.save(source.filePath(QStringLiteral("茶.jpg"))));
-    FileChooser files;
-    QString chosen = source.filePath(QStringLiteral("茶.jpg"));
-    QStringList asked;
-    files.open = [&](QWidget*, const QString& caption, const QString&, const QString& selected) {
-        asked << caption + u' ' + selected;
-        return chosen;
-    };
+    test::ScriptedFileChooser files;
+    files.names << source.filePath(QStringLiteral("茶.jpg"));
 
     test::ScriptedPrompt prompt;
     GoodsForm form(shop.db(), prompt, files, FormMode::Add, nullptr);
@@ -144,7 +141,7 @@ void TestMasterdataWidgets::goodsFormSavesWithPicture()
     child<QLineEdit>(&form, "Text10")->setText(QStringLiteral("3.5"));
     child<QPushButton>(&form, "Command1")->click();
     QVERIFY(child<PictureBox>(&form, "Picture1")->hasPicture());
-    QCOMPARE(asked, QStringList{"打开 *.jpg (*.jpg)"});
+    QCOMPARE(files.opened, QStringList{"打开 *.jpg (*.jpg)"});
     child<QPushButton>(&form, "cmdSave")->click();
     QCOMPARE(prompt.last(), QStringLiteral("新增成功。"));
     QCOMPARE(form.result(), int(QDialog::Accepted));
@@ -162,7 +159,7 @@ void TestMasterdataWidgets::goodsFormSavesWithPicture()
     img.fill(Qt::blue);
     QVERIFY(QDir(source.path()).mkdir(QStringLiteral("other")));
     QVERIFY(img.save(source.filePath(QStringLiteral("other/茶.jpg"))));
-    chosen = source.filePath(QStringLiteral("other/茶.jpg"));
+    files.names << source.filePath(QStringLiteral("other/茶.jpg"));
     GoodsForm second(shop.db(), prompt, files, FormMode::Add, nullptr);
     child<QLineEdit>(&second, "Text1")->setText(QStringLiteral("6902"));
     child<QLineEdit>(&second, "Text2")->setText(QStringLiteral("红茶"));
@@ -175,7 +172,7 @@ void TestMasterdataWidgets::goodsFormSavesWithPicture()
         return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
     };
     QCOMPARE(bytes(pictures.filePath(QStringLiteral("茶.jpg"))), bytes(source.filePath(QStringLiteral("茶.jpg"))));
-    QCOMPARE(bytes(pictures.filePath(QStringLiteral("茶_1.jpg"))), bytes(chosen));
+    QCOMPARE(bytes(pictures.filePath(QStringLiteral("茶_1.jpg"))), bytes(source.filePath(QStringLiteral("other/茶.jpg"))));
 }
 
 void TestMasterdataWidgets::goodsFormCategoryButtonKeepsTheChoice()
@@ -184,7 +181,7 @@ void TestMasterdataWidgets::goodsFormCategoryButtonKeepsTheChoice()
     Database& db = shop.db();
     db.exec("INSERT INTO 商品类别 VALUES ('2_','1_','饮料',3,1), ('3_','1_','食品',3,1)");
     test::ScriptedPrompt prompt;
-    GoodsForm form(db, prompt, {}, FormMode::Add, nullptr);
+    GoodsForm form(db, prompt, noFiles, FormMode::Add, nullptr);
     auto* category = child<QComboBox>(&form, "Text5");
     category->setCurrentText(QStringLiteral("饮料"));
     bool adds = false;
@@ -211,7 +208,7 @@ void TestMasterdataWidgets::goodsPanelQueryFilterAndDelete()
     addGoods(db, "B2", "饮料");
     addGoods(db, "C3", "其他");
     test::ScriptedPrompt prompt;
-    GoodsPanel panel(db, prompt, {});
+    GoodsPanel panel(db, prompt, noFiles);
     panel.LoadFromTable();
     panel.LoadShangPinXiaoShou();
     ListModel* m = panel.listView()->listModel();
@@ -247,7 +244,7 @@ void TestMasterdataWidgets::categoryWindowButtonsAndRename()
     TempShop shop;
     Database& db = shop.db();
     test::ScriptedPrompt prompt;
-    GoodsPanel panel(db, prompt, {});
+    GoodsPanel panel(db, prompt, noFiles);
     panel.LoadFromTable();
     {
         CategoryWindow w(db, prompt);

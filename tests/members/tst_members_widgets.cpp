@@ -3,6 +3,7 @@
 #include "app/Subsystems.h"
 #include "members/MemberWidgets.h"
 #include "shell/Login.h"
+#include "core/Clock.h"
 #include "shell/MainWindow.h"
 #include "ui/Panel.h"
 #include "core/ListModel.h"
@@ -339,7 +340,8 @@ void TestMembersWidgets::mainWindowReachesTheMemberScreens()
     db.insert("会员", {{"会员卡号", "1001"}, {"会员名称", "张三"}});
     Session session;
     session.loginName = session.currentUser = "老板";
-    MainWindow main(db, session, &prompt);
+    test::ScriptedFileChooser files;
+    MainWindow main(db, session, prompt, files, Clock::system());
     wireSubsystems(main, db, session);
     main.load();
 

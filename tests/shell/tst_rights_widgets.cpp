@@ -3,6 +3,7 @@
 // from elsewhere.
 #include "core/Session.h"
 #include "shell/Login.h"
+#include "core/Clock.h"
 #include "shell/MainWindow.h"
 #include "shell/Passwords.h"
 #include "shell/Rights.h"
@@ -33,6 +34,7 @@ private:
     std::unique_ptr<test::TempShop> m_shop;
     std::unique_ptr<Session> m_session;
     std::unique_ptr<test::ScriptedPrompt> m_prompt;
+    test::ScriptedFileChooser m_files;
     std::unique_ptr<MainWindow> m_main;
 };
 
@@ -42,7 +44,7 @@ void TestRightsWidgets::init()
     m_session = std::make_unique<Session>();
     m_prompt = std::make_unique<test::ScriptedPrompt>();
     QVERIFY(FirstAdmin::create(m_shop->db(), *m_prompt, "老板", "boss", "boss"));
-    m_main = std::make_unique<MainWindow>(m_shop->db(), *m_session, m_prompt.get());
+    m_main = std::make_unique<MainWindow>(m_shop->db(), *m_session, *m_prompt, m_files, Clock::system());
 }
 
 void TestRightsWidgets::addUser(const QString& name, const QStringList& granted)

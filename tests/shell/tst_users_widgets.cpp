@@ -2,6 +2,7 @@
 // frmPass, offscreen, with a scripted prompt.
 #include "core/Session.h"
 #include "shell/Login.h"
+#include "core/Clock.h"
 #include "shell/MainWindow.h"
 #include "shell/Passwords.h"
 #include "shell/UserWindows.h"
@@ -232,7 +233,8 @@ void TestUsersWidgets::changePasswordWindow()
 {
     Session session;
     session.loginName = session.currentUser = "收银员";
-    MainWindow main(m_shop->db(), session, m_prompt.get());
+    test::ScriptedFileChooser files;
+    MainWindow main(m_shop->db(), session, *m_prompt, files, Clock::system());
     main.UserQuanXian();
     QVERIFY(!main.menuAction("mnuSysPass")->isEnabled()); // 更改密码 is not his right
 

@@ -60,7 +60,13 @@ public:
     QStringList names;
     QString selectedFilter; // what the save dialog reports as chosen
 
-    QString openFile(const QString&, const QString& folder, const QString&) override { return take(folder); }
+    QStringList opened; // each open dialog's title and the filter chosen at its start
+    QString openFile(const QString& title, const QString& folder, const QString&,
+                     const QString& selectedFilter) override
+    {
+        opened << title + u' ' + selectedFilter;
+        return take(folder);
+    }
     QString saveFile(const QString&, const QString& folder, const QStringList& filters, QString* selected) override
     {
         if (selected)
