@@ -1,5 +1,6 @@
 #include "app/Subsystems.h"
 
+#include "finance/WagePanel.h"
 #include "masterdata/CategoryTree.h"
 #include "masterdata/CategoryWindow.h"
 #include "masterdata/GoodsPanel.h"
@@ -7,6 +8,7 @@
 #include "output/DailyMail.h"
 #include "shell/MainWindow.h"
 #include "shell/SettingsDialog.h"
+#include "stockmon/StockPanel.h"
 #include "ui/Panel.h"
 #include "ui/RecordPanel.h"
 
@@ -42,6 +44,17 @@ void wireSubsystems(MainWindow& main, Database& db, Session& session)
     main.setPanelLoader(17, [suppliers] { suppliers->load(); });
     main.setPanelLoader(18, [customers] { customers->load(); });
     main.setPanelLoader(19, [workers] { workers->load(); });
+
+    // Stock monitoring: the stock list (9), the limit alarm (31), the expiry
+    // list (33): LoadKuCun, LoadKuCunBaoJing(0), LoadKuCunYouXiaoQi.
+    for (const stock::StockPanelDef& def : stock::panels()) {
+        auto* panel = place(main, def.panel, new StockPanel(def, db, systemListOutputs(db)));
+        main.setPanelLoader(def.panel, [panel] { panel->load(); });
+    }
+
+    // Wages (44): LoadGongZi.
+    auto* wages = place(main, 44, new WagePanel(db, prompt, session, systemListOutputs(db)));
+    main.setPanelLoader(44, [wages] { wages->LoadGongZi(); });
 
     main.setMenuAction(QStringLiteral("mnuGoodBrand"),
                        [&main, &db] { openMasterListWindow(MasterList::Brands, db, main.prompt(), &main); });
