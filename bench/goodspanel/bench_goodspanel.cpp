@@ -5,7 +5,7 @@
 #include "ShopGenerator.h"
 
 #include "masterdata/GoodsPanel.h"
-#include "core/Session.h"
+#include "ui/MessageBoxPrompt.h"
 #include "store/Database.h"
 #include "core/ListModel.h"
 #include "ui/ListView.h"
@@ -73,10 +73,10 @@ int main(int argc, char* argv[])
 
     merxa::Database db;
     db.open(p.value(dir));
-    merxa::Session session;
+    merxa::MessageBoxPrompt prompt;
     QElapsedTimer t;
     t.start();
-    merxa::GoodsPanel panel(db, session);
+    merxa::GoodsPanel panel(db, prompt, {});
     panel.resize(1280, 720);
     panel.show();
     panel.LoadShangPinXiaoShou();

@@ -9,6 +9,7 @@
 #include "shell/MainWindow.h"
 #include "shell/SettingsDialog.h"
 #include "stockmon/StockPanel.h"
+#include "ui/FileChooser.h"
 #include "ui/Panel.h"
 #include "ui/RecordPanel.h"
 
@@ -31,12 +32,12 @@ W* place(MainWindow& main, int number, W* content)
 
 } // namespace
 
-void wireSubsystems(MainWindow& main, Database& db, Session& session)
+void wireSubsystems(MainWindow& main, Database& db, [[maybe_unused]] Session& session)
 {
     // Master data: goods (1), suppliers (17), customers (18), employees (19).
-    auto* goods = place(main, 1, new GoodsPanel(db, session));
-    // LoadProvider, LoadCustomer, LoadWorker: each panel's load().
     Prompt& prompt = main.prompt();
+    auto* goods = place(main, 1, new GoodsPanel(db, prompt, systemFileChooser()));
+    // LoadProvider, LoadCustomer, LoadWorker: each panel's load().
     auto* suppliers = place(main, 17, makeMasterListPanel(MasterList::Suppliers, db, prompt));
     auto* customers = place(main, 18, makeMasterListPanel(MasterList::Customers, db, prompt));
     auto* workers = place(main, 19, makeMasterListPanel(MasterList::Employees, db, prompt));
@@ -58,7 +59,7 @@ void wireSubsystems(MainWindow& main, Database& db, Session& session)
 
     main.setMenuAction(QStringLiteral("mnuGoodBrand"),
                        [&main, &db] { openMasterListWindow(MasterList::Brands, db, main.prompt(), &main); });
-    main.setMenuAction(QStringLiteral("S61"), [&main, &db, &session] { CategoryWindow::open(db, session, &main); });
+    main.setMenuAction(QStringLiteral("S61"), [&main, &db] { CategoryWindow::open(db, main.prompt(), &main); });
     main.setMenuAction(QStringLiteral("S62"),
                        [&main, &db] { openMasterListWindow(MasterList::Units, db, main.prompt(), &main); });
 

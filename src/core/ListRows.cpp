@@ -8,11 +8,21 @@
 
 namespace merxa {
 
-QString cellText(const QVariant& v, const QString& format)
+RowBuilder::Format RowBuilder::formatOf(const QString& tag)
 {
-    if (format == QStringLiteral("money"))
+    if (tag == QStringLiteral("money"))
+        return Format::Money;
+    if (tag == QStringLiteral("date"))
+        return Format::Date;
+    return Format::Text;
+}
+
+QString RowBuilder::cellText(const QVariant& v, Format format)
+{
+    switch (format) {
+    case Format::Money:
         return fmtMoney(v);
-    if (format == QStringLiteral("date")) {
+    case Format::Date: {
         if (v.isNull())
             return {};
         if (v.typeId() == QMetaType::QDate || v.typeId() == QMetaType::QDateTime)
@@ -21,15 +31,24 @@ QString cellText(const QVariant& v, const QString& format)
         const QDate d = QDate::fromString(s.left(10), QStringLiteral("yyyy-MM-dd"));
         return d.isValid() ? fmtDate(d) : s;
     }
+    case Format::Text:
+        break;
+    }
     return v.toString().trimmed();
+}
+
+QString cellText(const QVariant& v, const QString& format)
+{
+    return RowBuilder::cellText(v, RowBuilder::formatOf(format));
 }
 
 RowBuilder::RowBuilder(const QVector<ListColumn>& columns, const QSqlRecord& record)
 {
     m_index.reserve(columns.size());
+    m_format.reserve(columns.size());
     for (const ListColumn& c : columns) {
         m_index << record.indexOf(c.source());
-        m_format << c.tag;
+        m_format << formatOf(c.tag);
     }
 }
 

@@ -25,9 +25,13 @@ public:
     RowBuilder(const QVector<ListColumn>& columns, const QSqlRecord& record);
     ListRow row(const QSqlQuery& q) const;
 
+    enum class Format { Text, Money, Date };
+    static Format formatOf(const QString& tag);
+    static QString cellText(const QVariant& value, Format format);
+
 private:
     QVector<int> m_index;
-    QStringList m_format;
+    QVector<Format> m_format;
 };
 
 // Reads a long list a page at a time in rowid order: each page the rows

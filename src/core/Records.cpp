@@ -88,11 +88,36 @@ QString proposeCode(const Database& db, const RecordKind& kind)
     return kind.proposeCode ? kind.proposeCode(db) : nextMasterCode(db, kind.table);
 }
 
+QStringList load(const Database& db, const RecordKind& kind, qint64 rowid)
+{
+    QStringList cols;
+    for (const RecordField& f : kind.fields)
+        cols << QStringLiteral("\"%1\"").arg(f.column);
+    QSqlQuery q =
+        db.exec(QStringLiteral("SELECT %1 FROM %2 WHERE rowid=?").arg(cols.join(u','), kind.table), {rowid});
+    QStringList out;
+    if (q.next())
+        for (int i = 0; i < cols.size(); ++i)
+            out << q.value(i).toString().trimmed();
+    return out;
+}
+
+ListRow line(const Database& db, const RecordKind& kind, qint64 rowid)
+{
+    const QVector<ListColumn> cols = kind.listColumns();
+    QSqlQuery q = db.exec(
+        QStringLiteral("SELECT %1 FROM %2 WHERE rowid=?").arg(selectFields(cols), kind.table), {rowid});
+    return q.next() ? RowBuilder(cols, q.record()).row(q) : ListRow();
+}
+
 int save(Database& db, Prompt& prompt, const RecordKind& kind, const QStringList& values, qint64 rowid,
-         ListRow* line)
+         ListRow* shownLine)
 {
     // Empty texts are stored as '' (never NULL).
-    auto typed = [&values](int i) { return i < values.size() ? values.at(i).trimmed() : QStringLiteral(""); };
+    auto typed = [&values](int i) {
+        const QString v = i < values.size() ? values.at(i).trimmed() : QString();
+        return v.isNull() ? QStringLiteral("") : v;
+    };
     for (int i = 0; i < kind.fields.size(); ++i) {
         if (kind.fields.at(i).required() && typed(i).isEmpty()) {
             prompt.message(kind.fields.at(i).missing);
@@ -100,12 +125,10 @@ int save(Database& db, Prompt& prompt, const RecordKind& kind, const QStringList
         }
     }
     const bool modify = rowid != 0;
-    QStringList stored, shown, cols;
+    QStringList stored;
     for (int i = 0; i < kind.fields.size(); ++i) {
         const RecordField& f = kind.fields.at(i);
         QString v = typed(i);
-        if (v.isNull())
-            v = QStringLiteral("");
         if (f.maxLength > 0 && v.size() > f.maxLength) {
             prompt.message(QStringLiteral("%1不能超过%2个字。").arg(f.label).arg(f.maxLength));
             return i;
@@ -120,8 +143,6 @@ int save(Database& db, Prompt& prompt, const RecordKind& kind, const QStringList
         if (!modify && !f.required() && v.isEmpty())
             v = f.emptyOnAdd.isNull() ? QStringLiteral("") : f.emptyOnAdd;
         stored << v;
-        shown << (modify && !f.required() && v.isEmpty() ? kind.shownWhenEmpty : v);
-        cols << QStringLiteral("\"%1\"").arg(f.column);
     }
     // A code another row has is refused; a row keeping its own code (even
     // one older data gave to two rows) may be saved.
@@ -137,12 +158,22 @@ int save(Database& db, Prompt& prompt, const RecordKind& kind, const QStringList
                      {code, rowid})
                    .toInt()
                > 0) {
-        prompt.message(kind.codeTaken.arg(code));
+        prompt.message(kind.codeTaken.contains(QStringLiteral("%1")) ? kind.codeTaken.arg(code) : kind.codeTaken);
         return 0;
     }
+    QStringList cols;
     QVariantList binds;
-    for (const QString& v : stored)
-        binds << v;
+    for (int i = 0; i < kind.fields.size(); ++i) {
+        cols << QStringLiteral("\"%1\"").arg(kind.fields.at(i).column);
+        binds << stored.at(i);
+    }
+    if (kind.derived) {
+        const QVariantMap more = kind.derived(db, stored, !modify);
+        for (auto it = more.cbegin(); it != more.cend(); ++it) {
+            cols << QStringLiteral("\"%1\"").arg(it.key());
+            binds << it.value();
+        }
+    }
     if (modify) {
         binds << rowid;
         db.exec(QStringLiteral("UPDATE %1 SET %2=? WHERE rowid=?").arg(kind.table, cols.join(QStringLiteral("=?,"))),
@@ -157,8 +188,16 @@ int save(Database& db, Prompt& prompt, const RecordKind& kind, const QStringList
         rowid = q.lastInsertId().toLongLong();
     }
     prompt.message(modify ? QStringLiteral("修改成功。") : QStringLiteral("新增成功。"));
-    if (line)
-        *line = shown << QString::number(rowid);
+    if (shownLine) {
+        // The row as the list reads it; after a modify an empty optional
+        // field shows "无".
+        *shownLine = line(db, kind, rowid);
+        for (int c = 0; modify && c < kind.columns.size() && c < shownLine->size(); ++c) {
+            for (const RecordField& f : kind.fields)
+                if (f.column == kind.columns.at(c).source() && !f.required() && (*shownLine)[c].isEmpty())
+                    (*shownLine)[c] = kind.shownWhenEmpty;
+        }
+    }
     return -1;
 }
 

@@ -11,6 +11,7 @@
 #include <QList>
 #include <QString>
 #include <QStringList>
+#include <QVariantMap>
 #include <functional>
 
 namespace merxa {
@@ -24,15 +25,14 @@ struct RecordField {
     QString missing;    // "请输入电话。" when the field is required; empty when optional
     QString emptyOnAdd; // stored for an empty optional field on add: "无" or ""
     QStringList choices; // the fixed values the form offers (性别: 男, 女); empty: free text
+    // Values the form offers read from the database (member types); unset: none.
+    std::function<QStringList(const Database&)> choicesFrom;
     // Checks and normalises a typed value (already trimmed) before saving;
     // returns the message to show when the value is refused.
     std::function<QString(QString& value, bool adding)> check;
     // How the form edits it: "text", "money" (a money box, "0.00" when
     // empty) or "date" (a date picker, stored 'yyyy-MM-dd').
     QString input = QStringLiteral("text");
-    // A drop-down filled from the data when the form opens (an employee's
-    // name from 业务员); the first entry is chosen.
-    std::function<QStringList(const Database&)> choicesFrom;
     // The value a form opened to add starts with (经手人: the current user).
     std::function<QString()> preset;
     // The longest text accepted; 0: no limit.
@@ -45,14 +45,21 @@ struct RecordKind {
     QString table;           // "供应商"
     QString title;           // "供应商信息": the print title
     QList<RecordField> fields; // in the form's order; the first is the code
-    QVector<ListColumn> columns; // the list: one column per field, same order
+    // The list's columns: the fields it shows and any other column of the
+    // table (a field without a column is still edited in the form).
+    QVector<ListColumn> columns;
     QStringList queryFields; // the chooser's items; empty: no query line
-    // The message when another row already has the typed code (%1).
+    // The message when another row already has the typed code (%1 when it
+    // names the code).
     QString codeTaken = QStringLiteral("编号[%1]已经被使用，请换一个编号。");
     // Empty optional fields are shown so in the list after a modify.
     QString shownWhenEmpty = QStringLiteral("无");
-    // Proposes the code of a new row; empty: the table's next master code.
+    // Proposes the code of a new row; unset: the table's next master code.
+    // (A list whose code is typed, such as a member card, returns "".)
     std::function<QString(const Database&)> proposeCode;
+    // Further columns stored with the fields' values (in field order), such
+    // as a member's 折扣 taken from the type; unset: none.
+    std::function<QVariantMap(const Database& db, const QStringList& values, bool adding)> derived;
 
     const RecordField& code() const { return fields.first(); }
     // The list columns followed by the hidden rowid column.
@@ -75,18 +82,23 @@ qint64 rowId(const ListRow& line);
 // Every row matching the condition as a list line (fields, then rowid), in
 // table order.
 QVector<ListRow> lines(const Database& db, const RecordKind& kind, const ListQuery& condition = {});
+// The stored values of the fields of a row (empty when there is none).
+QStringList load(const Database& db, const RecordKind& kind, qint64 rowid);
+// One row as its list line (columns, then rowid).
+ListRow line(const Database& db, const RecordKind& kind, qint64 rowid);
 // The code a new row is proposed: GYS0001, KH0001, PP0001 ...
 QString proposeCode(const Database& db, const RecordKind& kind);
 
 // Saves the form's texts (one per field, in field order): adds a row when
 // rowid is 0, else changes the row with that rowid. Returns the index of
 // the field the user must correct (after telling why), or -1 when saved;
-// then line holds the list line to add or update. A code another row has is
+// then line holds the list line to add or update (read back as the list
+// reads it). A code another row has is
 // refused. On add, empty optional fields are stored as their emptyOnAdd; on
 // modify every text is stored as typed and the line shows "无" for the
 // empty optional ones. Tells "新增成功。" / "修改成功。".
 int save(Database& db, Prompt& prompt, const RecordKind& kind, const QStringList& values, qint64 rowid,
-         ListRow* line = nullptr);
+         ListRow* shownLine = nullptr);
 // Asks "确认删除[code]吗?" and deletes the row of the line. True when deleted.
 bool remove(Database& db, Prompt& prompt, const RecordKind& kind, const ListRow& line);
 // Every value of a column in table order, trimmed (the callers' drop-downs).

@@ -14,7 +14,9 @@ public:
     QString loginName;
     // True while the login window is shown as the lock screen.
     bool lockScreen = false;
-    // 0 when a record form opens to add, -1 to modify the selected row.
+    // 0 when a record form opens to add, -1 to modify the selected row: a
+    // hand-off for callers that need it at their edge only. Forms take
+    // their mode as a constructor argument (FormMode) and never read it.
     int bMod = 0;
 
     QString documentKind() const { return m_documentKind; }

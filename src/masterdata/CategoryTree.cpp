@@ -144,12 +144,14 @@ CategoryTree::Rename CategoryTree::rename(const QString& key, const QString& tex
     CategoryNode* at = node(key);
     if (!at)
         return Rename::Unknown;
-    if (text.trimmed().isEmpty())
+    // Names are stored trimmed and compared trimmed: " 饮料 " is "饮料".
+    const QString name = text.trimmed();
+    if (name.isEmpty())
         return Rename::Empty;
     for (const CategoryNode* n : m_byKey)
-        if (n->text == text)
+        if (n->text.trimmed() == name)
             return Rename::Duplicate;
-    at->text = text;
+    at->text = name;
     return Rename::Done;
 }
 

@@ -1,7 +1,7 @@
 #include "masterdata/CategoryWindow.h"
 
 #include "masterdata/FormSupport.h"
-#include "ui/MessageBoxPrompt.h"
+#include "core/Prompt.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -11,9 +11,10 @@
 
 namespace merxa {
 
-CategoryWindow::CategoryWindow(Database& db, QWidget* parent)
+CategoryWindow::CategoryWindow(Database& db, Prompt& prompt, QWidget* parent)
     : QDialog(parent)
     , m_db(db)
+    , m_prompt(prompt)
 {
     setObjectName(QStringLiteral("frmType"));
     setWindowTitle(QStringLiteral("商品类别"));
@@ -56,10 +57,11 @@ CategoryWindow::CategoryWindow(Database& db, QWidget* parent)
     rebuild();
 }
 
-void CategoryWindow::open(Database& db, Session&, QWidget* parent)
+bool CategoryWindow::open(Database& db, Prompt& prompt, QWidget* parent)
 {
-    CategoryWindow w(db, parent);
+    CategoryWindow w(db, prompt, parent);
     w.exec();
+    return w.added();
 }
 
 void CategoryWindow::done(int result)
@@ -99,7 +101,7 @@ QString CategoryWindow::selectedKey()
 {
     QTreeWidgetItem* item = m_view->currentItem();
     if (!item || !item->isSelected() || !m_tree.find(categoryKey(item))) {
-        MessageBoxPrompt(this).message(QStringLiteral("请先选择一个类别。"));
+        m_prompt.message(QStringLiteral("请先选择一个类别。"));
         return {};
     }
     return categoryKey(item);
@@ -111,7 +113,7 @@ bool CategoryWindow::store()
         m_tree.save(m_db);
         return true;
     } catch (const DbError& e) {
-        MessageBoxPrompt(this).message(QStringLiteral("商品类别没有保存：%1").arg(e.message()), QStringLiteral("提示"),
+        m_prompt.message(QStringLiteral("商品类别没有保存：%1").arg(e.message()), QStringLiteral("提示"),
                                        Prompt::Icon::Warning);
         guarded(this, [&] { m_tree = CategoryTree::load(m_db); });
         rebuild();
@@ -137,6 +139,7 @@ void CategoryWindow::addNode(QString (CategoryTree::*add)(const QString&))
     const QString added = (m_tree.*add)(key);
     if (added.isEmpty() || !store())
         return;
+    m_added = true;
     rebuild(added);
 }
 
@@ -162,7 +165,7 @@ void CategoryWindow::renamed(QTreeWidgetItem* item)
         item->setText(0, node->text);
         m_filling = false;
         if (r == CategoryTree::Rename::Duplicate)
-            MessageBoxPrompt(this).message(QStringLiteral("该名称与某个已有名称相同，请更改。"));
+            m_prompt.message(QStringLiteral("该名称与某个已有名称相同，请更改。"));
         return;
     }
     store();

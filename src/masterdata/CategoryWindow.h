@@ -13,16 +13,18 @@ class QTreeWidgetItem;
 namespace merxa {
 
 class Database;
-class Session;
+class Prompt;
 
 class CategoryWindow : public QDialog {
     Q_OBJECT
 public:
-    CategoryWindow(Database& db, QWidget* parent = nullptr);
+    CategoryWindow(Database& db, Prompt& prompt, QWidget* parent = nullptr);
 
     // Opens the window modally (menu 商品类别, 查看或修改商品分类, the goods
-    // form's "..." button).
-    static void open(Database& db, Session& session, QWidget* parent);
+    // form's "..." button). True when a category was added.
+    static bool open(Database& db, Prompt& prompt, QWidget* parent);
+    // Whether a category was added while the window was open.
+    bool added() const { return m_added; }
 
     void done(int result) override;
 
@@ -40,10 +42,12 @@ private:
     bool store();
 
     Database& m_db;
+    Prompt& m_prompt;
     CategoryTree m_tree;
     QTreeWidget* m_view;
     QPushButton *m_add, *m_addChild, *m_delete;
     bool m_filling = false;
+    bool m_added = false;
 };
 
 } // namespace merxa

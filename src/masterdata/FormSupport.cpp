@@ -1,7 +1,6 @@
 #include "masterdata/FormSupport.h"
 
 #include "masterdata/CategoryTree.h"
-#include "ui/MessageBoxPrompt.h"
 
 #include <QAbstractButton>
 #include <QAbstractSpinBox>

@@ -53,6 +53,18 @@ qint64 lastRowid(const Database& db)
     return db.scalar(QStringLiteral("SELECT MAX(rowid) FROM 商品信息")).toLongLong();
 }
 
+bool sameContent(const QString& a, const QString& b)
+{
+    QFile fa(a), fb(b);
+    if (!fa.open(QIODevice::ReadOnly) || !fb.open(QIODevice::ReadOnly) || fa.size() != fb.size())
+        return false;
+    while (!fa.atEnd()) {
+        if (fa.read(1 << 16) != fb.read(1 << 16))
+            return false;
+    }
+    return true;
+}
+
 QVariant storedNumber(const QString& text)
 {
     return toNumber(text);
@@ -197,7 +209,10 @@ Field save(Database& db, Prompt& prompt, const Record& rec, const QString& loade
     if (const Field bad = check(db, prompt, rec, loadedCode); bad != Field::None)
         return bad;
     const bool modify = !loadedCode.isEmpty();
-    const ListRow r = rec.toRow();
+    ListRow r = rec.toRow();
+    for (QString& text : r) // empty texts are stored as '', never NULL
+        if (text.isNull())
+            text = QStringLiteral("");
     const QVariantList values = {
         r[ColCode], r[ColName], r[ColSpec], r[ColUnit], r[ColCategory], r[ColBrand], r[ColExpiry], r[ColPicture],
         storedNumber(r[ColRetail]), storedNumber(r[ColWholesale]), storedNumber(r[ColUpper]),
@@ -253,16 +268,24 @@ QString copyPicture(Prompt& prompt, const QString& sourcePath, const QString& fo
     const QString target = QDir(dir).filePath(name);
     if (QFileInfo(target).canonicalFilePath() == src.canonicalFilePath())
         return name; // already there
-    const QString temp = target + QStringLiteral(".part");
+    if (QFileInfo::exists(target) && sameContent(target, sourcePath))
+        return name; // the same picture is stored under this name
+    // Another picture has this name (another goods' picture): never
+    // overwrite it, take the first free name "name_1.jpg", "name_2.jpg" ...
+    QString stored = name;
+    for (int n = 1; QFileInfo::exists(QDir(dir).filePath(stored)); ++n)
+        stored = src.completeBaseName() + QStringLiteral("_%1").arg(n)
+                 + (src.suffix().isEmpty() ? QString() : u'.' + src.suffix());
+    const QString free = QDir(dir).filePath(stored);
+    const QString temp = free + QStringLiteral(".part");
     QFile::remove(temp);
     if (!QFile::copy(sourcePath, temp))
         return fail(QStringLiteral("无法读取或写入图片文件。"));
-    QFile::remove(target);
-    if (!QFile::rename(temp, target)) {
+    if (!QFile::rename(temp, free)) { // rename never replaces an existing file
         QFile::remove(temp);
         return fail(QStringLiteral("无法写入图片文件。"));
     }
-    return name;
+    return stored;
 }
 
 QStringList names(const Database& db, const QString& table)

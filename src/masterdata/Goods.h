@@ -60,9 +60,10 @@ Field save(Database& db, Prompt& prompt, const Record& record, const QString& lo
 // documents stay). True when deleted.
 bool remove(Database& db, Prompt& prompt, const QString& code);
 
-// Copies a chosen picture into the picture folder (created when missing),
-// replacing a file of the same name. Returns the stored file name, or an
-// empty text after telling the user why it failed.
+// Copies a chosen picture into the picture folder (created when missing).
+// A different picture already stored under the same name is never
+// replaced: the copy takes the first free name ("可乐_1.png"). Returns the
+// stored file name, or an empty text after telling the user why it failed.
 QString copyPicture(Prompt& prompt, const QString& sourcePath, const QString& folder);
 // The full path of a stored picture name, empty when there is none.
 QString picturePath(const QString& folder, const QString& name);

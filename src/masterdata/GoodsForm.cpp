@@ -5,15 +5,12 @@
 #include "masterdata/FormSupport.h"
 #include "masterdata/Goods.h"
 #include "masterdata/MasterListScreens.h"
-#include "core/Session.h"
 #include "store/Format.h"
 #include "store/SettingsStore.h"
-#include "ui/MessageBoxPrompt.h"
 #include "ui/MoneyBox.h"
 
 #include <QComboBox>
 #include <QDateEdit>
-#include <QFileDialog>
 #include <QFileInfo>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -51,23 +48,16 @@ QLineEdit* moneyBox(const QString& name, QWidget* parent)
 }
 } // namespace
 
-std::function<QString(QWidget*)>& GoodsForm::pictureChooser()
-{
-    static std::function<QString(QWidget*)> chooser = [](QWidget* parent) {
-        QString filter = QStringLiteral("*.jpg (*.jpg)");
-        return QFileDialog::getOpenFileName(parent, QStringLiteral("打开"), QString(),
-                                            QStringLiteral("*.bmp (*.bmp);;*.jpg (*.jpg);;*.gif (*.gif)"), &filter);
-    };
-    return chooser;
-}
-
-GoodsForm::GoodsForm(Database& db, Session& session, const ListRow* line, QWidget* parent)
+GoodsForm::GoodsForm(Database& db, Prompt& prompt, FileChooser files, FormMode mode, const ListRow* line,
+                     QWidget* parent)
     : QDialog(parent)
     , m_db(db)
-    , m_session(session)
-    , m_bMod(session.bMod)
+    , m_prompt(prompt)
+    , m_files(std::move(files))
+    , m_mode(mode)
 {
     setObjectName(QStringLiteral("frmGoods1"));
+    openCategoryWindow = [this] { return CategoryWindow::open(m_db, m_prompt, this); };
     setWindowTitle(QStringLiteral("商品信息"));
 
     m_code = lineEdit(QStringLiteral("Text1"), this);
@@ -166,7 +156,7 @@ GoodsForm::GoodsForm(Database& db, Session& session, const ListRow* line, QWidge
     for (QComboBox* c : {m_unit, m_category, m_brand, m_supplier})
         c->setCurrentIndex(-1);
 
-    if (m_bMod == -1 && line) {
+    if (m_mode == FormMode::Modify && line) {
         const goods::Record r = goods::Record::fromRow(*line);
         m_loadedCode = r.code;
         m_code->setText(r.code);
@@ -183,7 +173,7 @@ GoodsForm::GoodsForm(Database& db, Session& session, const ListRow* line, QWidge
         m_lower->setText(r.lower);
         m_supplier->setEditText(r.supplier);
         m_remark->setText(r.remark);
-        m_pictureName = r.picture;
+        m_pictureName = m_loadedPicture = r.picture;
         if (!m_pictureName.isEmpty())
             m_picture->showFile(goods::picturePath(m_pictureFolder, m_pictureName));
     }
@@ -192,7 +182,11 @@ GoodsForm::GoodsForm(Database& db, Session& session, const ListRow* line, QWidge
 
 void GoodsForm::loadPicture()
 {
-    const QString path = pictureChooser()(this);
+    // "打开", *.bmp / *.jpg / *.gif, jpg first.
+    const QString path = m_files.open ? m_files.open(this, QStringLiteral("打开"),
+                                                     QStringLiteral("*.bmp (*.bmp);;*.jpg (*.jpg);;*.gif (*.gif)"),
+                                                     QStringLiteral("*.jpg (*.jpg)"))
+                                      : QString();
     if (path.isEmpty())
         return;
     m_picture->clearPicture();
@@ -219,15 +213,19 @@ void GoodsForm::save()
     r.supplier = m_supplier->currentText();
     r.remark = m_remark->text();
 
-    MessageBoxPrompt prompt(this);
     goods::Field bad = goods::Field::None;
     const bool ok = guarded(this, [&] {
-        bad = goods::check(m_db, prompt, r, m_loadedCode);
+        bad = goods::check(m_db, m_prompt, r, m_loadedCode);
         if (bad != goods::Field::None)
             return;
-        if (!m_pictureSource.isEmpty())
-            goods::copyPicture(prompt, m_pictureSource, m_pictureFolder);
-        bad = goods::save(m_db, prompt, r, m_loadedCode);
+        if (!m_pictureSource.isEmpty()) {
+            // The name the copy was stored under (another goods' picture of
+            // the same name is never replaced); the picture held before
+            // when the copy failed.
+            const QString stored = goods::copyPicture(m_prompt, m_pictureSource, m_pictureFolder);
+            r.picture = stored.isEmpty() ? m_loadedPicture : stored;
+        }
+        bad = goods::save(m_db, m_prompt, r, m_loadedCode);
     });
     if (!ok)
         return;
@@ -241,6 +239,7 @@ void GoodsForm::save()
         return;
     }
     m_pictureSource.clear();
+    m_pictureName = r.picture;
     m_saved = r.toRow();
     accept();
 }
@@ -248,11 +247,11 @@ void GoodsForm::save()
 void GoodsForm::refillAfter(const std::function<bool()>& openEditor, QComboBox* box,
                             const std::function<QStringList()>& names)
 {
-    // The editor opens to add; this form's own mode comes back afterwards.
-    m_session.bMod = 0;
-    if (openEditor())
-        guarded(this, [&] { refillSelectLast(box, names()); });
-    m_session.bMod = m_bMod;
+    // After a save the drop-down offers the new entry (the last one);
+    // nothing added keeps the choice as it was.
+    if (!openEditor())
+        return;
+    guarded(this, [&] { refillSelectLast(box, names()); });
 }
 
 void GoodsForm::refillAfterUnit()
@@ -262,12 +261,8 @@ void GoodsForm::refillAfterUnit()
 
 void GoodsForm::refillAfterCategory()
 {
-    refillAfter(
-        [this] {
-            CategoryWindow::open(m_db, m_session, this);
-            return true;
-        },
-        m_category, [this] { return goods::names(m_db, QStringLiteral("商品类别")); });
+    refillAfter(openCategoryWindow, m_category,
+                [this] { return goods::names(m_db, QStringLiteral("商品类别")); });
 }
 
 void GoodsForm::refillAfterBrand()
@@ -282,8 +277,7 @@ void GoodsForm::refillAfterSupplier()
 
 void GoodsForm::refillAfterAdding(MasterList list, QComboBox* box, const QString& table)
 {
-    MessageBoxPrompt prompt(this);
-    refillAfter([&] { return addMasterRecord(list, m_db, prompt, this); }, box,
+    refillAfter([&] { return addMasterRecord(list, m_db, m_prompt, this); }, box,
                 [this, table] { return goods::names(m_db, table); });
 }
 

@@ -1,8 +1,10 @@
 #pragma once
-// The goods form frmGoods1 ("商品信息"): adds a goods row (session bMod 0)
-// or changes the one of the selected list line (bMod -1).
+// The goods form frmGoods1 ("商品信息"): adds a goods row or changes the
+// one of the selected list line; exec() returns Accepted after a save.
 #include "core/ListModel.h"
 #include "masterdata/MasterLists.h"
+#include "ui/FileChooser.h"
+#include "ui/RecordScreen.h"
 
 #include <QDialog>
 #include <functional>
@@ -16,21 +18,22 @@ namespace merxa {
 
 class Database;
 class PictureBox;
-class Session;
+class Prompt;
 
 class GoodsForm : public QDialog {
     Q_OBJECT
 public:
     // line: the selected line of the goods list (read in modify mode).
-    GoodsForm(Database& db, Session& session, const ListRow* line, QWidget* parent = nullptr);
+    // files asks for the picture (载入图片...).
+    GoodsForm(Database& db, Prompt& prompt, FileChooser files, FormMode mode, const ListRow* line,
+              QWidget* parent = nullptr);
 
-    bool isModify() const { return !m_loadedCode.isEmpty(); }
+    bool isModify() const { return m_mode == FormMode::Modify; }
     // The list line of the saved row (after the form was accepted).
     const ListRow& savedLine() const { return m_saved; }
-
-    // Asks for a picture file ("打开", *.bmp / *.jpg / *.gif, jpg first);
-    // replaceable so tests and tools can answer without a dialog.
-    static std::function<QString(QWidget*)>& pictureChooser();
+    // The "..." beside 类别: opens the category window, true when a
+    // category was added (tests and tools may replace it).
+    std::function<bool()> openCategoryWindow;
 
 private:
     void loadPicture();
@@ -47,11 +50,13 @@ private:
     void refillAfterAdding(MasterList list, QComboBox* box, const QString& table);
 
     Database& m_db;
-    Session& m_session;
-    int m_bMod;
+    Prompt& m_prompt;
+    FileChooser m_files;
+    FormMode m_mode;
     QString m_pictureFolder;
     QString m_loadedCode;
     QString m_pictureName;   // file name held for 商品图片
+    QString m_loadedPicture; // the file name the row had when opened
     QString m_pictureSource; // full path of a newly chosen picture
     ListRow m_saved;
 

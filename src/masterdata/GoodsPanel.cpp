@@ -6,10 +6,8 @@
 #include "masterdata/GoodsBrowser.h"
 #include "masterdata/GoodsForm.h"
 #include "output/ListOutput.h"
-#include "core/Session.h"
 #include "core/ListModel.h"
 #include "ui/ListView.h"
-#include "ui/MessageBoxPrompt.h"
 
 #include <QHBoxLayout>
 #include <QPushButton>
@@ -17,10 +15,11 @@
 
 namespace merxa {
 
-GoodsPanel::GoodsPanel(Database& db, Session& session, QWidget* parent)
+GoodsPanel::GoodsPanel(Database& db, Prompt& prompt, FileChooser files, QWidget* parent)
     : QWidget(parent)
     , m_db(db)
-    , m_session(session)
+    , m_prompt(prompt)
+    , m_files(std::move(files))
 {
     setObjectName(QStringLiteral("GoodsPanel"));
     m_browser = new GoodsBrowser(db,
@@ -42,7 +41,7 @@ GoodsPanel::GoodsPanel(Database& db, Session& session, QWidget* parent)
     connect(button(6, QStringLiteral("打印")), &QPushButton::clicked, this,
             [this] { printListInteractive(this, m_db, listView(), QStringLiteral("商品信息")); });
     connect(button(7, QStringLiteral("查看或修改商品分类")), &QPushButton::clicked, this,
-            [this] { CategoryWindow::open(m_db, m_session, this); });
+            [this] { CategoryWindow::open(m_db, m_prompt, this); });
     buttons->addStretch();
 
     auto* lay = new QVBoxLayout(this);
@@ -81,8 +80,7 @@ QTreeWidget* GoodsPanel::treeView() const
 
 void GoodsPanel::addGoods()
 {
-    m_session.bMod = 0;
-    GoodsForm form(m_db, m_session, nullptr, this);
+    GoodsForm form(m_db, m_prompt, m_files, FormMode::Add, nullptr, this);
     if (form.exec() != QDialog::Accepted)
         return;
     listView()->putSavedRow(-1, form.savedLine());
@@ -94,9 +92,8 @@ void GoodsPanel::modifyGoods()
     const int row = listView()->currentRowIndex();
     if (m->rowCount() == 0 || row < 0)
         return;
-    m_session.bMod = -1;
     const ListRow line = m->rowAt(row);
-    GoodsForm form(m_db, m_session, &line, this);
+    GoodsForm form(m_db, m_prompt, m_files, FormMode::Modify, &line, this);
     if (form.exec() != QDialog::Accepted)
         return;
     listView()->putSavedRow(row, form.savedLine());
@@ -108,9 +105,8 @@ void GoodsPanel::deleteGoods()
     const int row = listView()->currentRowIndex();
     if (m->rowCount() == 0 || row < 0)
         return;
-    MessageBoxPrompt prompt(this);
     bool removed = false;
-    guarded(this, [&] { removed = goods::remove(m_db, prompt, m->cell(row, goods::ColCode)); });
+    guarded(this, [&] { removed = goods::remove(m_db, m_prompt, m->cell(row, goods::ColCode)); });
     if (!removed)
         return;
     m->removeRowAt(row);

@@ -2,6 +2,7 @@
 // The goods work panel: category tree, query line, goods list and the
 // buttons 添加, 修改, 删除, Excel 输出, 打印, 查看或修改商品分类.
 #include "core/ListQuery.h"
+#include "ui/FileChooser.h"
 
 #include <QWidget>
 
@@ -13,12 +14,13 @@ namespace merxa {
 class Database;
 class GoodsBrowser;
 class ListView;
-class Session;
+class Prompt;
 
 class GoodsPanel : public QWidget {
     Q_OBJECT
 public:
-    GoodsPanel(Database& db, Session& session, QWidget* parent = nullptr);
+    // prompt and files: how the panel and its forms ask the user.
+    GoodsPanel(Database& db, Prompt& prompt, FileChooser files, QWidget* parent = nullptr);
 
     // Fills the goods list with every goods row under the stored query
     // condition sCon2, first line selected.
@@ -37,7 +39,8 @@ private:
     void deleteGoods();
 
     Database& m_db;
-    Session& m_session;
+    Prompt& m_prompt;
+    FileChooser m_files;
     GoodsBrowser* m_browser;
 };
 

@@ -7,6 +7,13 @@
 
 namespace merxa {
 
+namespace {
+bool startsAmount(const QString& typed)
+{
+    return typed.size() == 1 && (typed.at(0).isDigit() || typed.at(0) == u'.' || typed.at(0) == u'-');
+}
+} // namespace
+
 MoneyBox::MoneyBox(QWidget* parent)
     : QLineEdit(parent)
 {
@@ -35,25 +42,67 @@ int MoneyBox::caretAfterFormat(const QString& typed, int pos, const QString& for
     return qBound(0, dot(formatted) + fromDot, int(formatted.size()));
 }
 
+void MoneyBox::setTextQuietly(const QString& text)
+{
+    m_busy = true;
+    setText(text);
+    m_busy = false;
+}
+
 void MoneyBox::reformat()
 {
     if (m_busy)
         return;
     const QString typed = text();
+    // A minus typed first waits for its digits ("-", "-0", "-0.").
+    if (m_allowNegative && hasFocus() && typed.startsWith(u'-') && toNumber(typed) == 0.0 && typed.size() <= 3 &&
+        typed.count(u'.') <= 1)
+        return;
     const QString formatted = fmtMoney(typed);
     if (formatted == typed)
         return;
     const int pos = cursorPosition();
-    m_busy = true;
-    setText(formatted);
+    setTextQuietly(formatted);
     setCursorPosition(caretAfterFormat(typed, pos, formatted));
-    m_busy = false;
+}
+
+void MoneyBox::formatNow()
+{
+    const QString formatted = fmtMoney(text());
+    if (formatted != text())
+        setTextQuietly(formatted);
 }
 
 void MoneyBox::keyPressEvent(QKeyEvent* event)
 {
+    const QString typed = event->text();
+    if (typed == QStringLiteral("-") && !m_allowNegative)
+        return;
+    if (m_fresh && startsAmount(typed)) {
+        // A new amount replaces the one shown, wherever the caret was.
+        m_fresh = false;
+        setTextQuietly(QString());
+        QLineEdit::keyPressEvent(event);
+        return;
+    }
+    if (!typed.isEmpty() || (event->key() != Qt::Key_Shift && event->key() != Qt::Key_Control &&
+                             event->key() != Qt::Key_Alt && event->key() != Qt::Key_Meta))
+        m_fresh = false;
+    if (typed == QStringLiteral("-")) {
+        // A minus within an amount turns its sign.
+        const QString t = text();
+        const int pos = cursorPosition();
+        if (t.startsWith(u'-')) {
+            setText(t.mid(1));
+            setCursorPosition(qMax(0, pos - 1));
+        } else if (toNumber(t) != 0.0) {
+            setText(u'-' + t);
+            setCursorPosition(pos + 1);
+        }
+        return;
+    }
     // Typing the decimal point just before the existing one steps over it.
-    if (event->text() == QStringLiteral(".") && !hasSelectedText() && cursorPosition() < text().size() &&
+    if (typed == QStringLiteral(".") && !hasSelectedText() && cursorPosition() < text().size() &&
         text().at(cursorPosition()) == u'.') {
         cursorForward(false);
         return;
@@ -64,10 +113,19 @@ void MoneyBox::keyPressEvent(QKeyEvent* event)
 void MoneyBox::focusInEvent(QFocusEvent* event)
 {
     QLineEdit::focusInEvent(event);
-    // A new amount replaces the old one.
+    if (event->reason() != Qt::ActiveWindowFocusReason && event->reason() != Qt::PopupFocusReason)
+        m_fresh = true;
+    // A new amount replaces the old one: show it selected.
     if (event->reason() == Qt::TabFocusReason || event->reason() == Qt::BacktabFocusReason ||
         event->reason() == Qt::ShortcutFocusReason || event->reason() == Qt::OtherFocusReason)
         QTimer::singleShot(0, this, &QLineEdit::selectAll);
+}
+
+void MoneyBox::focusOutEvent(QFocusEvent* event)
+{
+    // A minus left without digits is no amount.
+    formatNow();
+    QLineEdit::focusOutEvent(event);
 }
 
 } // namespace merxa

@@ -1,7 +1,9 @@
 #pragma once
 // The money input box: after every change its text is the value formatted
 // "0.00" ("0.00" when the text is no number). The caret stays where the user
-// is typing, counted from the decimal point.
+// is typing, counted from the decimal point. A number typed after entering
+// the box (Tab, Enter, a click anywhere in it) replaces the amount shown; a
+// minus typed first starts a negative amount where negatives are allowed.
 #include <QLineEdit>
 
 namespace merxa {
@@ -14,16 +16,27 @@ public:
     double value() const;
     void setValue(double value);
 
+    // Whether a minus may make the amount negative (default: yes).
+    bool allowsNegative() const { return m_allowNegative; }
+    void setAllowNegative(bool allow) { m_allowNegative = allow; }
+
     // Where the caret goes after old text (caret at pos) became formatted.
     static int caretAfterFormat(const QString& typed, int pos, const QString& formatted);
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
     void focusInEvent(QFocusEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
 
 private:
     void reformat();
+    // Formats the text as it stands, a pending sign included.
+    void formatNow();
+    void setTextQuietly(const QString& text);
     bool m_busy = false;
+    bool m_allowNegative = true;
+    // The box was just entered: the next number typed replaces the amount.
+    bool m_fresh = false;
 };
 
 } // namespace merxa

@@ -35,7 +35,7 @@ RecordForm::RecordForm(const RecordKind& kind, const RecordScreen& screen, Datab
             auto* c = new QComboBox(this);
             c->addItems(f.choices);
             if (f.choicesFrom)
-                guarded(this, [&] { c->addItems(f.choicesFrom(m_db)); });
+                guarded(this, [&] { c->addItems(f.choicesFrom(db)); });
             w = c;
         } else if (f.input == QStringLiteral("money")) {
             auto* m = new MoneyBox(this);
@@ -53,7 +53,10 @@ RecordForm::RecordForm(const RecordKind& kind, const RecordScreen& screen, Datab
             t->setFixedHeight(60);
             w = t;
         } else {
-            w = new QLineEdit(this);
+            auto* e = new QLineEdit(this);
+            if (screen.passwordFields.contains(f.column))
+                e->setEchoMode(QLineEdit::Password);
+            w = e;
         }
         w->setObjectName(QStringLiteral("Text%1").arg(i + 1));
         w->setMinimumWidth(220);
@@ -104,9 +107,22 @@ RecordForm::RecordForm(const RecordKind& kind, const RecordScreen& screen, Datab
 
     guarded(this, [&] { setText(0, records::proposeCode(m_db, m_kind)); });
     if (mode == Mode::Modify) {
-        for (int i = 0; i < m_fields.size() && i < line.size(); ++i)
-            setText(i, line.at(i));
+        // The texts of the line as shown; a field the list does not show
+        // from the row itself.
         m_rowid = records::rowId(line);
+        QStringList stored;
+        for (int i = 0; i < m_fields.size(); ++i) {
+            int c = 0;
+            while (c < kind.columns.size() && kind.columns.at(c).source() != kind.fields.at(i).column)
+                ++c;
+            if (c < kind.columns.size() && c < line.size()) {
+                setText(i, line.at(c));
+                continue;
+            }
+            if (stored.isEmpty())
+                guarded(this, [&] { stored = records::load(m_db, m_kind, m_rowid); });
+            setText(i, stored.value(i));
+        }
     }
     m_fields.first()->setFocus();
 }

@@ -15,7 +15,7 @@ class Prompt;
 class RecordForm : public QDialog {
     Q_OBJECT
 public:
-    enum class Mode { Add, Modify };
+    using Mode = FormMode;
     // line: the list line to change (Modify); ignored on Add.
     RecordForm(const RecordKind& kind, const RecordScreen& screen, Database& db, Prompt& prompt, Mode mode,
                const ListRow& line = {}, QWidget* parent = nullptr);

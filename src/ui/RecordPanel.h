@@ -3,7 +3,8 @@
 // chooser, text, 查询), the list, and the buttons of its screen description
 // (添加, 修改, 删除, Excel 输出, 打印, 退出). 添加 and 修改 open the record
 // form; the saved line is shown in place. RecordWindow holds a panel in a
-// window of its own (the brand and unit lists).
+// window of its own (the brand and unit lists). The kind and the screen
+// are kept by reference: describe them in static tables.
 #include "core/Records.h"
 #include "ui/RecordScreen.h"
 

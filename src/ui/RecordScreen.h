@@ -14,6 +14,9 @@ namespace merxa {
 
 class ListView;
 
+// A record form opens to add a row or to modify the one of a list line.
+enum class FormMode { Add, Modify };
+
 enum class RecordAction { Add, Modify, Delete, Export, Print, Close };
 
 struct RecordButton {
@@ -51,6 +54,7 @@ struct RecordScreen {
     QString formName;        // "frmProvider1"
     QString formCaption;     // "供应商信息"
     QStringList memoFields;  // columns edited in a multi-line box
+    QStringList passwordFields; // columns typed unseen
     int formMinimumWidth = 0; // pixels; 0: as wide as its fields
     QList<RecordMoreButton> moreButtons;
 };

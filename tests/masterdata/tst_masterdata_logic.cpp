@@ -141,8 +141,12 @@ void TestMasterdataLogic::treeRenameRefusesAnyExistingName()
     QCOMPARE(t.rename("2_", "全部"), CategoryTree::Rename::Duplicate);
     QCOMPARE(t.rename("2_", "食品"), CategoryTree::Rename::Duplicate); // its own old name too
     QCOMPARE(t.rename("2_", "  "), CategoryTree::Rename::Empty);
+    // Spaces at the ends make no other name.
+    QCOMPARE(t.rename("2_", " 全部 "), CategoryTree::Rename::Duplicate);
+    QCOMPARE(t.rename("2_", "食品  "), CategoryTree::Rename::Duplicate);
     QCOMPARE(t.find("2_")->text, QStringLiteral("食品"));
-    QCOMPARE(t.rename("2_", "零食"), CategoryTree::Rename::Done);
+    QCOMPARE(t.rename("2_", " 零食 "), CategoryTree::Rename::Done);
+    QCOMPARE(t.find("2_")->text, QStringLiteral("零食"));
     t.save(shop.db());
     QCOMPARE(CategoryTree::load(shop.db()).subtreeNames("1_"), QStringList({"全部", "零食"}));
 }
@@ -279,12 +283,19 @@ void TestMasterdataLogic::pictureIsCopiedIntoFolder()
     const QString folder = dst.filePath(QStringLiteral("商品图片")) + u'/';
     QCOMPARE(goods::copyPicture(prompt, file, folder), QStringLiteral("可乐.png"));
     QVERIFY(QFile::exists(goods::picturePath(folder, QStringLiteral("可乐.png"))));
-    // A second copy replaces the file; copying the stored file onto itself is harmless.
+    // The same picture again keeps its name; copying the stored file onto itself is harmless.
+    QCOMPARE(goods::copyPicture(prompt, file, folder), QStringLiteral("可乐.png"));
+    QCOMPARE(goods::copyPicture(prompt, goods::picturePath(folder, "可乐.png"), folder), QStringLiteral("可乐.png"));
+    // Another picture of the same name never replaces the stored one.
     img.fill(Qt::blue);
     QVERIFY(img.save(file));
-    QCOMPARE(goods::copyPicture(prompt, file, folder), QStringLiteral("可乐.png"));
-    QCOMPARE(QImage(goods::picturePath(folder, "可乐.png")).pixelColor(0, 0), QColor(Qt::blue));
-    QCOMPARE(goods::copyPicture(prompt, goods::picturePath(folder, "可乐.png"), folder), QStringLiteral("可乐.png"));
+    QCOMPARE(goods::copyPicture(prompt, file, folder), QStringLiteral("可乐_1.png"));
+    img.fill(Qt::green);
+    QVERIFY(img.save(file));
+    QCOMPARE(goods::copyPicture(prompt, file, folder), QStringLiteral("可乐_2.png"));
+    QCOMPARE(QImage(goods::picturePath(folder, "可乐.png")).pixelColor(0, 0), QColor(Qt::red));
+    QCOMPARE(QImage(goods::picturePath(folder, "可乐_1.png")).pixelColor(0, 0), QColor(Qt::blue));
+    QCOMPARE(QImage(goods::picturePath(folder, "可乐_2.png")).pixelColor(0, 0), QColor(Qt::green));
     QVERIFY(prompt.shown.isEmpty());
     QCOMPARE(goods::copyPicture(prompt, file, QString()), QString());
     QVERIFY(prompt.last().contains(QStringLiteral("商品图片位置")));

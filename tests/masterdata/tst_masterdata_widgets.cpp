@@ -6,7 +6,6 @@
 #include "masterdata/GoodsPanel.h"
 #include "masterdata/GoodsPicker.h"
 #include "masterdata/MasterListScreens.h"
-#include "core/Session.h"
 #include "store/SettingsStore.h"
 #include "support/ScriptedPrompt.h"
 #include "support/TestSupport.h"
@@ -14,9 +13,11 @@
 #include "ui/ListView.h"
 #include "ui/RecordForm.h"
 #include "ui/RecordPanel.h"
+#include "ui/FileChooser.h"
 
 #include <QApplication>
 #include <QComboBox>
+#include <QDir>
 #include <QDateEdit>
 #include <QFileDialog>
 #include <QRegularExpression>
@@ -24,11 +25,9 @@
 #include <QLabel>
 #include <QImage>
 #include <QLineEdit>
-#include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTemporaryDir>
-#include <QTimer>
 #include <QTreeWidget>
 #include <QtTest>
 
@@ -37,28 +36,6 @@ using namespace merxa;
 using merxa::test::TempShop;
 
 namespace {
-
-// Answers every message box that opens: records its text and presses Yes
-// (or OK).
-class BoxAnswerer : public QObject {
-public:
-    QStringList texts;
-    BoxAnswerer()
-    {
-        connect(&m_timer, &QTimer::timeout, this, [this] {
-            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-            if (!box)
-                return;
-            texts << box->text();
-            QAbstractButton* yes = box->button(QMessageBox::Yes);
-            (yes ? yes : box->defaultButton() ? box->defaultButton() : box->buttons().first())->click();
-        });
-        m_timer.start(10);
-    }
-
-private:
-    QTimer m_timer;
-};
 
 template <class T>
 T* child(QWidget* w, const char* name)
@@ -97,6 +74,7 @@ class TestMasterdataWidgets : public QObject {
 private Q_SLOTS:
     void goodsFormEnterOrderAndDefaults();
     void goodsFormSavesWithPicture();
+    void goodsFormCategoryButtonKeepsTheChoice();
     void goodsPanelQueryFilterAndDelete();
     void categoryWindowButtonsAndRename();
     void pickerHandsOverAndStaysOpen();
@@ -111,9 +89,8 @@ private Q_SLOTS:
 void TestMasterdataWidgets::goodsFormEnterOrderAndDefaults()
 {
     TempShop shop;
-    Session session;
-    session.bMod = 0;
-    GoodsForm form(shop.db(), session, nullptr);
+    test::ScriptedPrompt prompt;
+    GoodsForm form(shop.db(), prompt, {}, FormMode::Add, nullptr);
     form.show();
     QVERIFY(QTest::qWaitForWindowExposed(&form));
     QCOMPARE(form.windowTitle(), QStringLiteral("商品信息"));
@@ -147,15 +124,19 @@ void TestMasterdataWidgets::goodsFormSavesWithPicture()
     QImage img(8, 8, QImage::Format_RGB32);
     img.fill(Qt::green);
     QVERIFY(img.save(source.filePath(QStringLiteral("茶.jpg"))));
-    const auto saved = GoodsForm::pictureChooser();
-    GoodsForm::pictureChooser() = [&](QWidget*) { return source.filePath(QStringLiteral("茶.jpg")); };
+    FileChooser files;
+    QString chosen = source.filePath(QStringLiteral("茶.jpg"));
+    QStringList asked;
+    files.open = [&](QWidget*, const QString& caption, const QString&, const QString& selected) {
+        asked << caption + u' ' + selected;
+        return chosen;
+    };
 
-    Session session;
-    BoxAnswerer boxes;
-    GoodsForm form(shop.db(), session, nullptr);
+    test::ScriptedPrompt prompt;
+    GoodsForm form(shop.db(), prompt, files, FormMode::Add, nullptr);
     form.show();
     child<QPushButton>(&form, "cmdSave")->click();
-    QTRY_COMPARE(boxes.texts, QStringList{"请输入商品编号。"});
+    QCOMPARE(prompt.shown, QStringList{"请输入商品编号。"});
     QCOMPARE(form.focusWidget(), child<QWidget>(&form, "Text1"));
 
     child<QLineEdit>(&form, "Text1")->setText(QStringLiteral("6901"));
@@ -163,14 +144,61 @@ void TestMasterdataWidgets::goodsFormSavesWithPicture()
     child<QLineEdit>(&form, "Text10")->setText(QStringLiteral("3.5"));
     child<QPushButton>(&form, "Command1")->click();
     QVERIFY(child<PictureBox>(&form, "Picture1")->hasPicture());
+    QCOMPARE(asked, QStringList{"打开 *.jpg (*.jpg)"});
     child<QPushButton>(&form, "cmdSave")->click();
-    QTRY_COMPARE(boxes.texts.last(), QStringLiteral("新增成功。"));
-    GoodsForm::pictureChooser() = saved;
+    QCOMPARE(prompt.last(), QStringLiteral("新增成功。"));
     QCOMPARE(form.result(), int(QDialog::Accepted));
     QCOMPARE(form.savedLine().at(7), QStringLiteral("茶.jpg"));
     QCOMPARE(form.savedLine().at(8), QStringLiteral("3.50"));
     QVERIFY(QFile::exists(pictures.filePath(QStringLiteral("茶.jpg"))));
     QCOMPARE(shop.db().scalar("SELECT 商品图片 FROM 商品信息 WHERE 商品编号='6901'").toString(), QStringLiteral("茶.jpg"));
+    // Empty optional texts are stored as '', never NULL.
+    QCOMPARE(shop.db().scalar("SELECT COUNT(*) FROM 商品信息 WHERE 商品规格 IS NULL OR 备注 IS NULL OR 供应商 IS NULL")
+                 .toInt(),
+             0);
+
+    // A second goods whose picture has the same file name keeps the first
+    // goods' picture and stores its own under a free name.
+    img.fill(Qt::blue);
+    QVERIFY(QDir(source.path()).mkdir(QStringLiteral("other")));
+    QVERIFY(img.save(source.filePath(QStringLiteral("other/茶.jpg"))));
+    chosen = source.filePath(QStringLiteral("other/茶.jpg"));
+    GoodsForm second(shop.db(), prompt, files, FormMode::Add, nullptr);
+    child<QLineEdit>(&second, "Text1")->setText(QStringLiteral("6902"));
+    child<QLineEdit>(&second, "Text2")->setText(QStringLiteral("红茶"));
+    child<QPushButton>(&second, "Command1")->click();
+    child<QPushButton>(&second, "cmdSave")->click();
+    QCOMPARE(second.result(), int(QDialog::Accepted));
+    QCOMPARE(shop.db().scalar("SELECT 商品图片 FROM 商品信息 WHERE 商品编号='6902'").toString(), QStringLiteral("茶_1.jpg"));
+    auto bytes = [](const QString& path) {
+        QFile f(path);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    };
+    QCOMPARE(bytes(pictures.filePath(QStringLiteral("茶.jpg"))), bytes(source.filePath(QStringLiteral("茶.jpg"))));
+    QCOMPARE(bytes(pictures.filePath(QStringLiteral("茶_1.jpg"))), bytes(chosen));
+}
+
+void TestMasterdataWidgets::goodsFormCategoryButtonKeepsTheChoice()
+{
+    TempShop shop;
+    Database& db = shop.db();
+    db.exec("INSERT INTO 商品类别 VALUES ('2_','1_','饮料',3,1), ('3_','1_','食品',3,1)");
+    test::ScriptedPrompt prompt;
+    GoodsForm form(db, prompt, {}, FormMode::Add, nullptr);
+    auto* category = child<QComboBox>(&form, "Text5");
+    category->setCurrentText(QStringLiteral("饮料"));
+    bool adds = false;
+    form.openCategoryWindow = [&] {
+        if (adds)
+            db.exec("INSERT INTO 商品类别 VALUES ('4_','1_','日用品',3,1)");
+        return adds;
+    };
+    child<QPushButton>(&form, "Command4")->click(); // closed without adding
+    QCOMPARE(category->currentText(), QStringLiteral("饮料"));
+    adds = true;
+    child<QPushButton>(&form, "Command4")->click(); // the new category is chosen
+    QCOMPARE(category->currentText(), QStringLiteral("日用品"));
+    QCOMPARE(category->count(), 4);
 }
 
 void TestMasterdataWidgets::goodsPanelQueryFilterAndDelete()
@@ -182,8 +210,8 @@ void TestMasterdataWidgets::goodsPanelQueryFilterAndDelete()
     addGoods(db, "A1", "茶饮料");
     addGoods(db, "B2", "饮料");
     addGoods(db, "C3", "其他");
-    Session session;
-    GoodsPanel panel(db, session);
+    test::ScriptedPrompt prompt;
+    GoodsPanel panel(db, prompt, {});
     panel.LoadFromTable();
     panel.LoadShangPinXiaoShou();
     ListModel* m = panel.listView()->listModel();
@@ -206,10 +234,10 @@ void TestMasterdataWidgets::goodsPanelQueryFilterAndDelete()
     QCOMPARE(m->rowCount(), 3); // 饮料: A1, B2; 茶饮料: A1
     QCOMPARE(m->cell(2, 0), QStringLiteral("A1"));
 
-    BoxAnswerer boxes;
+    prompt.answers = {Prompt::Answer::Yes};
     panel.listView()->selectRow(1);
     child<QPushButton>(&panel, "Command1_3")->click();
-    QCOMPARE(boxes.texts, QStringList{"确认删除[B2]吗?"});
+    QCOMPARE(prompt.shown, QStringList{"确认删除[B2]吗?"});
     QCOMPARE(m->rowCount(), 2);
     QCOMPARE(test::count(db, "商品信息"), 2);
 }
@@ -218,27 +246,31 @@ void TestMasterdataWidgets::categoryWindowButtonsAndRename()
 {
     TempShop shop;
     Database& db = shop.db();
-    Session session;
-    GoodsPanel panel(db, session);
+    test::ScriptedPrompt prompt;
+    GoodsPanel panel(db, prompt, {});
     panel.LoadFromTable();
-    BoxAnswerer boxes;
     {
-        CategoryWindow w(db);
+        CategoryWindow w(db, prompt);
         w.show();
         auto* tree = child<QTreeWidget>(&w, "TreeView1");
         child<QPushButton>(&w, "ComMod")->click();
-        QTRY_COMPARE(boxes.texts, QStringList{"请先选择一个类别。"});
+        QCOMPARE(prompt.shown, QStringList{"请先选择一个类别。"});
+        QVERIFY(!w.added());
 
         tree->setCurrentItem(tree->topLevelItem(0));
         QVERIFY(!child<QPushButton>(&w, "ComAdd")->isEnabled());
         QVERIFY(!child<QPushButton>(&w, "ComDel")->isEnabled());
         child<QPushButton>(&w, "ComMod")->click();
         QCOMPARE(tree->currentItem()->text(0), QStringLiteral("子类别 2_"));
+        QVERIFY(w.added());
         child<QPushButton>(&w, "ComAdd")->click();
         QCOMPARE(tree->currentItem()->text(0), QStringLiteral("Next 3_"));
 
         tree->currentItem()->setText(0, QStringLiteral("全部商品")); // the edit ends with a taken name
-        QTRY_COMPARE(boxes.texts.last(), QStringLiteral("该名称与某个已有名称相同，请更改。"));
+        QCOMPARE(prompt.last(), QStringLiteral("该名称与某个已有名称相同，请更改。"));
+        QCOMPARE(tree->currentItem()->text(0), QStringLiteral("Next 3_"));
+        tree->currentItem()->setText(0, QStringLiteral(" 全部商品 ")); // spaces make no other name
+        QCOMPARE(prompt.shown.size(), 3);
         QCOMPARE(tree->currentItem()->text(0), QStringLiteral("Next 3_"));
         tree->currentItem()->setText(0, QStringLiteral("日用品")); // saved at once, no further click
         QCOMPARE(db.scalar("SELECT text FROM 商品类别 WHERE key='3_'").toString(), QStringLiteral("日用品"));

@@ -1,7 +1,10 @@
 #include "ui/MoneyBox.h"
 #include "ui/Panel.h"
 
+#include <QApplication>
 #include <QImage>
+#include <QLineEdit>
+#include <QVBoxLayout>
 #include <QtTest>
 
 using namespace merxa;
@@ -16,6 +19,8 @@ private Q_SLOTS:
     void moneyBoxFormats_data();
     void moneyBoxFormats();
     void moneyBoxKeepsTheCaret();
+    void moneyBoxTakesTheNumberTyped_data();
+    void moneyBoxTakesTheNumberTyped();
 };
 
 void TestControls::panelDefaults()
@@ -149,6 +154,54 @@ void TestControls::moneyBoxKeepsTheCaret()
     QCOMPARE(box.text(), QStringLiteral("32.58"));
     QCOMPARE(box.cursorPosition(), 1);
     QCOMPARE(box.value(), 32.58);
+}
+
+void TestControls::moneyBoxTakesTheNumberTyped_data()
+{
+    QTest::addColumn<QString>("entry"); // tab, click-start, click-middle, click-end
+    QTest::addColumn<bool>("negatives");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("shown");
+    for (const char* entry : {"tab", "click-start", "click-middle", "click-end"}) {
+        QTest::addRow("%s", entry) << entry << true << "12.5" << "12.50";
+        QTest::addRow("%s minus", entry) << entry << true << "-12.5" << "-12.50";
+        QTest::addRow("%s minus zero", entry) << entry << true << "-0.5" << "-0.50";
+        QTest::addRow("%s point first", entry) << entry << true << ".5" << "0.50";
+        QTest::addRow("%s no negatives", entry) << entry << false << "-12.5" << "12.50";
+    }
+}
+
+void TestControls::moneyBoxTakesTheNumberTyped()
+{
+    QFETCH(QString, entry);
+    QFETCH(bool, negatives);
+    QFETCH(QString, typed);
+    QFETCH(QString, shown);
+    QWidget window;
+    auto* before = new QLineEdit(&window);
+    auto* box = new MoneyBox(&window);
+    box->setAllowNegative(negatives);
+    box->setValue(7.25);
+    auto* lay = new QVBoxLayout(&window);
+    lay->addWidget(before);
+    lay->addWidget(box);
+    window.show();
+    QApplication::setActiveWindow(&window);
+    QVERIFY(QTest::qWaitForWindowActive(&window));
+    before->setFocus();
+    if (entry == "tab") {
+        QTest::keyClick(before, Qt::Key_Tab);
+    } else {
+        const QRect r = box->rect();
+        const int x = entry == "click-start" ? 2 : entry == "click-end" ? r.width() - 2 : r.width() - 20;
+        QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(x, r.center().y()));
+    }
+    QVERIFY(box->hasFocus());
+    QTest::keyClicks(box, typed);
+    QCOMPARE(box->text(), shown);
+    QCOMPARE(box->value(), shown.toDouble());
+    before->setFocus(); // leaving keeps the amount
+    QCOMPARE(box->text(), shown);
 }
 
 QTEST_MAIN(TestControls)
