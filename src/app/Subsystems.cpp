@@ -1,6 +1,7 @@
 #include "app/Subsystems.h"
 
 #include "core/Session.h"
+#include "finance/WagePanel.h"
 #include "frontdesk/RetailScreen.h"
 #include "masterdata/CategoryTree.h"
 #include "masterdata/CategoryWindow.h"
@@ -12,6 +13,7 @@
 #include "shell/MainWindow.h"
 #include "shell/SettingsDialog.h"
 #include "shell/UserWindows.h"
+#include "stockmon/StockPanel.h"
 #include "tools/PictureEditorWindow.h"
 #include "ui/Panel.h"
 #include "ui/RecordPanel.h"
@@ -54,6 +56,17 @@ void wireSubsystems(MainWindow& main, Database& db, Session& session)
     // Users and their rights (25).
     auto* users = place(main, 25, makeUsersPanel(db, prompt));
     main.setPanelLoader(25, [users] { users->load(); }); // LoadYongHu
+
+    // Stock monitoring: the stock list (9), the limit alarm (31), the expiry
+    // list (33): LoadKuCun, LoadKuCunBaoJing(0), LoadKuCunYouXiaoQi.
+    for (const stock::StockPanelDef& def : stock::panels()) {
+        auto* panel = place(main, def.panel, new StockPanel(def, db, systemListOutputs(db, prompt)));
+        main.setPanelLoader(def.panel, [panel] { panel->load(); });
+    }
+
+    // Wages (44): LoadGongZi.
+    auto* wages = place(main, 44, new WagePanel(db, prompt, session, systemListOutputs(db, prompt)));
+    main.setPanelLoader(44, [wages] { wages->LoadGongZi(); });
 
     main.setMenuAction(QStringLiteral("mnuGoodBrand"),
                        [&main, &db] { openMasterListWindow(MasterList::Brands, db, main.prompt(), &main); });

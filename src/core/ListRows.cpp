@@ -66,6 +66,33 @@ ListRow RowBuilder::row(const QSqlQuery& q) const
     return r;
 }
 
+RowPager::RowPager(const Database& db, QString select, QString rowid, const QString& table,
+                   const QVector<ListColumn>& columns)
+    : m_db(db)
+    , m_select(std::move(select))
+    , m_rowid(std::move(rowid))
+    , m_columns(columns)
+    , m_max(db.scalar(QStringLiteral("SELECT MAX(rowid) FROM %1").arg(table)).toLongLong())
+{
+}
+
+bool RowPager::read(QStringList conditions, QVariantList binds, QVector<ListRow>& out, int max)
+{
+    conditions << m_rowid + QStringLiteral(" > ?") << m_rowid + QStringLiteral(" <= ?");
+    binds << m_last << m_max << max;
+    QSqlQuery q = m_db.exec(m_select + QStringLiteral(" WHERE ") + conditions.join(QStringLiteral(" AND "))
+                                + QStringLiteral(" ORDER BY %1 LIMIT ?").arg(m_rowid),
+                            binds);
+    const RowBuilder line(m_columns, q.record());
+    int n = 0;
+    while (q.next()) {
+        m_last = q.value(0).toLongLong();
+        out.append(line.row(q));
+        ++n;
+    }
+    return n == max;
+}
+
 QString selectFields(const QVector<ListColumn>& columns)
 {
     QStringList f;

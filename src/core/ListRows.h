@@ -34,6 +34,29 @@ private:
     QVector<Format> m_format;
 };
 
+// Reads a long list a page at a time in rowid order: each page the rows
+// after the last one read, up to the last row that existed when the list
+// was opened (a row added afterwards is shown by the screen that added it,
+// never a second time by the next page).
+class RowPager {
+public:
+    // select: "SELECT t.rowid, <fields of the columns> FROM table t"; rowid:
+    // "t.rowid"; table: the table whose last rowid bounds the list.
+    RowPager(const Database& db, QString select, QString rowid, const QString& table,
+             const QVector<ListColumn>& columns);
+    // Appends up to max rows matching the conditions; false when no more.
+    bool read(QStringList conditions, QVariantList binds, QVector<ListRow>& out, int max);
+    // Starts again from the first row (the next segment of a list).
+    void restart() { m_last = -1; }
+
+private:
+    const Database& m_db;
+    QString m_select, m_rowid;
+    QVector<ListColumn> m_columns;
+    qint64 m_last = -1;
+    qint64 m_max = 0;
+};
+
 // "a","b",... : the source fields of the columns, for a SELECT.
 QString selectFields(const QVector<ListColumn>& columns);
 

@@ -3,6 +3,7 @@
 #include "core/ListRows.h"
 #include "core/Prompt.h"
 #include "store/Database.h"
+#include "store/Format.h"
 #include "store/Numbering.h"
 
 #include <QSqlQuery>
@@ -38,6 +39,35 @@ RecordField optionalField(const QString& column, const QString& label, const QSt
     f.column = column;
     f.label = label;
     f.emptyOnAdd = emptyOnAdd.isNull() ? QStringLiteral("") : emptyOnAdd;
+    return f;
+}
+
+RecordField moneyField(const QString& column, const QString& label, bool required)
+{
+    RecordField f = required ? requiredField(column, label) : optionalField(column, label, QStringLiteral("0.00"));
+    f.input = QStringLiteral("money");
+    f.check = [label](QString& v, bool) {
+        if (v.isEmpty())
+            v = QStringLiteral("0.00");
+        if (!isNumeric(v))
+            return QStringLiteral("%1必须是数字。").arg(label);
+        v = fmtMoney(v);
+        return QString();
+    };
+    return f;
+}
+
+RecordField dateField(const QString& column, const QString& label)
+{
+    RecordField f = requiredField(column, label);
+    f.input = QStringLiteral("date");
+    f.check = [label](QString& v, bool) {
+        const QDate d = QDate::fromString(v.left(10), QStringLiteral("yyyy-MM-dd"));
+        if (!d.isValid())
+            return QStringLiteral("%1不是有效的日期。").arg(label);
+        v = fmtDate(d);
+        return QString();
+    };
     return f;
 }
 
@@ -108,6 +138,10 @@ int save(Database& db, Prompt& prompt, const RecordKind& kind, const QStringList
     for (int i = 0; i < kind.fields.size(); ++i) {
         const RecordField& f = kind.fields.at(i);
         QString v = typed(i);
+        if (f.maxLength > 0 && v.size() > f.maxLength) {
+            prompt.message(QStringLiteral("%1不能超过%2个字。").arg(f.label).arg(f.maxLength));
+            return i;
+        }
         if (f.check) {
             const QString refused = f.check(v, !modify);
             if (!refused.isEmpty()) {

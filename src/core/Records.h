@@ -30,6 +30,13 @@ struct RecordField {
     // Checks and normalises a typed value (already trimmed) before saving;
     // returns the message to show when the value is refused.
     std::function<QString(QString& value, bool adding)> check;
+    // How the form edits it: "text", "money" (a money box, "0.00" when
+    // empty) or "date" (a date picker, stored 'yyyy-MM-dd').
+    QString input = QStringLiteral("text");
+    // The value a form opened to add starts with (经手人: the current user).
+    std::function<QString()> preset;
+    // The longest text accepted; 0: no limit.
+    int maxLength = 0;
 
     bool required() const { return !missing.isEmpty(); }
 };
@@ -65,6 +72,11 @@ struct RecordKind {
 // Shorthands for describing fields.
 RecordField requiredField(const QString& column, const QString& label);
 RecordField optionalField(const QString& column, const QString& label, const QString& emptyOnAdd = QStringLiteral("无"));
+// A money field: stored as its "0.00" value, "0.00" when left empty; a text
+// that is no number is refused with "<label>必须是数字。".
+RecordField moneyField(const QString& column, const QString& label, bool required = false);
+// A date field: 'yyyy-MM-dd', refused with "<label>不是有效的日期。" otherwise.
+RecordField dateField(const QString& column, const QString& label);
 
 namespace records {
 

@@ -2,8 +2,11 @@
 
 #include "ui/EnterChain.h"
 #include "ui/ErrorReport.h"
+#include "ui/MoneyBox.h"
+#include "store/Format.h"
 
 #include <QComboBox>
+#include <QDateEdit>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -34,6 +37,15 @@ RecordForm::RecordForm(const RecordKind& kind, const RecordScreen& screen, Datab
             if (f.choicesFrom)
                 guarded(this, [&] { c->addItems(f.choicesFrom(db)); });
             w = c;
+        } else if (f.input == QStringLiteral("money")) {
+            auto* m = new MoneyBox(this);
+            m->setValue(0);
+            w = m;
+        } else if (f.input == QStringLiteral("date")) {
+            auto* d = new QDateEdit(QDate::currentDate(), this);
+            d->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
+            d->setCalendarPopup(true);
+            w = d;
         } else if (screen.memoFields.contains(f.column)) {
             auto* t = new QPlainTextEdit(this);
             t->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
@@ -51,6 +63,28 @@ RecordForm::RecordForm(const RecordKind& kind, const RecordScreen& screen, Datab
         m_fields << w;
         grid->addWidget(new QLabel(f.label, this), i, 0);
         grid->addWidget(w, i, 1);
+        for (const RecordMoreButton& more : screen.moreButtons) {
+            auto* combo = qobject_cast<QComboBox*>(w);
+            if (more.column != f.column || !combo)
+                continue;
+            auto* b = new QPushButton(QStringLiteral("..."), this);
+            b->setObjectName(more.objectName);
+            b->setAutoDefault(false);
+            b->setFixedWidth(30);
+            grid->addWidget(b, i, 2);
+            connect(b, &QPushButton::clicked, this, [this, combo, add = more.add, i] {
+                if (!add || !add(this))
+                    return;
+                const RecordField& field = m_kind.fields.at(i);
+                combo->clear();
+                combo->addItems(field.choices);
+                if (field.choicesFrom)
+                    guarded(this, [&] { combo->addItems(field.choicesFrom(m_db)); });
+                combo->setCurrentIndex(combo->count() - 1);
+            });
+        }
+        if (mode == Mode::Add && f.preset)
+            setText(i, f.preset());
     }
     auto* save = new QPushButton(QStringLiteral("保存"), this);
     save->setObjectName(QStringLiteral("cmdSave"));
@@ -96,10 +130,18 @@ RecordForm::RecordForm(const RecordKind& kind, const RecordScreen& screen, Datab
 void RecordForm::setText(int i, const QString& v)
 {
     QWidget* w = m_fields.at(i);
-    if (auto* e = qobject_cast<QLineEdit*>(w))
+    if (auto* m = qobject_cast<MoneyBox*>(w))
+        m->setValue(toNumber(v));
+    else if (auto* e = qobject_cast<QLineEdit*>(w))
         e->setText(v);
-    else if (auto* c = qobject_cast<QComboBox*>(w))
+    else if (auto* d = qobject_cast<QDateEdit*>(w))
+        d->setDate(QDate::fromString(v.trimmed().left(10), QStringLiteral("yyyy-MM-dd")));
+    else if (auto* c = qobject_cast<QComboBox*>(w)) {
+        // A stored value no longer among the choices stays shown and is kept.
+        if (!c->isEditable() && !v.isEmpty() && c->findText(v) < 0)
+            c->addItem(v);
         c->setCurrentText(v);
+    }
     else if (auto* t = qobject_cast<QPlainTextEdit*>(w))
         t->setPlainText(v);
 }
@@ -109,6 +151,8 @@ QString RecordForm::text(int i) const
     QWidget* w = m_fields.at(i);
     if (auto* e = qobject_cast<QLineEdit*>(w))
         return e->text();
+    if (auto* d = qobject_cast<QDateEdit*>(w))
+        return fmtDate(d->date());
     if (auto* c = qobject_cast<QComboBox*>(w))
         return c->currentText();
     if (auto* t = qobject_cast<QPlainTextEdit*>(w))

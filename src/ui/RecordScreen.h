@@ -27,6 +27,15 @@ struct RecordButton {
     RecordAction action;
 };
 
+// A "..." button beside a drop-down of the form: adds a row to the list the
+// drop-down is filled from (true after a save); the drop-down is then
+// refilled and its last entry chosen.
+struct RecordMoreButton {
+    QString column;     // the field beside which it stands: "名称"
+    QString objectName; // "Command1"
+    std::function<bool(QWidget* parent)> add;
+};
+
 struct RecordScreen {
     // The panel, or the window holding it.
     QString objectName;  // "PartnerPanel17", "frmGoodsPinPai"
@@ -54,7 +63,21 @@ struct RecordScreen {
     // show into saved and returns true. Empty: the record form above.
     std::function<bool(QWidget* parent, Database& db, Prompt& prompt, const QStringList* line, QStringList& saved)>
         editRecord;
+    QList<RecordMoreButton> moreButtons;
 };
+
+// The query button and buttons of a record work panel Panel1_<panel>:
+// Command<panel>_7 查询, _1 添加, _2 修改, _3 删除, _4 Excel 输出, _6 打印.
+inline void setPanelButtons(RecordScreen& s, int panel)
+{
+    auto name = [panel](int i) { return QStringLiteral("Command%1_%2").arg(panel).arg(i); };
+    s.queryButton = name(7);
+    s.buttons = {{name(1), QStringLiteral("添加"), RecordAction::Add},
+                 {name(2), QStringLiteral("修改"), RecordAction::Modify},
+                 {name(3), QStringLiteral("删除"), RecordAction::Delete},
+                 {name(4), QStringLiteral("Excel 输出"), RecordAction::Export},
+                 {name(6), QStringLiteral("打印"), RecordAction::Print}};
+}
 
 // What the list's 打印 and Excel 输出 buttons do; the caller hands in the
 // system's list output.
