@@ -2,7 +2,8 @@
 // 1,000,000 retail lines in 100,000 documents, then
 //   - scan -> line: the calls Enter in the code box makes, p50 / p99;
 //   - a 20-line sale posted durably (WAL, synchronous FULL): median;
-//   - the same statements, one transaction each on the same connection;
+//   - the same statements, one transaction each on the same connection, and
+//     one connection and one transaction each;
 //   - opening the till (next number included);
 //   - memory of the process.
 //   bench_till [--data-dir DIR] [--goods N] [--documents D] [--sales K]
@@ -256,6 +257,32 @@ int main(int argc, char* argv[])
             return 0;
         });
     }
+    // The old way of working: every statement opens its own connection to
+    // the file, runs in a transaction of its own and closes it again.
+    Timings separate;
+    const QByteArray file = db.filePath().toUtf8();
+    for (int s = 0; s < 30; ++s) {
+        const QString no = number(next++);
+        separate.measure([&] {
+            for (const QString& stmt : log.sql) {
+                sqlite3* c = nullptr;
+                if (sqlite3_open_v2(file.constData(), &c, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK) {
+                    std::fprintf(stderr, "open failed: %s\n", sqlite3_errmsg(c));
+                    std::exit(1);
+                }
+                sqlite3_busy_timeout(c, 5000);
+                char* err = nullptr;
+                const QByteArray text = ("PRAGMA synchronous=FULL; " + QString(stmt).replace(loggedNumber, no)).toUtf8();
+                if (sqlite3_exec(c, text.constData(), nullptr, nullptr, &err) != SQLITE_OK) {
+                    std::fprintf(stderr, "replay failed: %s\n", err);
+                    std::exit(1);
+                }
+                sqlite3_close(c);
+            }
+            return 0;
+        });
+    }
+    const double separateMedian = quantile(separate.wall, 0.5);
     const double groupedMedian = quantile(grouped.wall, 0.5), singleMedian = quantile(singles.wall, 0.5);
     std::printf("the same %lld statements replayed in one transaction: median %.2f ms (processor %.2f ms)\n",
                 log.sql.size(), groupedMedian, quantile(grouped.cpu, 0.5));
@@ -263,6 +290,9 @@ int main(int argc, char* argv[])
                 "%.1f times the one-transaction replay, %.1f times the posting\n",
                 log.sql.size(), singleMedian, quantile(singles.cpu, 0.5), singleMedian / groupedMedian,
                 singleMedian / postMedian);
+    std::printf("the same %lld statements, one connection and one transaction each: median %.2f ms: %.1f times the "
+                "posting\n",
+                log.sql.size(), separateMedian, separateMedian / postMedian);
 
     // Opening the till again, after the new sales.
     RetailSale again(db, session);

@@ -83,7 +83,10 @@ void wireSubsystems(MainWindow& main, Database& db, Session& session)
     main.sendDailyMail = [&db] { return SendEMail(db); };
 
     // Tools: the product picture editor.
-    main.setMenuAction(QStringLiteral("mnuToolPic"), [&main] { PictureEditorWindow(nullptr, &main).exec(); });
+    main.setMenuAction(QStringLiteral("mnuToolPic"), [&main] {
+        PictureEditorWindow editor(nullptr, &main);
+        main.runDialog(editor);
+    });
 
     // What the window shows after its first load and after the database was
     // initialised or restored (the goods list itself is reloaded by the main
@@ -98,8 +101,10 @@ void wireSubsystems(MainWindow& main, Database& db, Session& session)
     // Members: the members panel (2) and the member types window.
     auto* memberPanel = place(main, 2, makeMemberPanel(db, prompt));
     main.setPanelLoader(2, [memberPanel] { memberPanel->load(); });
-    main.setMenuAction(QStringLiteral("mnuBaseHYType"),
-                       [&main, &db] { openMemberTypeWindow(db, main.prompt(), &main); });
+    main.setMenuAction(QStringLiteral("mnuBaseHYType"), [&main, &db] {
+        std::unique_ptr<RecordWindow> types(makeMemberTypeWindow(db, main.prompt(), &main));
+        main.runDialog(*types);
+    });
     main.onLoad = [load = main.onLoad, memberPanel] {
         load();
         memberPanel->load();

@@ -116,10 +116,12 @@ void RetailSale::reportFailure(Prompt& prompt, const std::exception& e) const
 double RetailSale::available(const QString& code) const
 {
     // A posted sale loaded for change gives its own quantity back when it is
-    // saved again, so that quantity counts as available.
+    // saved again, so that quantity counts as available. The number names
+    // its kind already (its prefix); filtering on 分类 as well would lead the
+    // engine to that column's index and a walk over every line of the kind.
     const double own = toNumber(m_db.scalar(
-        QStringLiteral("SELECT COALESCE(SUM(数量),0) FROM 零售单明细 WHERE 单号=? AND 商品编号=? AND 挂单='N' AND 分类=?"),
-        {m_number, code, m_kind->lineKindValue}));
+        QStringLiteral("SELECT COALESCE(SUM(数量),0) FROM 零售单明细 WHERE 单号=? AND 商品编号=? AND 挂单='N'"),
+        {m_number, code}));
     return goodsdata::stockOnHand(m_db, code) + own;
 }
 

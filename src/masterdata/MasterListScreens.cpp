@@ -38,13 +38,7 @@ RecordScreen workPanelScreen(int panel, int list, int combo, int text, const cha
     s.listName = QStringLiteral("ListView1_%1").arg(list);
     s.chooserName = QStringLiteral("Combo1_%1").arg(combo);
     s.textName = QStringLiteral("Text1_%1").arg(text);
-    auto name = [panel](int i) { return QStringLiteral("Command%1_%2").arg(panel).arg(i); };
-    s.queryButton = name(7);
-    s.buttons = {{name(1), QStringLiteral("添加"), RecordAction::Add},
-                 {name(2), QStringLiteral("修改"), RecordAction::Modify},
-                 {name(3), QStringLiteral("删除"), RecordAction::Delete},
-                 {name(4), QStringLiteral("Excel 输出"), RecordAction::Export},
-                 {name(6), QStringLiteral("打印"), RecordAction::Print}};
+    setPanelButtons(s, panel);
     s.formName = QString::fromUtf8(form);
     s.formCaption = QString::fromUtf8(caption);
     return s;

@@ -186,12 +186,6 @@ RecordWindow* makeMemberTypeWindow(Database& db, Prompt& prompt, QWidget* parent
     return new RecordWindow(memberTypes::kind(), typeWindowScreen(), db, prompt, {}, parent);
 }
 
-void openMemberTypeWindow(Database& db, Prompt& prompt, QWidget* parent)
-{
-    std::unique_ptr<RecordWindow> w(makeMemberTypeWindow(db, prompt, parent));
-    w->exec();
-}
-
 // --------------------------------------------------------------- frmHuiYuan
 
 MemberForm::MemberForm(Database& db, Prompt& prompt, const ListRow* line, QWidget* parent)

@@ -48,8 +48,6 @@ private:
 
 // frmGoodHuiYuanType "会员类型": the type list with 添加, 修改, 删除, 退出.
 RecordWindow* makeMemberTypeWindow(Database& db, Prompt& prompt, QWidget* parent = nullptr);
-// The menu entry 会员类型: opens the window modally.
-void openMemberTypeWindow(Database& db, Prompt& prompt, QWidget* parent);
 
 // frmHuiYuan "会员信息": one member, added or changed.
 class MemberForm : public QDialog {

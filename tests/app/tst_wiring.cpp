@@ -15,7 +15,6 @@
 #include <QDialog>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QTimer>
 #include <QtTest>
 
 using namespace merxa;
@@ -73,12 +72,10 @@ void TestWiring::entriesReachTheSubsystems()
     main.runEntry("mnuSysInfo");
     QVERIFY(opened);
     QString picture;
-    QTimer::singleShot(0, [&] {
-        if (auto* w = qobject_cast<QDialog*>(QApplication::activeModalWidget())) {
-            picture = w->objectName();
-            w->reject();
-        }
-    });
+    main.runDialog = [&](QDialog& w) {
+        picture = w.objectName();
+        return int(QDialog::Rejected);
+    };
     main.runEntry("mnuToolPic");
     QCOMPARE(picture, QStringLiteral("frmTaoBaoPic"));
     QVERIFY(!prompt.shown.contains("该功能尚未提供。"));

@@ -22,7 +22,6 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QTimer>
 #include <QtTest>
 #include <functional>
 
@@ -47,17 +46,6 @@ void addType(Database& db, const QString& code, const QString& name, double disc
                                            {QStringLiteral("名称"), name},
                                            {QStringLiteral("折扣"), discount},
                                            {QStringLiteral("升级积分"), 100}});
-}
-
-// Runs fn on the modal dialog that the next step opens.
-void onNextDialog(std::function<void(QDialog*)> fn)
-{
-    QTimer::singleShot(0, [fn] {
-        auto* d = qobject_cast<QDialog*>(QApplication::activeModalWidget());
-        if (!d)
-            qFatal("no modal dialog");
-        fn(d);
-    });
 }
 
 void fillMember(QDialog* d, const QString& card)
@@ -360,10 +348,10 @@ void TestMembersWidgets::mainWindowReachesTheMemberScreens()
     QCOMPARE(prompt.last(), QStringLiteral("确认删除[1001]吗?"));
 
     QString opened;
-    onNextDialog([&opened](QDialog* d) {
-        opened = d->objectName() + u'/' + d->windowTitle();
-        d->reject();
-    });
+    main.runDialog = [&opened](QDialog& d) {
+        opened = d.objectName() + u'/' + d.windowTitle();
+        return int(QDialog::Rejected);
+    };
     main.runEntry("mnuBaseHYType");
     QCOMPARE(opened, QStringLiteral("frmGoodHuiYuanType/会员类型"));
     QVERIFY(!prompt.shown.contains("该功能尚未提供。"));
