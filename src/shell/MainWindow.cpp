@@ -252,9 +252,10 @@ void MainWindow::defaultAction(const QString& name)
         }
     if (name == QLatin1String("mnuSysInit"))
         initialiseDatabase();
-    else if (name == QLatin1String("mnuSysPass"))
-        ChangePasswordDialog(m_db, m_session, m_prompt, this).exec();
-    else if (name == QLatin1String("mnuSysBak"))
+    else if (name == QLatin1String("mnuSysPass")) {
+        ChangePasswordDialog dialog(m_db, m_session, m_prompt, this);
+        runDialog(dialog);
+    } else if (name == QLatin1String("mnuSysBak"))
         backupDatabase();
     else if (name == QLatin1String("mnuSysRestore"))
         restoreDatabase();

@@ -242,22 +242,27 @@ void TestUsersWidgets::changePasswordWindow()
     main.UserQuanXian();
     QStringList captions;
     bool closedAfterWrongOld = true;
-    inNextModal([&](QWidget* w) {
-        QCOMPARE(w->objectName(), QStringLiteral("frmPass"));
-        QCOMPARE(w->windowTitle(), QStringLiteral("更改用户密码"));
-        for (QLabel* l : w->findChildren<QLabel*>())
+    QString opened;
+    QList<QLineEdit::EchoMode> echoes;
+    main.runDialog = [&](QDialog& w) {
+        w.show();
+        opened = w.objectName() + u'/' + w.windowTitle();
+        for (QLabel* l : w.findChildren<QLabel*>())
             captions << l->text();
         for (const char* box : {"Text1", "Text2", "Text3"})
-            QCOMPARE(w->findChild<QLineEdit*>(box)->echoMode(), QLineEdit::Password);
-        w->findChild<QLineEdit*>("Text1")->setText("wrong");
-        w->findChild<QLineEdit*>("Text2")->setText("new");
-        w->findChild<QLineEdit*>("Text3")->setText("new");
-        w->findChild<QPushButton*>("cmdOK")->click();
-        closedAfterWrongOld = !w->isVisible();
-        w->findChild<QLineEdit*>("Text1")->setText(" boss ");
-        w->findChild<QPushButton*>("cmdOK")->click();
-    });
+            echoes << w.findChild<QLineEdit*>(box)->echoMode();
+        w.findChild<QLineEdit*>("Text1")->setText("wrong");
+        w.findChild<QLineEdit*>("Text2")->setText("new");
+        w.findChild<QLineEdit*>("Text3")->setText("new");
+        w.findChild<QPushButton*>("cmdOK")->click();
+        closedAfterWrongOld = !w.isVisible();
+        w.findChild<QLineEdit*>("Text1")->setText(" boss ");
+        w.findChild<QPushButton*>("cmdOK")->click();
+        return w.result();
+    };
     main.menuAction("mnuSysPass")->trigger();
+    QCOMPARE(opened, QStringLiteral("frmPass/更改用户密码"));
+    QCOMPARE(echoes, (QList<QLineEdit::EchoMode>{QLineEdit::Password, QLineEdit::Password, QLineEdit::Password}));
     QVERIFY(!closedAfterWrongOld);
     QCOMPARE(captions, (QStringList{"原密码：", "新密码：", "重复新密码："}));
     QCOMPARE(m_prompt->shown, QStringList{"原密码输入错误，请重新输入。"});
