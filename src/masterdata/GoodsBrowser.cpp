@@ -4,6 +4,7 @@
 #include "masterdata/Goods.h"
 #include "core/ListModel.h"
 #include "ui/ListView.h"
+#include "ui/TreeAndList.h"
 
 #include <QComboBox>
 #include <QHBoxLayout>
@@ -34,25 +35,12 @@ GoodsBrowser::GoodsBrowser(Database& db, const GoodsBrowserNames& names, QWidget
     m_view->setObjectName(names.list);
     m_view->setListModel(m_model);
 
-    auto* right = new QWidget(this);
-    auto* rv = new QVBoxLayout(right);
-    rv->setContentsMargins(0, 0, 0, 0);
     m_queryRow = new QHBoxLayout;
-    m_queryRow->addWidget(new QLabel(QStringLiteral("查询条件"), right));
+    m_queryRow->addWidget(new QLabel(QStringLiteral("查询条件"), this));
     m_queryRow->addWidget(m_chooser);
     m_queryRow->addWidget(m_text, 1);
     m_queryRow->addWidget(m_query);
-    rv->addLayout(m_queryRow);
-    rv->addWidget(m_view, 1);
-
-    auto* split = new QSplitter(this);
-    split->addWidget(m_treeView);
-    split->addWidget(right);
-    split->setStretchFactor(1, 1);
-    split->setSizes({200, 800});
-    auto* lay = new QVBoxLayout(this);
-    lay->setContentsMargins(0, 0, 0, 0);
-    lay->addWidget(split);
+    layOutTreeAndList(this, m_treeView, m_queryRow, m_view);
 
     connect(m_query, &QPushButton::clicked, this, &GoodsBrowser::runQuery);
     connect(m_text, &QLineEdit::returnPressed, this, &GoodsBrowser::runQuery);

@@ -4,6 +4,7 @@
 #include "masterdata/FormSupport.h"
 #include "ui/ErrorReport.h"
 #include "ui/ListView.h"
+#include "ui/TreeAndList.h"
 
 #include <QComboBox>
 #include <QHBoxLayout>
@@ -58,19 +59,7 @@ StockPanel::StockPanel(const stock::StockPanelDef& def, Database& db, ListOutput
     auto* exportList = button(def.exportButton, QStringLiteral("Excel 输出"));
     auto* print = button(def.printButton, QStringLiteral("打印"));
 
-    auto* right = new QWidget(this);
-    auto* rv = new QVBoxLayout(right);
-    rv->setContentsMargins(0, 0, 0, 0);
-    rv->addLayout(row);
-    rv->addWidget(m_view, 1);
-    auto* split = new QSplitter(this);
-    split->addWidget(m_treeView);
-    split->addWidget(right);
-    split->setStretchFactor(1, 1);
-    split->setSizes({200, 800});
-    auto* lay = new QVBoxLayout(this);
-    lay->setContentsMargins(0, 0, 0, 0);
-    lay->addWidget(split);
+    layOutTreeAndList(this, m_treeView, row, m_view);
 
     connect(query, &QPushButton::clicked, this, &StockPanel::runQuery);
     connect(m_text, &QLineEdit::returnPressed, this, &StockPanel::runQuery);
