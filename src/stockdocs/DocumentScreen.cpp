@@ -179,8 +179,14 @@ void DocumentScreen::build()
     }
     header->addWidget(label(this, QStringLiteral("操作员"), m_operator), 0, col++);
     header->addWidget(m_operator, 0, col++);
-    for (int c = 1; c < col; c += 2)
-        header->setColumnStretch(c, 1);
+    // Number, date and operator as wide as what they show; the party takes the rest.
+    const QFontMetrics fm(font());
+    m_number->setFixedWidth(fm.horizontalAdvance(QStringLiteral("CGTD00000000")) + 20);
+    m_date->setFixedWidth(fm.horizontalAdvance(QStringLiteral("0000-00-00")) + 20);
+    m_operator->setMinimumWidth(fm.horizontalAdvance(QStringLiteral("收银员收银员")) + 20);
+    if (m_party)
+        m_party->setMaximumWidth(fm.horizontalAdvance(QStringLiteral("某某某某食品批发有限公司")) + 40);
+    header->setColumnStretch(col, 1);
 
     // Goods code entry and the picker button.
     m_code = new QLineEdit(this);
