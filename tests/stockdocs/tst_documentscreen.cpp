@@ -194,9 +194,10 @@ void TestDocumentScreen::captionsAndKeys()
     QCOMPARE(d.screen->document().lines()->line(0).listPrice, 7.0);
 
     // ESC clears the lines and leaves the screen open.
+    d.screen->show();
     d.key(Qt::Key_Escape);
     QVERIFY(d.screen->document().lines()->isEmpty());
-    QVERIFY(d.screen->result() == 0);
+    QVERIFY(d.screen->isVisible());
     QVERIFY(d.codeHasFocus());
 }
 
