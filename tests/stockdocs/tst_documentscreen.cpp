@@ -271,6 +271,16 @@ void TestDocumentScreen::moneyBoxes()
     QVERIFY(labels.contains(QStringLiteral("应收金额")));
     QVERIFY(labels.contains(QStringLiteral("实收金额")));
     QVERIFY(labels.contains(QStringLiteral("客户")));
+    // "..." adds a customer; the list is read again and the new one chosen.
+    d.screen->addParty = [&d] {
+        d.shop.db().insert(QStringLiteral("客户"), {{QStringLiteral("编号"), QStringLiteral("X0002")},
+                                                  {QStringLiteral("名称"), QStringLiteral("乙方")}});
+        return true;
+    };
+    d.child<QPushButton>(QStringLiteral("Command1"))->click();
+    QCOMPARE(d.child<QComboBox>(QStringLiteral("Combo1"))->count(), 2);
+    QCOMPARE(d.screen->document().party(), QStringLiteral("乙方"));
+    QVERIFY(d.codeHasFocus());
 
     d.scan(QStringLiteral("A001"));
     d.scan(QStringLiteral("B002"));
