@@ -58,6 +58,8 @@ MoneyBox* moneyBox(QWidget* parent, const QString& name)
     auto* box = new MoneyBox(parent);
     box->setObjectName(name);
     box->setMaxLength(20);
+    // Freight and payments are amounts; money going the other way is a return document.
+    box->setAllowNegative(false);
     box->setValue(0);
     return box;
 }

@@ -289,6 +289,8 @@ void TestDocumentScreen::moneyBoxes()
     freight->selectAll();
     QTest::keyClicks(freight, QStringLiteral("abc"));
     QCOMPARE(freight->text(), QStringLiteral("0.00"));
+    QTest::keyClicks(freight, QStringLiteral("-3"));
+    QCOMPARE(freight->text(), QStringLiteral("3.00"));
     freight->selectAll();
     QTest::keyClicks(freight, QStringLiteral("10"));
     QCOMPARE(d.screen->document().freight(), 10.0);
