@@ -237,6 +237,21 @@ void createIndexes(Database& db)
     }
 }
 
+// The reports list a kind's lines of a date range in date order: an index
+// on (分类, 日期) of each line table shared by several kinds finds the first
+// of them at once (tables of one kind use their index on 日期). Made
+// whenever missing, like the number indexes below.
+void ensureReportIndexes(Database& db)
+{
+    QSet<QString> done;
+    for (const DocumentKindDef& k : DocumentKinds::all()) {
+        if (k.lineKindValue.isEmpty() || done.contains(k.lineTable))
+            continue;
+        done.insert(k.lineTable);
+        db.exec(QStringLiteral("CREATE INDEX IF NOT EXISTS \"ix_day_%1\" ON %1 (分类, 日期)").arg(k.lineTable));
+    }
+}
+
 // The next number of a kind that shares its table with another kind is the
 // greatest 单号 of its 类别: an index on both answers it without a scan.
 // Indexes hold no data of their own, so they are made whenever missing,
@@ -364,6 +379,7 @@ void createAt(Database& db, int version)
     for (const QString& c : table(QStringLiteral("系统设置"))->columnsAt(version))
         settings.insert(c, defaults.value(c));
     db.insert(QStringLiteral("系统设置"), settings);
+    ensureReportIndexes(db);
     ensureNumberIndexes(db);
     tx.commit();
 }
@@ -388,6 +404,7 @@ void upgrade(Database& db)
     Transaction tx(db);
     for (int v = from + 1; v <= CurrentVersion; ++v)
         upgradeTo(db, v);
+    ensureReportIndexes(db);
     ensureNumberIndexes(db);
     tx.commit();
 }
