@@ -131,7 +131,7 @@ const SettlementSide* byKindName(const QString& kindName)
 
 } // namespace SettlementSides
 
-Settlement::Settlement(Database& db, const SettlementSide& side, const QString& currentUser, const Clock& clock)
+DebtSettlement::DebtSettlement(Database& db, const SettlementSide& side, const QString& currentUser, const Clock& clock)
     : m_db(db)
     , m_side(side)
     , m_clock(clock)
@@ -140,17 +140,17 @@ Settlement::Settlement(Database& db, const SettlementSide& side, const QString& 
 {
 }
 
-Settlement::Settlement(Database& db, const SettlementSide& side, const QString& currentUser)
-    : Settlement(db, side, currentUser, Clock::system())
+DebtSettlement::DebtSettlement(Database& db, const SettlementSide& side, const QString& currentUser)
+    : DebtSettlement(db, side, currentUser, Clock::system())
 {
 }
 
-QStringList Settlement::methods()
+QStringList DebtSettlement::methods()
 {
     return {s("转账"), s("现金")};
 }
 
-QStringList Settlement::partyChoices() const
+QStringList DebtSettlement::partyChoices() const
 {
     QStringList out{QString()};
     for (const QVariantMap& r : m_db.rows(QStringLiteral("SELECT 名称 FROM %1 ORDER BY rowid").arg(m_side.partyTable)))
@@ -158,7 +158,7 @@ QStringList Settlement::partyChoices() const
     return out;
 }
 
-QVector<SettlementLine> Settlement::select(const QString& partyCondition, const QVariant& partyValue) const
+QVector<SettlementLine> DebtSettlement::select(const QString& partyCondition, const QVariant& partyValue) const
 {
     QVector<SettlementLine> out;
     for (const DebtSource& src : m_side.sources) {
@@ -188,14 +188,14 @@ QVector<SettlementLine> Settlement::select(const QString& partyCondition, const 
     return out;
 }
 
-QVector<SettlementLine> Settlement::openDocuments(const QString& party) const
+QVector<SettlementLine> DebtSettlement::openDocuments(const QString& party) const
 {
     if (party.isEmpty())
         return select({}, {});
     return select(QStringLiteral("="), party);
 }
 
-QVector<SettlementLine> Settlement::searchOpenDocuments(const QString& text) const
+QVector<SettlementLine> DebtSettlement::searchOpenDocuments(const QString& text) const
 {
     const QString t = text.trimmed();
     if (t.isEmpty())
@@ -210,7 +210,7 @@ static ListColumn column(const QString& heading, int width, bool money = false)
             money ? s("money") : s("text"), heading};
 }
 
-QVector<ListColumn> Settlement::formColumns() const
+QVector<ListColumn> DebtSettlement::formColumns() const
 {
     return {column(s("单号"), 130),           column(s("日期"), 90),
             column(s("单据金额"), 90, true),   column(m_side.paidColumn, 90, true),
@@ -218,7 +218,7 @@ QVector<ListColumn> Settlement::formColumns() const
             column(s("备注"), 200)};
 }
 
-QVector<ListColumn> Settlement::balanceColumns() const
+QVector<ListColumn> DebtSettlement::balanceColumns() const
 {
     return {column(s("单号"), 130),         column(m_side.party, 140),
             column(s("日期"), 90),          column(s("单据金额"), 90, true),
@@ -226,22 +226,22 @@ QVector<ListColumn> Settlement::balanceColumns() const
             column(s("备注"), 200)};
 }
 
-ListRow Settlement::formRow(const SettlementLine& l)
+ListRow DebtSettlement::formRow(const SettlementLine& l)
 {
     return {l.number, l.date, fmtMoney(l.amount), fmtMoney(l.paid), fmtMoney(l.owed), fmtMoney(l.now), l.remark};
 }
 
-ListRow Settlement::balanceRow(const SettlementLine& l) const
+ListRow DebtSettlement::balanceRow(const SettlementLine& l) const
 {
     return {l.number, l.party, l.date, fmtMoney(l.amount), fmtMoney(l.paid), fmtMoney(l.owed), l.remark};
 }
 
-QString Settlement::nextNumber() const
+QString DebtSettlement::nextNumber() const
 {
     return nextDocumentNumber(m_db, m_side.prefix);
 }
 
-void Settlement::startNew()
+void DebtSettlement::startNew()
 {
     m_number = nextNumber();
     m_date = fmtDate(m_clock.today());
@@ -251,7 +251,7 @@ void Settlement::startNew()
     m_lines = openDocuments(m_party);
 }
 
-bool Settlement::load(const QString& number)
+bool DebtSettlement::load(const QString& number)
 {
     const QVariantMap h =
         m_db.row(QStringLiteral("SELECT * FROM %1 WHERE 单号=? LIMIT 1").arg(m_side.headerTable), {number});
@@ -296,13 +296,13 @@ bool Settlement::load(const QString& number)
     return true;
 }
 
-void Settlement::chooseParty(const QString& party)
+void DebtSettlement::chooseParty(const QString& party)
 {
     m_party = party.trimmed();
     m_lines = openDocuments(m_party);
 }
 
-double Settlement::total() const
+double DebtSettlement::total() const
 {
     double sum = 0;
     for (const SettlementLine& l : m_lines)
@@ -310,7 +310,7 @@ double Settlement::total() const
     return roundHalfAway(sum);
 }
 
-QString Settlement::amountError(int row, double amount) const
+QString DebtSettlement::amountError(int row, double amount) const
 {
     if (row < 0 || row >= m_lines.size())
         return SettlementText::positiveAmount();
@@ -321,14 +321,14 @@ QString Settlement::amountError(int row, double amount) const
     return {};
 }
 
-QString Settlement::amountError(int row, const QString& text) const
+QString DebtSettlement::amountError(int row, const QString& text) const
 {
     if (!isNumeric(text))
         return SettlementText::positiveAmount();
     return amountError(row, toNumber(text));
 }
 
-bool Settlement::setAmount(int row, double amount, Prompt& prompt)
+bool DebtSettlement::setAmount(int row, double amount, Prompt& prompt)
 {
     const QString error = amountError(row, amount);
     if (!error.isEmpty()) {
@@ -339,7 +339,7 @@ bool Settlement::setAmount(int row, double amount, Prompt& prompt)
     return true;
 }
 
-bool Settlement::setAmount(int row, const QString& text, Prompt& prompt)
+bool DebtSettlement::setAmount(int row, const QString& text, Prompt& prompt)
 {
     const QString error = amountError(row, text);
     if (!error.isEmpty()) {
@@ -349,13 +349,13 @@ bool Settlement::setAmount(int row, const QString& text, Prompt& prompt)
     return setAmount(row, toNumber(text), prompt);
 }
 
-void Settlement::setLineRemark(int row, const QString& remark)
+void DebtSettlement::setLineRemark(int row, const QString& remark)
 {
     if (row >= 0 && row < m_lines.size())
         m_lines[row].remark = remark.trimmed();
 }
 
-Settlement::SaveResult Settlement::save(Prompt& prompt)
+DebtSettlement::SaveResult DebtSettlement::save(Prompt& prompt)
 {
     if (m_lines.isEmpty())
         return SaveResult::NothingToSave;
@@ -368,7 +368,7 @@ Settlement::SaveResult Settlement::save(Prompt& prompt)
     return saveNow(prompt);
 }
 
-Settlement::SaveResult Settlement::saveNow(Prompt& prompt)
+DebtSettlement::SaveResult DebtSettlement::saveNow(Prompt& prompt)
 {
     if (m_lines.isEmpty())
         return SaveResult::NothingToSave;
@@ -398,7 +398,7 @@ Settlement::SaveResult Settlement::saveNow(Prompt& prompt)
     return SaveResult::Saved;
 }
 
-void Settlement::write()
+void DebtSettlement::write()
 {
     Transaction tx(m_db);
     // A new settlement whose number was taken meanwhile (another form saved
@@ -458,7 +458,7 @@ void Settlement::write()
     m_date = date;
 }
 
-Settlement::RemoveResult Settlement::remove(Database& db, const SettlementSide& side, const QString& number)
+DebtSettlement::RemoveResult DebtSettlement::remove(Database& db, const SettlementSide& side, const QString& number)
 {
     try {
         Transaction tx(db);

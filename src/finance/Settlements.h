@@ -79,11 +79,11 @@ inline QString confirmSave() { return QStringLiteral("确认要保存该信息�
 inline QString removed() { return QStringLiteral("删除成功。"); }
 } // namespace SettlementText
 
-class Settlement {
+class DebtSettlement {
 public:
     // currentUser: the 经手人 written on what is saved.
-    Settlement(Database& db, const SettlementSide& side, const QString& currentUser, const Clock& clock);
-    Settlement(Database& db, const SettlementSide& side, const QString& currentUser);
+    DebtSettlement(Database& db, const SettlementSide& side, const QString& currentUser, const Clock& clock);
+    DebtSettlement(Database& db, const SettlementSide& side, const QString& currentUser);
 
     const SettlementSide& side() const { return m_side; }
 

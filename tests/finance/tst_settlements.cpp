@@ -14,8 +14,9 @@ using merxa::test::TempShop;
 
 namespace {
 
-struct FixedClock : Clock {
-    QDateTime now() const override { return QDateTime(QDate(2026, 12, 13), QTime(10, 0)); }
+// The day every test runs on.
+struct FixedClock : test::FixedClock {
+    FixedClock() : test::FixedClock(QDateTime(QDate(2026, 12, 13), QTime(10, 0))) {}
 };
 
 QString s(const char* t)
@@ -55,7 +56,7 @@ Balance balance(Database& db, const QString& table, const QString& number)
     return {r.value(s("还款金额")).toDouble(), r.value(s("欠款金额")).toDouble()};
 }
 
-int rowOf(const Settlement& st, const QString& number)
+int rowOf(const DebtSettlement& st, const QString& number)
 {
     for (int i = 0; i < st.lineCount(); ++i)
         if (st.line(i).number == number)
@@ -75,7 +76,7 @@ QStringList numbers(const QVector<SettlementLine>& lines)
 QString pay(Database& db, const FixedClock& clock, const QList<QPair<QString, QString>>& amounts,
             const QString& party = {})
 {
-    Settlement st(db, SettlementSides::supplier(), s("管理员"), clock);
+    DebtSettlement st(db, SettlementSides::supplier(), s("管理员"), clock);
     st.chooseParty(party);
     st.startNew();
     const QString number = st.number();
@@ -83,7 +84,7 @@ QString pay(Database& db, const FixedClock& clock, const QList<QPair<QString, QS
     for (const auto& a : amounts)
         if (!st.setAmount(rowOf(st, a.first), a.second, p))
             return {};
-    return st.saveNow(p) == Settlement::SaveResult::Saved ? number : QString();
+    return st.saveNow(p) == DebtSettlement::SaveResult::Saved ? number : QString();
 }
 
 } // namespace
@@ -158,7 +159,7 @@ void TestSettlements::paymentsSettleDocuments()
     QCOMPARE(balance(db, s("采购单"), s("CGD01")).owed, owed1);
     QCOMPARE(balance(db, s("采购单"), s("CGD01")).repaid, 80.0 - owed1);
     QCOMPARE(balance(db, s("采购单"), s("CGD02")).owed, owed2);
-    Settlement st(db, SettlementSides::supplier(), s("管理员"), clock);
+    DebtSettlement st(db, SettlementSides::supplier(), s("管理员"), clock);
     QCOMPARE(numbers(st.openDocuments(s("张三"))), openAfter);
 }
 
@@ -193,7 +194,7 @@ void TestSettlements::refusedAmountsStoreNothing()
     const QString table = receipt ? s("零售单") : s("采购单");
     addDoc(db, table, side.sources.first().kind, s("DOC1"), side.party, s("张三"), 100, 20);
 
-    Settlement st(db, side, s("管理员"), clock);
+    DebtSettlement st(db, side, s("管理员"), clock);
     st.startNew();
     QCOMPARE(st.lineCount(), 1);
     ScriptedPrompt p;
@@ -201,7 +202,7 @@ void TestSettlements::refusedAmountsStoreNothing()
     QCOMPARE(p.shown, QStringList{message});
     QCOMPARE(st.line(0).now, 0.0);
     // Nothing to settle: a message, no question, nothing stored.
-    QCOMPARE(st.save(p), Settlement::SaveResult::NothingToSave);
+    QCOMPARE(st.save(p), DebtSettlement::SaveResult::NothingToSave);
     QCOMPARE(p.last(), side.noAmountMessage);
     QCOMPARE(test::count(db, side.headerTable), 0);
     QCOMPARE(test::count(db, side.lineTable), 0);
@@ -221,7 +222,7 @@ void TestSettlements::resaveKeepsALaterPayment()
     db.exec(s("UPDATE 付款单 SET 日期='2026-11-02' WHERE 单号=?"), {first});
 
     // 修改 the first payment: its line shows the debt without its own 30.
-    Settlement st(db, SettlementSides::supplier(), s("店长"), clock);
+    DebtSettlement st(db, SettlementSides::supplier(), s("店长"), clock);
     QVERIFY(st.load(first));
     QVERIFY(st.isStored());
     QCOMPARE(st.lineCount(), 1);
@@ -232,7 +233,7 @@ void TestSettlements::resaveKeepsALaterPayment()
     QVERIFY(!st.setAmount(0, s("60.01"), p));
     QVERIFY(st.setAmount(0, s("10"), p));
     p.answers << Prompt::Answer::Yes;
-    QCOMPARE(st.save(p), Settlement::SaveResult::Saved);
+    QCOMPARE(st.save(p), DebtSettlement::SaveResult::Saved);
     QCOMPARE(p.last(), SettlementText::confirmSave());
 
     // 10 + the later 20 are repaid; the first payment keeps its date.
@@ -250,23 +251,23 @@ void TestSettlements::resaveKeepsALaterPayment()
     QVERIFY(!st.isStored());
 
     // A debt changed behind the form's back: the whole save is refused.
-    Settlement stale(db, SettlementSides::supplier(), s("店长"), clock);
+    DebtSettlement stale(db, SettlementSides::supplier(), s("店长"), clock);
     stale.startNew();
     QVERIFY(stale.setAmount(0, s("50"), p));
     pay(db, clock, {{s("CGD01"), s("5")}});
-    QCOMPARE(stale.saveNow(p), Settlement::SaveResult::Failed);
+    QCOMPARE(stale.saveNow(p), DebtSettlement::SaveResult::Failed);
     QVERIFY(p.last().startsWith(s("本次付款金额不能大于欠款金额。")));
     QCOMPARE(balance(db, s("采购单"), s("CGD01")).owed, 45.0);
     QCOMPARE(test::count(db, s("付款单")), 3);
 
     // Two new forms got the same number: the second save takes the next
     // one instead of replacing the first.
-    Settlement second(db, SettlementSides::supplier(), s("店长"), clock);
+    DebtSettlement second(db, SettlementSides::supplier(), s("店长"), clock);
     second.startNew();
     const QString shared = second.number();
     QVERIFY(second.setAmount(0, s("1"), p));
     QCOMPARE(pay(db, clock, {{s("CGD01"), s("2")}}), shared);
-    QCOMPARE(second.saveNow(p), Settlement::SaveResult::Saved);
+    QCOMPARE(second.saveNow(p), DebtSettlement::SaveResult::Saved);
     QVERIFY(second.lastSaved() != shared);
     QCOMPARE(test::count(db, s("付款单")), 5);
     QCOMPARE(balance(db, s("采购单"), s("CGD01")).owed, 42.0);
@@ -283,7 +284,7 @@ void TestSettlements::removeRestoresTheBalances()
     const QString gone = pay(db, clock, {{s("CGD01"), s("30")}, {s("CGD02"), s("50")}});
     QCOMPARE(balance(db, s("采购单"), s("CGD02")).owed, 0.0);
 
-    QCOMPARE(Settlement::remove(db, SettlementSides::supplier(), gone), Settlement::RemoveResult::Removed);
+    QCOMPARE(DebtSettlement::remove(db, SettlementSides::supplier(), gone), DebtSettlement::RemoveResult::Removed);
     QCOMPARE(balance(db, s("采购单"), s("CGD01")).repaid, 10.0);
     QCOMPARE(balance(db, s("采购单"), s("CGD01")).owed, 70.0);
     QCOMPARE(balance(db, s("采购单"), s("CGD02")).repaid, 0.0);
@@ -291,7 +292,7 @@ void TestSettlements::removeRestoresTheBalances()
     QCOMPARE(test::count(db, s("付款单")), 1);
     QCOMPARE(test::count(db, s("付款单明细")), 1);
     QCOMPARE(db.scalar(s("SELECT 付款单号 FROM 付款单明细")).toString(), kept);
-    QCOMPARE(Settlement::remove(db, SettlementSides::supplier(), gone), Settlement::RemoveResult::NotFound);
+    QCOMPARE(DebtSettlement::remove(db, SettlementSides::supplier(), gone), DebtSettlement::RemoveResult::NotFound);
 }
 
 void TestSettlements::receiptsListSalesByExactParty()
@@ -307,7 +308,7 @@ void TestSettlements::receiptsListSalesByExactParty()
     addDoc(db, s("批发单"), s("批发退货"), s("PFTD01"), s("客户"), s("张三"), 40, 0); // a return
     addDoc(db, s("零售单"), s("零售"), s("LSD04"), s("客户"), s("张三"), 40, 40);    // paid
 
-    Settlement st(db, SettlementSides::customer(), s("管理员"), clock);
+    DebtSettlement st(db, SettlementSides::customer(), s("管理员"), clock);
     QCOMPARE(st.partyChoices(), QStringList{QString()});
     QCOMPARE(numbers(st.openDocuments(s("张三"))), (QStringList{"LSD01", "PFD01"}));
     QCOMPARE(numbers(st.openDocuments({})), (QStringList{"LSD01", "LSD02", "PFD01"}));
@@ -323,7 +324,7 @@ void TestSettlements::receiptsListSalesByExactParty()
     st.setLineRemark(rowOf(st, s("LSD01")), s("  先收一部分 "));
     st.setMethod(s("转账"));
     QCOMPARE(st.total(), 155.0);
-    QCOMPARE(st.saveNow(p), Settlement::SaveResult::Saved);
+    QCOMPARE(st.saveNow(p), DebtSettlement::SaveResult::Saved);
     QCOMPARE(balance(db, s("批发单"), s("PFD01")).owed, 0.0);
     QCOMPARE(balance(db, s("零售单"), s("LSD01")).owed, 15.0);
     QCOMPARE(balance(db, s("零售单"), s("LSD01")).repaid, 5.0);
@@ -357,7 +358,7 @@ void TestSettlements::balanceSearchIsBoundLike()
     addPurchase(db, s("CGD01"), s("O'Brien"), 10, 0);
     addPurchase(db, s("CGD02"), s("折扣50%商行"), 10, 0);
     addPurchase(db, s("CGD03"), s("张三"), 10, 0);
-    Settlement st(db, SettlementSides::supplier(), s("管理员"));
+    DebtSettlement st(db, SettlementSides::supplier(), s("管理员"));
     QCOMPARE(numbers(st.searchOpenDocuments(text)), listed);
     const QVector<SettlementLine> rows = st.searchOpenDocuments(text);
     if (!rows.isEmpty())
@@ -373,7 +374,7 @@ void TestSettlements::longRemarksAreKept()
     FixedClock clock;
     addPurchase(db, s("CGD01"), s("张三"), 100, 0);
     const QString remark = QString(5000, QChar(0x5907));
-    Settlement st(db, SettlementSides::supplier(), s("管理员"), clock);
+    DebtSettlement st(db, SettlementSides::supplier(), s("管理员"), clock);
     st.startNew();
     QCOMPARE(st.remark(), s("无"));
     ScriptedPrompt p;
@@ -381,9 +382,9 @@ void TestSettlements::longRemarksAreKept()
     st.setLineRemark(0, remark);
     st.setRemark(remark);
     const QString number = st.number();
-    QCOMPARE(st.saveNow(p), Settlement::SaveResult::Saved);
+    QCOMPARE(st.saveNow(p), DebtSettlement::SaveResult::Saved);
     shop.reopen();
-    Settlement again(shop.db(), SettlementSides::supplier(), s("管理员"), clock);
+    DebtSettlement again(shop.db(), SettlementSides::supplier(), s("管理员"), clock);
     QVERIFY(again.load(number));
     QCOMPARE(again.remark(), remark);
     QCOMPARE(again.line(0).remark, remark);
@@ -406,10 +407,10 @@ void TestSettlements::schemaStepFiveUpgradesAnOlderFile()
     QCOMPARE(up.scalar(s("SELECT 备注 FROM 收款单明细")), QVariant(QString()));
     QCOMPARE(up.scalar(s("SELECT 本次付款金额 FROM 付款单明细")).toDouble(), 40.0);
     // The old payment can be loaded and removed as any other.
-    Settlement st(up, SettlementSides::supplier(), s("管理员"));
+    DebtSettlement st(up, SettlementSides::supplier(), s("管理员"));
     QVERIFY(st.load(s("FKD00000001")));
     QCOMPARE(st.line(0).owed, 100.0);
-    QCOMPARE(Settlement::remove(up, SettlementSides::supplier(), s("FKD00000001")), Settlement::RemoveResult::Removed);
+    QCOMPARE(DebtSettlement::remove(up, SettlementSides::supplier(), s("FKD00000001")), DebtSettlement::RemoveResult::Removed);
     QCOMPARE(balance(up, s("采购单"), s("CGD01")).owed, 100.0);
 }
 
