@@ -11,7 +11,14 @@
 // amounts off the documents (a later payment on the same document stays);
 // a removal takes them off and deletes the payment.
 //
-// Plain logic, no widgets: usable from a screen, a test or a generator.
+// Plain logic, no widgets: usable from a screen, a test or a generator:
+//
+//   DebtSettlement pay(db, SettlementSides::supplier(), user, clock);
+//   pay.chooseParty(supplier);      // exact name; empty: every supplier
+//   pay.startNew();                 // next FKD number, today of the clock
+//   pay.setAmount(row, 120.0, prompt);   // refused with a message when ≤ 0 or above the debt
+//   pay.saveNow(prompt);            // or save(prompt), which asks first
+//   DebtSettlement::remove(db, SettlementSides::supplier(), pay.lastSaved());
 #include "core/ListModel.h"
 
 #include <QDate>
