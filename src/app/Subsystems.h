@@ -8,5 +8,7 @@ class MainWindow;
 class Session;
 
 void wireSubsystems(MainWindow& main, Database& db, Session& session);
+// The delivery till (panel 34), its delivery note and its stock refresh.
+void wireDelivery(MainWindow& main, Database& db, Session& session);
 
 } // namespace merxa

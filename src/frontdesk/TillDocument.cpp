@@ -296,7 +296,11 @@ bool TillDocument::retrieve(const QString& number)
 
 bool TillDocument::load(const QString& number)
 {
-    return loadStored(number, LoadReason::Load);
+    if (!loadStored(number, LoadReason::Load))
+        return false;
+    // Handed over from a browser: the function keys now drive this till.
+    m_session.setDocumentKind(m_kind->name);
+    return true;
 }
 
 bool TillDocument::loadStored(const QString& number, LoadReason reason)
