@@ -28,6 +28,29 @@ private Q_SLOTS:
     void deliveryTillIsWiredIntoPanel34();
 };
 
+namespace {
+// A shop with its first administrator logged in and the main window wired
+// as the program wires it.
+struct WiredShop {
+    test::TempShop shop;
+    test::ScriptedPrompt prompt;
+    Session session;
+    test::ScriptedFileChooser files;
+    std::unique_ptr<MainWindow> main;
+
+    WiredShop()
+    {
+        Database& db = shop.db();
+        if (!FirstAdmin::create(db, prompt, "老板", "boss", "boss"))
+            qFatal("no first administrator");
+        session.loginName = session.currentUser = "老板";
+        main = std::make_unique<MainWindow>(db, session, prompt, files, Clock::system());
+        wireSubsystems(*main, db, session);
+        main->load();
+    }
+};
+} // namespace
+
 // The rows of the list named objectName inside a panel.
 static int listRows(Panel* panel, const char* objectName)
 {
@@ -86,16 +109,10 @@ void TestWiring::entriesReachTheSubsystems()
 
 void TestWiring::tillIsWiredIntoPanel5()
 {
-    test::TempShop shop;
-    Database& db = shop.db();
-    test::ScriptedPrompt prompt;
-    QVERIFY(FirstAdmin::create(db, prompt, "老板", "boss", "boss"));
-    Session session;
-    session.loginName = session.currentUser = "老板";
-    test::ScriptedFileChooser files;
-    MainWindow main(db, session, prompt, files, Clock::system());
-    wireSubsystems(main, db, session);
-    main.load();
+    WiredShop w;
+    MainWindow& main = *w.main;
+    Session& session = w.session;
+    test::ScriptedPrompt& prompt = w.prompt;
 
     auto* till = main.panel(5)->findChild<RetailScreen*>();
     QVERIFY(till);
@@ -119,16 +136,10 @@ void TestWiring::tillIsWiredIntoPanel5()
 
 void TestWiring::deliveryTillIsWiredIntoPanel34()
 {
-    test::TempShop shop;
-    Database& db = shop.db();
-    test::ScriptedPrompt prompt;
-    QVERIFY(FirstAdmin::create(db, prompt, "老板", "boss", "boss"));
-    Session session;
-    session.loginName = session.currentUser = "老板";
-    test::ScriptedFileChooser files;
-    MainWindow main(db, session, prompt, files, Clock::system());
-    wireSubsystems(main, db, session);
-    main.load();
+    WiredShop w;
+    MainWindow& main = *w.main;
+    Session& session = w.session;
+    test::ScriptedPrompt& prompt = w.prompt;
 
     auto* till = main.panel(34)->findChild<DeliveryScreen*>();
     QVERIFY(till);
