@@ -138,6 +138,7 @@ void wireSubsystems(MainWindow& main, Database& db, Session& session)
     till->openDrawer = [&main, &db] { openCashDrawer(db, main.prompt()); };
 
     wireFinance(main, db, session);
+    wireDelivery(main, db, session);
 }
 
 } // namespace merxa

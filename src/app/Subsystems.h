@@ -28,5 +28,7 @@ void wireFinance(MainWindow& main, Database& db, Session& session);
 // DebtSettlement::remove (finance/Settlements.h).
 bool openSettlement(MainWindow& main, Database& db, Session& session, const QString& kindName,
                     const QString& number);
+// The delivery till (panel 34), its delivery note and its stock refresh.
+void wireDelivery(MainWindow& main, Database& db, Session& session);
 
 } // namespace merxa
