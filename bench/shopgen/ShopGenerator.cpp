@@ -3,12 +3,12 @@
 #include "masterdata/CategoryTree.h"
 #include "store/Database.h"
 #include "store/Format.h"
+#include "tools/SeededRandom.h"
 
 #include <QDate>
 #include <QSet>
 #include <QSqlQuery>
 #include <QStringList>
-#include <random>
 
 namespace merxa {
 
@@ -19,19 +19,6 @@ QStringList list(const char* s)
     return QString::fromUtf8(s).split(u' ', Qt::SkipEmptyParts);
 }
 
-struct Rng {
-    std::mt19937 gen;
-    explicit Rng(unsigned seed) : gen(seed) {}
-    int below(int n) { return std::uniform_int_distribution<int>(0, n - 1)(gen); }
-    const QString& pick(const QStringList& l) { return l.at(below(l.size())); }
-    QString digits(int n)
-    {
-        QString s;
-        for (int i = 0; i < n; ++i)
-            s += QChar(u'0' + below(10));
-        return s;
-    }
-};
 
 // Top-level departments with their sections; each section gets kinds below
 // it, and some kinds a pack size below those.
@@ -151,7 +138,7 @@ QString ean13(const QString& body12)
 
 ShopSummary generateShop(Database& db, const ShopSize& size)
 {
-    Rng rng(size.seed);
+    SeededRandom rng(size.seed);
     Transaction tx(db);
     for (const char* t : {"商品信息", "商品品牌", "基本计量单位", "供应商", "客户", "业务员"})
         db.exec(QStringLiteral("DELETE FROM %1").arg(QString::fromUtf8(t)));
