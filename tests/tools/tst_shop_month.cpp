@@ -6,6 +6,7 @@
 // nothing.
 #include "tools/DemoShop.h"
 
+#include "reports/Statistics.h"
 #include "shell/Passwords.h"
 #include "store/Format.h"
 #include "support/TestSupport.h"
@@ -60,6 +61,8 @@ private Q_SLOTS:
     void initTestCase();
     void everyDocumentOwesDueLessPaidLessRepaid();
     void stockIsTheReplayOfThePostedDocuments();
+    void statisticsAreTheLineSumsWithReturnsNegative_data();
+    void statisticsAreTheLineSumsWithReturnsNegative();
     void monthHoldsEveryKindOfDocument();
     void loginsAreStoredAsHashesWithTheirRights();
     void sameSeedGivesTheSameShop();
@@ -195,6 +198,92 @@ void TestShopMonth::stockIsTheReplayOfThePostedDocuments()
         QVERIFY2(qAbs(toNumber(r.value(u("成本价"))) - st.cost) < 0.005, qPrintable(code + u(" 成本价")));
         QVERIFY2(st.quantity >= 0, qPrintable(code + u(" sold more than was in stock")));
     }
+}
+
+void TestShopMonth::statisticsAreTheLineSumsWithReturnsNegative_data()
+{
+    QTest::addColumn<QString>("grouping");
+    QTest::addColumn<int>("fromDay"); // days before the last day
+    QTest::addColumn<int>("toDay");
+    const int month = monthOptions().days - 1;
+    for (const char* g : {"", "商品品牌", "经手人", "会员"}) {
+        QTest::addRow("%s whole month", *g ? g : "no grouping") << u(g) << month << 0;
+        QTest::addRow("%s one day", *g ? g : "no grouping") << u(g) << 10 << 10;
+    }
+}
+
+void TestShopMonth::statisticsAreTheLineSumsWithReturnsNegative()
+{
+    QFETCH(QString, grouping);
+    QFETCH(int, fromDay);
+    QFETCH(int, toDay);
+    const QDate last = monthOptions().lastDay;
+    const stats::Period period{last.addDays(-fromDay), last.addDays(-toDay)};
+
+    // The line tables summed by hand: posted lines of the period, completed
+    // deliveries only, return lines negative; keyed by the grouping's column.
+    struct Table {
+        const char* lines;
+        const char* listPrice;
+        const char* filter;
+        const char* returnKind;
+    };
+    const Table tables[stats::KindCount] = {
+        {"零售单明细", "吊牌价", "挂单<>'Y'", "零售退货"},
+        {"批发单明细", "原价", "挂单<>'Y'", "批发退货"},
+        {"配送单明细", "吊牌价", "挂单<>'Y' AND 流程='交易完成'", ""},
+    };
+    std::map<QString, stats::KindSums> expected[stats::KindCount];
+    int linesSeen = 0;
+    for (int k = 0; k < stats::KindCount; ++k) {
+        const Table& t = tables[k];
+        // Only retail lines carry a member card.
+        const QString key = grouping.isEmpty() ? u("''")
+                            : grouping == u("会员") ? (k == stats::Retail ? u("会员卡号") : u("''"))
+                                                     : grouping;
+        const QString sign = *t.returnKind ? u("(CASE WHEN 分类='%1' THEN -1 ELSE 1 END)").arg(u(t.returnKind)) : u("1");
+        const QList<QVariantMap> rows = m_shop.db().rows(
+            u("SELECT %1 AS k, SUM(%2*数量) AS q, SUM(%2*数量*\"%3\") AS l, SUM(%2*金额) AS a, SUM(%2*成本金额) AS c, "
+              "SUM(%2*利润额) AS p, COUNT(*) AS n FROM %4 WHERE %5 AND 日期>=? AND 日期<=? GROUP BY 1")
+                .arg(key, sign, u(t.listPrice), u(t.lines), u(t.filter)),
+            {fmtDate(period.from), fmtDate(period.to)});
+        for (const QVariantMap& r : rows) {
+            stats::KindSums& e = expected[k][r.value(u("k")).toString().trimmed()];
+            e.quantity = toNumber(r.value(u("q")));
+            e.listAmount = toNumber(r.value(u("l")));
+            e.amount = toNumber(r.value(u("a")));
+            e.cost = toNumber(r.value(u("c")));
+            e.profit = toNumber(r.value(u("p")));
+            e.lines = r.value(u("n")).toInt();
+            linesSeen += e.lines;
+        }
+    }
+    QVERIFY(linesSeen > 0);
+
+    const QVector<stats::StatisticsRow> rows = stats::computeStatistics(m_shop.db(), grouping, period);
+    QVERIFY(!rows.isEmpty());
+    int linesCounted = 0;
+    for (const stats::StatisticsRow& row : rows) {
+        for (int k = 0; k < stats::KindCount; ++k) {
+            const auto it = expected[k].find(row.key);
+            const stats::KindSums want = it == expected[k].end() ? stats::KindSums{} : it->second;
+            const stats::KindSums& got = row.kinds[k];
+            const QByteArray where = (row.key + u(" ") + stats::salesKinds().at(k).name).toUtf8();
+            QVERIFY2(qAbs(got.quantity - want.quantity) < 0.005, where);
+            QVERIFY2(qAbs(got.listAmount - want.listAmount) < 0.005, where);
+            QVERIFY2(qAbs(got.amount - want.amount) < 0.005, where);
+            QVERIFY2(qAbs(got.cost - want.cost) < 0.005, where);
+            QVERIFY2(qAbs(got.profit - want.profit) < 0.005, where);
+            linesCounted += got.lines;
+        }
+    }
+    // Every line of the period lands in one row: members and brands all have
+    // their key rows, and the lines of sales without a member are the only
+    // ones no member row counts.
+    const int unkeyed = grouping == u("会员") ? expected[0][QString()].lines + expected[1][QString()].lines +
+                                                   expected[2][QString()].lines
+                                             : 0;
+    QCOMPARE(linesCounted, linesSeen - unkeyed);
 }
 
 void TestShopMonth::monthHoldsEveryKindOfDocument()
