@@ -68,6 +68,8 @@ void wireSubsystems(MainWindow& main, Database& db, Session& session)
     auto* wages = place(main, 44, new WagePanel(db, prompt, session, systemListOutputs(db, prompt)));
     main.setPanelLoader(44, [wages] { wages->LoadGongZi(); });
 
+    wireReports(main, db, session);
+
     main.setMenuAction(QStringLiteral("mnuGoodBrand"),
                        [&main, &db] { openMasterListWindow(MasterList::Brands, db, main.prompt(), &main); });
     main.setMenuAction(QStringLiteral("S61"), [&main, &db] { CategoryWindow::open(db, main.prompt(), &main); });

@@ -4,6 +4,7 @@
 #include "masterdata/FormSupport.h"
 #include "ui/ErrorReport.h"
 #include "ui/ListView.h"
+#include "ui/QueryRow.h"
 #include "ui/TreeAndList.h"
 
 #include <QComboBox>
@@ -48,29 +49,15 @@ StockPanel::StockPanel(const stock::StockPanelDef& def, Database& db, ListOutput
         row->addWidget(new QLabel(QStringLiteral("报警类型"), this));
         row->addWidget(m_alarm);
     }
-    auto button = [&](const QString& name, const QString& caption) {
-        auto* b = new QPushButton(caption, this);
-        b->setObjectName(name);
-        b->setAutoDefault(false);
-        row->addWidget(b);
-        return b;
-    };
-    auto* query = button(def.queryButton, QStringLiteral("查询"));
-    auto* exportList = button(def.exportButton, QStringLiteral("Excel 输出"));
-    auto* print = button(def.printButton, QStringLiteral("打印"));
+    auto* query = addRowButton(row, this, def.queryButton, QStringLiteral("查询"));
+    auto* exportList = addRowButton(row, this, def.exportButton, QStringLiteral("Excel 输出"));
+    auto* print = addRowButton(row, this, def.printButton, QStringLiteral("打印"));
 
     layOutTreeAndList(this, m_treeView, row, m_view);
 
     connect(query, &QPushButton::clicked, this, &StockPanel::runQuery);
     connect(m_text, &QLineEdit::returnPressed, this, &StockPanel::runQuery);
-    connect(exportList, &QPushButton::clicked, this, [this] {
-        if (m_outputs.exportList)
-            m_outputs.exportList(this, m_view);
-    });
-    connect(print, &QPushButton::clicked, this, [this] {
-        if (m_outputs.printList)
-            m_outputs.printList(this, m_view, m_def.printTitle);
-    });
+    connectListOutputs(this, m_outputs, m_view, print, exportList, m_def.printTitle);
     connect(m_treeView, &QTreeWidget::itemClicked, this,
             [this](QTreeWidgetItem* item) { showCategory(categoryKey(item)); });
     connect(&CategoryEvents::instance(), &CategoryEvents::treeChanged, this, &StockPanel::reloadTree);
