@@ -12,6 +12,7 @@
 #include "core/ListModel.h"
 #include "frontdesk/FixedPrompt.h"
 #include "output/ListExport.h"
+#include "reports/Reports.h"
 #include "reports/Statistics.h"
 #include "store/Database.h"
 
@@ -103,19 +104,52 @@ int main(int argc, char* argv[])
                     quantile(std::vector<double>(byBrand.cpu.begin() + 1, byBrand.cpu.end()), 0.5) / 1000);
     }
 
+    // (b) A report's first rows for a date range: the model set up with its
+    // columns and its lazy source, the first page read.
+    const reports::ReportDef* retail = reports::byName(QStringLiteral("零售报表"));
+    auto retailReport = [&](const QDate& from, const QDate& to) {
+        return reports::rows(db, *retail, reports::condition(*retail, QStringLiteral("商品名称"), QString(), from, to));
+    };
+    {
+        struct Range {
+            const char* name;
+            QDate from, to;
+        };
+        for (const Range& r : {Range{"one month", today.addMonths(-1), today},
+                               Range{"the year", year.from, year.to},
+                               Range{"a month a year ago", year.from, year.from.addMonths(1)}}) {
+            Timings first;
+            int shown = 0;
+            for (int i = 0; i <= repeat; ++i)
+                shown = first.measure([&] {
+                    ListModel model;
+                    model.setColumns(reports::columns(*retail));
+                    model.setSource(retailReport(r.from, r.to));
+                    return model.rowCount();
+                });
+            const std::vector<double> after(first.wall.begin() + 1, first.wall.end());
+            std::printf("(b) 零售报表 first %d rows, %s: first %.4f s, median %.4f s (target < 0.3 s)\n", shown, r.name,
+                        first.wall.front() / 1000, quantile(after, 0.5) / 1000);
+        }
+    }
+
     // (c) Report rows exported to .xlsx: the rows read from the database as
     // the file is written, through the list export every panel uses.
     {
         QTemporaryDir dir;
         const int want = p.value(exportRows).toInt();
-        Timings exports;
+        Timings reading, exports;
         qint64 bytes = 0;
         int rowsWritten = 0;
         for (int i = 0; i < std::min(repeat, 3); ++i) {
             ListModel model;
-            model.setColumns(stats::lineColumns(true));
-            model.setSource(limited(stats::statisticLines(db, QString(), QString(), year, true), want));
+            model.setColumns(reports::columns(*retail));
+            model.setSource(limited(retailReport(year.from, year.to), want));
             const QString path = dir.filePath(QStringLiteral("零售报表%1.xlsx").arg(i));
+            reading.measure([&] {
+                model.fetchAll();
+                return 0;
+            });
             FixedPrompt everyRow(false); // "only the selected rows?" No: every row
             const bool ok = exports.measure([&] {
                 return ExportListView(everyRow, model, 0, {}, path, kXlsxFormat);
@@ -127,8 +161,13 @@ int main(int argc, char* argv[])
             bytes = QFileInfo(path).size();
             rowsWritten = model.rowCount();
         }
-        std::printf("(c) %d report rows exported to .xlsx (%.1f MB): median %.2f s, processor %.2f s (target < 5 s)\n",
-                    rowsWritten, bytes / 1e6, quantile(exports.wall, 0.5) / 1000, quantile(exports.cpu, 0.5) / 1000);
+        const double wall = quantile(reading.wall, 0.5) + quantile(exports.wall, 0.5);
+        const double cpu = quantile(reading.cpu, 0.5) + quantile(exports.cpu, 0.5);
+        std::printf("(c) %d report rows exported to .xlsx (%.1f MB): median %.2f s, processor %.2f s (target < 5 s); "
+                    "of which reading the rows %.2f s (processor %.2f s), writing the file %.2f s (processor %.2f s)\n",
+                    rowsWritten, bytes / 1e6, wall / 1000, cpu / 1000, quantile(reading.wall, 0.5) / 1000,
+                    quantile(reading.cpu, 0.5) / 1000, quantile(exports.wall, 0.5) / 1000,
+                    quantile(exports.cpu, 0.5) / 1000);
     }
     std::printf("memory: RSS %ld MB, peak %ld MB\n", statusKb("VmRSS:") / 1024, statusKb("VmHWM:") / 1024);
     return 0;
