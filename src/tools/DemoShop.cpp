@@ -2,8 +2,10 @@
 
 #include "tools/SeededRandom.h"
 
+#include "core/Clock.h"
 #include "core/Records.h"
 #include "core/Session.h"
+#include "finance/Settlements.h"
 #include "finance/Wages.h"
 #include "frontdesk/FixedPrompt.h"
 #include "frontdesk/RetailSale.h"
@@ -123,6 +125,7 @@ public:
         , m_o(o)
         , m_rng(o.seed)
     {
+        m_clock.b = this;
     }
 
     Summary run()
@@ -626,6 +629,43 @@ private:
         }
     }
 
+    // The simulated day and time, for the logic that reads a clock.
+    struct DayClock : Clock {
+        const Builder* b = nullptr;
+        QDateTime now() const override
+        {
+            return QDateTime(b->m_day, QTime(b->m_minute / 60, b->m_minute % 60));
+        }
+    };
+
+    // Pays off debts: a few parties of the side, each settling its oldest
+    // open documents in full or in part with one payment or receipt.
+    void settle(const SettlementSide& side, int parties)
+    {
+        DebtSettlement s(m_db, side, m_office, m_clock);
+        QStringList open;
+        for (const SettlementLine& l : s.openDocuments(QString()))
+            if (l.owed > 0 && l.date < fmtDate(m_day) && !open.contains(l.party))
+                open << l.party;
+        for (int p = 0; p < parties && !open.isEmpty(); ++p) {
+            s.chooseParty(open.takeAt(m_rng.below(int(open.size()))));
+            s.startNew();
+            s.setMethod(m_rng.chance(50) ? u("转账") : u("现金"));
+            int settled = 0;
+            for (int row = 0; row < s.lineCount() && settled < 4; ++row) {
+                const SettlementLine& l = s.line(row);
+                if (l.owed <= 0 || l.date >= fmtDate(m_day))
+                    continue;
+                const double amount = m_rng.chance(70) ? l.owed : std::max(0.01, roundHalfAway(l.owed / 2, 0));
+                if (amount <= l.owed && s.setAmount(row, amount, m_prompt))
+                    ++settled;
+            }
+            nextTime();
+            if (settled && s.saveNow(m_prompt) == DebtSettlement::SaveResult::Saved)
+                count(false);
+        }
+    }
+
     // The held documents a shop has at the end of a day.
     void heldDocuments()
     {
@@ -677,6 +717,10 @@ private:
                 scrap();
             if (i % 30 == 14)
                 stocktake();
+            if (i % 7 == 6) {
+                settle(SettlementSides::supplier(), 3);
+                settle(SettlementSides::customer(), 3);
+            }
             if (i == m_o.days - 1 && m_o.heldDocuments)
                 heldDocuments();
         }
@@ -693,6 +737,7 @@ private:
     QStringList m_tradeCustomers, m_homeCustomers, m_employees, m_couriers, m_cards;
     QDate m_day;
     int m_minute = 0;
+    DayClock m_clock;
     Summary m_summary;
 };
 

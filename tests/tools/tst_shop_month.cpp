@@ -60,6 +60,7 @@ class TestShopMonth : public QObject {
 private Q_SLOTS:
     void initTestCase();
     void everyDocumentOwesDueLessPaidLessRepaid();
+    void settlementsAreTheRepaymentsOfTheDocuments();
     void stockIsTheReplayOfThePostedDocuments();
     void statisticsAreTheLineSumsWithReturnsNegative_data();
     void statisticsAreTheLineSumsWithReturnsNegative();
@@ -110,6 +111,34 @@ void TestShopMonth::everyDocumentOwesDueLessPaidLessRepaid()
         }
         if (QByteArray(t.name) != "配送单")
             QVERIFY2(open > 0, t.name); // the month leaves debts to settle
+    }
+}
+
+void TestShopMonth::settlementsAreTheRepaymentsOfTheDocuments()
+{
+    // What the payments and receipts hold is what the documents show as
+    // repaid, side by side, and every settlement's lines add up to it.
+    Database& db = m_shop.db();
+    struct Side {
+        const char* header;
+        const char* amount;
+        const char* lines;
+        const char* now;
+        const char* repaidSql;
+    };
+    for (const Side& side :
+         {Side{"付款单", "付款金额", "付款单明细", "本次付款金额", "SELECT SUM(还款金额) FROM 采购单"},
+          Side{"收款单", "收款金额", "收款单明细", "本次收款金额",
+               "SELECT (SELECT SUM(还款金额) FROM 零售单) + (SELECT SUM(还款金额) FROM 批发单)"}}) {
+        QVERIFY2(db.scalar(u("SELECT COUNT(*) FROM %1").arg(u(side.header))).toInt() > 0, side.header);
+        const double settled = toNumber(db.scalar(u("SELECT SUM(%1) FROM %2").arg(u(side.amount), u(side.header))));
+        QVERIFY2(settled > 0, side.header);
+        QVERIFY2(qAbs(settled - toNumber(db.scalar(u(side.repaidSql)))) < 0.005, side.header);
+        const QList<QVariantMap> mismatched = db.rows(
+            u("SELECT h.单号 FROM %1 h WHERE abs(h.%2 - (SELECT SUM(l.%3) FROM %4 l WHERE l.%5=h.单号)) > 0.005")
+                .arg(u(side.header), u(side.amount), u(side.now), u(side.lines),
+                     QByteArray(side.lines) == "付款单明细" ? u("付款单号") : u("收款单号")));
+        QVERIFY2(mismatched.isEmpty(), side.header);
     }
 }
 
