@@ -330,6 +330,10 @@ void TestStatistics::singleDay()
     QCOMPARE(sumLines(db, QString(), QString(), Period::day(day.addDays(-1))).lines, 1);
     const QVector<StatisticsRow> both = computeStatistics(db, QString(), {day.addDays(-1), day});
     QCOMPARE(both[0].kinds[Retail].amount, 60.0);
+    // A long period reads the tables straight through: the same sums.
+    const QVector<StatisticsRow> year = computeStatistics(db, QStringLiteral("经手人"), {day.addDays(-365), day});
+    compareRow(year[1], {Expect{2, 20, 8, 12, 20}, Expect{3, 45, 18, 27, 45}, Expect{}});
+    QCOMPARE(sumLines(db, QStringLiteral("经手人"), QStringLiteral("xiaowang"), {day.addDays(-365), day}).lines, 3);
     QVERIFY(computeStatistics(db, QString(), Period::day(day.addDays(1)))[0].kinds[Retail].lines == 0);
 }
 
