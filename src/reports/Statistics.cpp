@@ -100,6 +100,8 @@ struct LineSelect {
     QVariantList binds;
 };
 
+const int kIndexedDays = 31;
+
 bool lineSelect(const SalesKind& kind, const Grouping& g, const Period& period, LineSelect& out)
 {
     out.from = kind.lineTable + QStringLiteral(" t");
@@ -126,7 +128,12 @@ bool lineSelect(const SalesKind& kind, const Grouping& g, const Period& period, 
     }
     if (g.caseless)
         out.key = QStringLiteral("lower(%1)").arg(out.key);
-    out.where = QStringLiteral("t.日期>=? AND t.日期<=? AND COALESCE(t.挂单,'N')<>'Y'");
+    // Over a long period reading the table straight through is far quicker
+    // than walking the date index line by line (a year of a busy shop: most
+    // of its lines); a short one (a day, a week) uses the index.
+    const QString date = period.from.daysTo(period.to) > kIndexedDays ? QStringLiteral("(t.日期||'')")
+                                                                      : QStringLiteral("t.日期");
+    out.where = QStringLiteral("%1>=? AND %1<=? AND COALESCE(t.挂单,'N')<>'Y'").arg(date);
     out.binds = {fmtDate(period.from), fmtDate(period.to)};
     if (kind.completedOnly) {
         out.where += QStringLiteral(" AND t.流程=?");
@@ -144,10 +151,6 @@ bool lineSelect(const SalesKind& kind, const Grouping& g, const Period& period, 
     }
     return true;
 }
-
-// A quantity with a fraction of exactly one half: the only case where the
-// running rounding depends on the lines before it.
-const QString kHalf = QStringLiteral("(abs(n*2-round(n*2))<0.000001 AND abs(n-round(n))>0.25)");
 
 // The key table's keys in stored order: (key as shown, key as matched).
 QList<std::pair<QString, QString>> keysOf(const Database& db, const Grouping& g)
@@ -167,11 +170,13 @@ QList<std::pair<QString, QString>> keysOf(const Database& db, const Grouping& g)
     return keys;
 }
 
-// One kind's sums per key: one grouped query. The quantity of a group with
-// no half-unit line is the sum of its lines' quantities each rounded to the
-// nearest whole number (with a whole running total that is exactly what
-// rounding after each addition gives); the groups holding half-unit lines
-// are then summed line by line in stored order, halves to the even number.
+// One kind's sums per key: one grouped query (by key and by 分类, so a
+// return group is added negative without a test on every line). A group's
+// quantity is the sum of its lines' quantities each rounded to the nearest
+// whole number: with a whole running total that is exactly what rounding
+// after each addition gives, as long as no line ends in exactly one half.
+// The keys that have such lines are then summed line by line in stored
+// order, halves to the even number.
 QHash<QString, KindSums> kindSums(const Database& db, const SalesKind& kind, const Grouping& g, const Period& period,
                                   const QSet<QString>& wanted)
 {
@@ -179,31 +184,29 @@ QHash<QString, KindSums> kindSums(const Database& db, const SalesKind& kind, con
     LineSelect ls;
     if (!lineSelect(kind, g, period, ls))
         return out;
-    const QString inner =
-        QStringLiteral("SELECT %1 AS k, %2 AS sg, COALESCE(t.数量,0) AS n, COALESCE(t.\"%3\",0) AS lp, "
-                       "COALESCE(t.金额,0) AS a, COALESCE(t.成本金额,0) AS c, COALESCE(t.利润额,0) AS p "
-                       "FROM %4 WHERE %5")
-            .arg(ls.key, ls.sign, kind.listPrice, ls.from, ls.where);
+    const QString kindColumn = kind.hasReturns ? QStringLiteral("t.分类") : QStringLiteral("''");
     const QString sql =
-        QStringLiteral("SELECT k, SUM(CASE WHEN %1 THEN 0 ELSE sg*round(n) END), SUM(CASE WHEN %1 THEN 1 ELSE 0 END), "
-                       "SUM(sg*n*lp), SUM(sg*a), SUM(sg*c), SUM(sg*p), COUNT(*) FROM (%2) x GROUP BY k")
-            .arg(kHalf, inner);
+        QStringLiteral("SELECT %1, %2, SUM(round(t.数量)), "
+                       "SUM(CASE WHEN abs(t.数量-CAST(t.数量 AS INTEGER))=0.5 THEN 1 ELSE 0 END), "
+                       "SUM(t.数量*t.\"%3\"), SUM(t.金额), SUM(t.成本金额), SUM(t.利润额), COUNT(*) "
+                       "FROM %4 WHERE %5 GROUP BY %1, %2")
+            .arg(ls.key, kindColumn, kind.listPrice, ls.from, ls.where);
     QSet<QString> halves;
-    QSqlQuery q = db.exec(sql, ls.signBinds + ls.binds);
+    QSqlQuery q = db.exec(sql, ls.binds);
     while (q.next()) {
         const QString key = q.value(0).toString();
         if (q.value(0).isNull() || !wanted.contains(key))
             continue;
-        KindSums k;
-        k.quantity = q.value(1).toDouble();
-        if (q.value(2).toInt() > 0)
+        const double sg = kind.returnKinds.contains(q.value(1).toString()) ? -1 : 1;
+        KindSums& k = out[key];
+        k.quantity += sg * q.value(2).toDouble();
+        if (q.value(3).toInt() > 0)
             halves.insert(key);
-        k.listAmount = q.value(3).toDouble();
-        k.amount = q.value(4).toDouble();
-        k.cost = q.value(5).toDouble();
-        k.profit = q.value(6).toDouble();
-        k.lines = q.value(7).toInt();
-        out.insert(key, k);
+        k.listAmount += sg * q.value(4).toDouble();
+        k.amount += sg * q.value(5).toDouble();
+        k.cost += sg * q.value(6).toDouble();
+        k.profit += sg * q.value(7).toDouble();
+        k.lines += q.value(8).toInt();
     }
     if (halves.isEmpty())
         return out;
@@ -215,7 +218,7 @@ QHash<QString, KindSums> kindSums(const Database& db, const SalesKind& kind, con
         where += QStringLiteral(" AND %1=?").arg(ls.key);
         binds << *halves.begin();
     }
-    QSqlQuery lines = db.exec(QStringLiteral("SELECT %1, %2*COALESCE(t.数量,0) FROM %3 WHERE %4 ORDER BY t.rowid")
+    QSqlQuery lines = db.exec(QStringLiteral("SELECT %1, %2*t.数量 FROM %3 WHERE %4 ORDER BY t.rowid")
                                   .arg(ls.key, ls.sign, ls.from, where),
                               binds);
     while (lines.next()) {
