@@ -122,11 +122,14 @@ QVector<ListColumn> lineColumns(const DocumentKindDef& kind)
             + QVector<ListColumn>{amount, remark};
     case LineShape::Scrap:
         return {picture, quantity, col("价格", 70, "money"), amount, remark};
-    case LineShape::Stocktake:
+    case LineShape::Stocktake: {
         // 盈亏 is a text column (written as text to a spreadsheet); the
         // stocktake screen writes it as "0.00", so a stored number shows so.
-        return {col("账面数量", 80, "money"), col("实盘数量", 80, "money"), col("盈亏", 70),
+        ListColumn difference = col("盈亏", 70);
+        difference.align = Qt::AlignRight;
+        return {col("账面数量", 80, "money"), col("实盘数量", 80, "money"), difference,
                 col("原价", 70, "money", "单价"), amount, remark};
+    }
     default:
         return QVector<ListColumn>{picture, quantity} + priced + QVector<ListColumn>{amount, remark};
     }

@@ -239,35 +239,33 @@ void createIndexes(Database& db)
     }
 }
 
-// Indexes made on the tables several document kinds share, one per table,
-// whenever missing (they hold no data of their own): on a new file and on
-// every open of an older one.
-// - (类别, 单号) of the header tables: the next number of a kind is the
-//   greatest 单号 of its 类别, found without a scan;
-// - (分类, 日期) of the line tables: a report lists a kind's lines of a date
-//   range in date order from it (tables of one kind use their index on 日期).
-void ensureKindIndexes(Database& db)
+// The reports list a kind's lines of a date range in date order: an index
+// on (分类, 日期) of each line table shared by several kinds finds the first
+// of them at once (tables of one kind use their index on 日期). Made
+// whenever missing, like the number indexes below.
+void ensureReportIndexes(Database& db)
 {
-    struct KindIndex {
-        const char* name;
-        const char* columns;
-        QString DocumentKindDef::*table;
-        QString DocumentKindDef::*kindValue;
-    };
-    const KindIndex indexes[] = {
-        {"next", "类别, 单号", &DocumentKindDef::headerTable, &DocumentKindDef::kindValue},
-        {"day", "分类, 日期", &DocumentKindDef::lineTable, &DocumentKindDef::lineKindValue},
-    };
-    for (const KindIndex& ix : indexes) {
-        QSet<QString> done;
-        for (const DocumentKindDef& k : DocumentKinds::all()) {
-            const QString& table = k.*ix.table;
-            if ((k.*ix.kindValue).isEmpty() || done.contains(table))
-                continue;
-            done.insert(table);
-            db.exec(QStringLiteral("CREATE INDEX IF NOT EXISTS \"ix_%1_%2\" ON %2 (%3)")
-                        .arg(QString::fromUtf8(ix.name), table, QString::fromUtf8(ix.columns)));
-        }
+    QSet<QString> done;
+    for (const DocumentKindDef& k : DocumentKinds::all()) {
+        if (k.lineKindValue.isEmpty() || done.contains(k.lineTable))
+            continue;
+        done.insert(k.lineTable);
+        db.exec(QStringLiteral("CREATE INDEX IF NOT EXISTS \"ix_day_%1\" ON %1 (分类, 日期)").arg(k.lineTable));
+    }
+}
+
+// The next number of a kind that shares its table with another kind is the
+// greatest 单号 of its 类别: an index on both answers it without a scan.
+// Indexes hold no data of their own, so they are made whenever missing,
+// on a new file and on every open of an older one.
+void ensureNumberIndexes(Database& db)
+{
+    QSet<QString> done;
+    for (const DocumentKindDef& k : DocumentKinds::all()) {
+        if (k.kindValue.isEmpty() || done.contains(k.headerTable))
+            continue;
+        done.insert(k.headerTable);
+        db.exec(QStringLiteral("CREATE INDEX IF NOT EXISTS \"ix_next_%1\" ON %1 (类别, 单号)").arg(k.headerTable));
     }
 }
 
@@ -411,7 +409,8 @@ void createAt(Database& db, int version)
     for (const QString& c : table(QStringLiteral("系统设置"))->columnsAt(version))
         settings.insert(c, defaults.value(c));
     db.insert(QStringLiteral("系统设置"), settings);
-    ensureKindIndexes(db);
+    ensureReportIndexes(db);
+    ensureNumberIndexes(db);
     ensureStatisticsIndexes(db);
     tx.commit();
 }
@@ -436,7 +435,8 @@ void upgrade(Database& db)
     Transaction tx(db);
     for (int v = from + 1; v <= CurrentVersion; ++v)
         upgradeTo(db, v);
-    ensureKindIndexes(db);
+    ensureReportIndexes(db);
+    ensureNumberIndexes(db);
     ensureStatisticsIndexes(db);
     tx.commit();
 }

@@ -136,6 +136,7 @@ private Q_SLOTS:
     void dateBoundsAreInclusive();
     void pagesRunTheNumberOnWithoutGapsOrRepeats();
     void firstPageIsReadThroughADateIndex();
+    void olderFileGetsTheDateIndexWhenOpened();
 
 private:
     std::unique_ptr<Shop> m_shop;
@@ -304,6 +305,16 @@ void TestReports::firstPageIsReadThroughADateIndex()
                 QVERIFY2(first.contains(QStringLiteral("ix_day_")), qPrintable(r.name + u'\n' + plan));
         }
     }
+}
+
+void TestReports::olderFileGetsTheDateIndexWhenOpened()
+{
+    TempShop shop;
+    shop.db().exec(QStringLiteral("DROP INDEX \"ix_day_零售单明细\""));
+    const reports::ReportDef& retail = *reports::byName(QStringLiteral("零售报表"));
+    QVERIFY(!reports::queryPlan(shop.db(), retail).contains(QStringLiteral("ix_day_")));
+    shop.reopen();
+    QVERIFY(reports::queryPlan(shop.db(), retail).contains(QStringLiteral("ix_day_零售单明细")));
 }
 
 QTEST_GUILESS_MAIN(TestReports)
