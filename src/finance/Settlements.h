@@ -91,10 +91,12 @@ public:
     // An empty entry, then every 名称 of the party table.
     QStringList partyChoices() const;
     // The open documents (posted, 欠款金额 ≠ 0) of exactly that party, of
-    // every party when it is empty; each source in stored order.
+    // every party when it is empty; each source in stored order; the line
+    // remarks empty.
     QVector<SettlementLine> openDocuments(const QString& party) const;
     // The balance panel's search: the open documents whose party contains
-    // the text (bound; a typed % or _ acts as a wildcard), every one when empty.
+    // the text (bound; a typed % or _ acts as a wildcard), every one when
+    // empty; each with the document's own 备注.
     QVector<SettlementLine> searchOpenDocuments(const QString& text) const;
     // The columns of the form's list and of the balance panel.
     QVector<ListColumn> formColumns() const;
