@@ -3,12 +3,13 @@
 #include "masterdata/CategoryTree.h"
 #include "store/Database.h"
 #include "store/Format.h"
+#include "tools/SeededRandom.h"
 
 #include <QDate>
 #include <QSet>
 #include <QSqlQuery>
 #include <QStringList>
-#include <random>
+#include <algorithm>
 
 namespace merxa {
 
@@ -19,19 +20,6 @@ QStringList list(const char* s)
     return QString::fromUtf8(s).split(u' ', Qt::SkipEmptyParts);
 }
 
-struct Rng {
-    std::mt19937 gen;
-    explicit Rng(unsigned seed) : gen(seed) {}
-    int below(int n) { return std::uniform_int_distribution<int>(0, n - 1)(gen); }
-    const QString& pick(const QStringList& l) { return l.at(below(l.size())); }
-    QString digits(int n)
-    {
-        QString s;
-        for (int i = 0; i < n; ++i)
-            s += QChar(u'0' + below(10));
-        return s;
-    }
-};
 
 // Top-level departments with their sections; each section gets kinds below
 // it, and some kinds a pack size below those.
@@ -151,7 +139,7 @@ QString ean13(const QString& body12)
 
 ShopSummary generateShop(Database& db, const ShopSize& size)
 {
-    Rng rng(size.seed);
+    SeededRandom rng(size.seed);
     Transaction tx(db);
     for (const char* t : {"商品信息", "商品品牌", "基本计量单位", "供应商", "客户", "业务员"})
         db.exec(QStringLiteral("DELETE FROM %1").arg(QString::fromUtf8(t)));
@@ -244,6 +232,75 @@ ShopSummary generateShop(Database& db, const ShopSize& size)
     }
     tx.commit();
     return {tree.nodes, tree.depth, size.goods};
+}
+
+qint64 growRetailYear(Database& db, qint64 lines, int linesPer, const QDate& lastDay, unsigned seed)
+{
+    const qint64 stored = db.scalar(QStringLiteral("SELECT COUNT(*) FROM 零售单明细")).toLongLong();
+    if (stored >= lines)
+        return stored;
+    SeededRandom rng(seed + unsigned(stored));
+    struct Item {
+        QVariantList columns; // 商品编号 … 商品图片
+        double price;
+    };
+    QList<Item> items;
+    QSqlQuery g = db.exec(QStringLiteral("SELECT 商品编号, 商品名称, 商品类别, 商品规格, 商品单位, 商品品牌, 商品图片, 零售价 "
+                                         "FROM 商品信息 WHERE rowid % 15 = 0"));
+    while (g.next())
+        items.append({{g.value(0), g.value(1), g.value(2), g.value(3), g.value(4), g.value(5), g.value(6).toString()},
+                      g.value(7).toDouble()});
+    if (items.isEmpty())
+        throw DbError(QStringLiteral("没有商品。"), QStringLiteral("商品信息"));
+    const QStringList cashiers = {QStringLiteral("收银员"), QStringLiteral("小王"), QStringLiteral("小李"),
+                                  QStringLiteral("店长")};
+
+    Transaction tx(db);
+    QSqlQuery h(db.connection()), l(db.connection());
+    h.prepare(QStringLiteral("INSERT INTO 零售单 (单号, 日期, 时间, 操作员, 客户, 折扣, 合计数量, 合计金额, 优惠金额, 应付金额, "
+                             "实付金额, 欠款金额, 还款金额, 成本金额, 利润额, 类别, 挂单, 备注) "
+                             "VALUES (?,?,?,?,'',1,?,?,0,?,?,0,0,?,?,?,'N','')"));
+    l.prepare(QStringLiteral("INSERT INTO 零售单明细 (单号, 日期, 经手人, 商品编号, 商品名称, 商品类别, 商品规格, 商品单位, "
+                             "商品品牌, 商品图片, 数量, 吊牌价, 折扣, 折后单价, 金额, 成本价, 成本金额, 利润额, 分类, 挂单, "
+                             "备注, 会员卡号) VALUES (?,?,?,?,?,?,?,?,?,?,?,?,1,?,?,?,?,?,?,'N','','')"));
+    const QDate first = lastDay.addDays(-364);
+    const qint64 documents = std::max<qint64>(1, lines / linesPer);
+    qint64 number = db.scalar(QStringLiteral("SELECT COUNT(*) FROM 零售单")).toLongLong();
+    qint64 written = stored;
+    for (qint64 d = number; written < lines; ++d) {
+        const bool isReturn = d % 30 == 29;
+        const QString kind = isReturn ? QStringLiteral("零售退货") : QStringLiteral("零售");
+        const QString no = (isReturn ? QStringLiteral("LSTD") : QStringLiteral("LSD")) +
+                           QString::number(++number).rightJustified(8, u'0');
+        const QString date = fmtDate(first.addDays(std::min<qint64>(364, d * 365 / documents)));
+        const QString who = cashiers.at(rng.below(int(cashiers.size())));
+        const int count = isReturn ? 1 : int(std::min<qint64>(linesPer, lines - written));
+        written += count;
+        double qty = 0, amount = 0, cost = 0;
+        for (int i = 0; i < count; ++i) {
+            const Item& it = items.at(rng.below(int(items.size())));
+            const double q = 1 + rng.below(3);
+            const double c = roundHalfAway(it.price * 0.7);
+            const double a = roundHalfAway(q * it.price);
+            QVariantList v = {no, date, who};
+            v << it.columns;
+            v << q << it.price << it.price << a << c << roundHalfAway(q * c) << roundHalfAway(a - q * c) << kind;
+            for (int k = 0; k < v.size(); ++k)
+                l.bindValue(k, v.at(k));
+            if (!l.exec())
+                throw DbError(QStringLiteral("写入零售明细失败。"), no);
+            qty += q, amount += a, cost += q * c;
+        }
+        const QVariantList v = {no, date, QStringLiteral("10:00:00"), who, qty, roundHalfAway(amount),
+                                roundHalfAway(amount), roundHalfAway(amount), roundHalfAway(cost),
+                                roundHalfAway(amount - cost), kind};
+        for (int k = 0; k < v.size(); ++k)
+            h.bindValue(k, v.at(k));
+        if (!h.exec())
+            throw DbError(QStringLiteral("写入零售单失败。"), no);
+    }
+    tx.commit();
+    return db.scalar(QStringLiteral("SELECT COUNT(*) FROM 零售单明细")).toLongLong();
 }
 
 bool ensureShop(Database& db, const QString& dataDir, const ShopSize& size, QString* error)

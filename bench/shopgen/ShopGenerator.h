@@ -3,6 +3,7 @@
 // units, suppliers, customers, employees and a large catalogue with
 // realistic Chinese names and valid EAN-13 codes. The same seed gives the
 // same shop.
+#include <QDate>
 #include <QString>
 
 namespace merxa {
@@ -31,6 +32,15 @@ ShopSummary generateShop(Database& db, const ShopSize& size = {});
 // Opens dataDir/pos.mdb, creating and filling it when it is missing or
 // holds fewer goods than asked; returns false with a message otherwise.
 bool ensureShop(Database& db, const QString& dataDir, const ShopSize& size, QString* error);
+
+// A year of retail trade ending on lastDay, written straight into 零售单 and
+// 零售单明细 in one transaction (posted, with cost and profit, one in thirty
+// documents a return): documents of linesPer lines until the line table
+// holds lines rows. The lines copy the goods columns (brand, category...) of
+// a sample of the catalogue, so statistics and reports group them as a
+// shop's would. Nothing is added when the table already holds that many.
+// Returns the line count.
+qint64 growRetailYear(Database& db, qint64 lines, int linesPer, const QDate& lastDay, unsigned seed = 20261213);
 
 // The EAN-13 code of a 12-digit body (the check digit appended).
 QString ean13(const QString& body12);

@@ -1,5 +1,6 @@
 #include "output/DailyMail.h"
 
+#include "reports/Statistics.h"
 #include "store/Database.h"
 #include "store/DocumentKinds.h"
 #include "store/Format.h"
@@ -46,21 +47,6 @@ QList<Channel> listChannels()
         if (k.salesChannel > 0)
             out << Channel{k.name, k.lineTable, k.lineTable + QStringLiteral("："), k.listPriceColumn,
                            k.salesOnlyCompleted};
-    return out;
-}
-
-// In the order of the mail's totals.
-QList<Channel> totalChannels()
-{
-    QList<std::pair<int, Channel>> ordered;
-    const QList<Channel> list = listChannels();
-    for (const Channel& c : list)
-        ordered << std::pair{DocumentKinds::byName(c.name)->salesChannel, c};
-    std::stable_sort(ordered.begin(), ordered.end(),
-                     [](const auto& a, const auto& b) { return a.first < b.first; });
-    QList<Channel> out;
-    for (const auto& p : ordered)
-        out << p.second;
     return out;
 }
 
@@ -195,22 +181,14 @@ QString reportDate(const MailSettings& s, const QDate& today)
 
 QList<ChannelTotal> channelTotals(Database& db, const QString& date)
 {
+    // The day's statistics without grouping: the same sums, filters and
+    // rounding as the statistics panels, returns counted negative.
+    const QDate day = QDate::fromString(date, QStringLiteral("yyyy-MM-dd"));
+    const QVector<stats::StatisticsRow> rows = stats::computeStatistics(db, QString(), stats::Period::day(day));
     QList<ChannelTotal> out;
-    for (const Channel& ch : totalChannels()) {
-        QString sql = QStringLiteral("SELECT 数量, 金额, 成本金额, 利润额 FROM %1 WHERE 日期=? AND %2")
-                          .arg(ch.table, kHeld);
-        if (ch.completedOnly)
-            sql += QStringLiteral(" AND 流程='交易完成'");
-        ChannelTotal t;
-        t.channel = ch.name;
-        QSqlQuery q = db.exec(sql, {date});
-        while (q.next()) {
-            t.quantity = roundHalfEven(t.quantity + toNumber(q.value(0)), 0);
-            t.amount += toNumber(q.value(1));
-            t.cost += toNumber(q.value(2));
-            t.profit += toNumber(q.value(3));
-        }
-        out << t;
+    for (int i = 0; i < stats::KindCount; ++i) {
+        const stats::KindSums& k = rows.value(0).kinds[i];
+        out << ChannelTotal{stats::salesKinds()[i].documentKind, k.quantity, k.amount, k.cost, k.profit};
     }
     return out;
 }

@@ -41,8 +41,9 @@ struct ChannelTotal {
 };
 
 // The three channels' totals of a day, posted lines only; delivery lines
-// count only when the delivery is complete. The quantity is rounded to a
-// whole number after each line, halves to even.
+// count only when the delivery is complete; return lines count negative.
+// The quantity is rounded to a whole number after each line, halves to
+// even. The day's statistics (reports/Statistics.h) without grouping.
 QList<ChannelTotal> channelTotals(Database& db, const QString& date);
 
 // A number in its shortest plain decimal form ("3", "0.5", "12.35").

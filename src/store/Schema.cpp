@@ -269,6 +269,25 @@ void ensureNumberIndexes(Database& db)
     }
 }
 
+// The statistics total a long period by brand straight from one index per
+// sales line table, already in brand order and holding every summed column,
+// so a year of lines is read without touching the table or sorting.
+void ensureStatisticsIndexes(Database& db)
+{
+    for (const DocumentKindDef& k : DocumentKinds::all()) {
+        const TableDef* lines = table(k.lineTable);
+        if (k.salesChannel == 0 || !lines)
+            continue;
+        QStringList cols{QStringLiteral("商品品牌")};
+        for (const char* c : {"分类", "日期", "挂单", "流程", "数量"})
+            if (lines->columns.contains(QString::fromUtf8(c)))
+                cols << QString::fromUtf8(c);
+        cols << k.listPriceColumn << QStringLiteral("金额") << QStringLiteral("成本金额") << QStringLiteral("利润额");
+        db.exec(QStringLiteral("CREATE INDEX IF NOT EXISTS \"ix_stat_%1\" ON %1 (%2)")
+                    .arg(k.lineTable, QStringLiteral("\"") + cols.join(QStringLiteral("\",\"")) + QStringLiteral("\"")));
+    }
+}
+
 void setVersion(Database& db, int v)
 {
     db.exec(QStringLiteral("UPDATE merxa_schema SET version=?"), {v});
@@ -392,6 +411,7 @@ void createAt(Database& db, int version)
     db.insert(QStringLiteral("系统设置"), settings);
     ensureReportIndexes(db);
     ensureNumberIndexes(db);
+    ensureStatisticsIndexes(db);
     tx.commit();
 }
 
@@ -417,6 +437,7 @@ void upgrade(Database& db)
         upgradeTo(db, v);
     ensureReportIndexes(db);
     ensureNumberIndexes(db);
+    ensureStatisticsIndexes(db);
     tx.commit();
 }
 

@@ -183,6 +183,20 @@ void TestDailyMail::totalsCountPostedSalesOnly()
     // A day without sales has zero totals.
     for (const ChannelTotal& z : channelTotals(shop.db(), QStringLiteral("2026-01-01")))
         QCOMPARE(z.quantity + z.amount + z.cost + z.profit, 0.0);
+
+    // Returns take their goods back out of the day's sales.
+    addLine(shop.db(), "零售单明细", "LSTD00000001", kDay, 2, 6);
+    addLine(shop.db(), "批发单明细", "PFTD00000001", kDay, 1, 3);
+    shop.db().exec(QStringLiteral("UPDATE 零售单明细 SET 分类='零售退货' WHERE 单号='LSTD00000001'"));
+    shop.db().exec(QStringLiteral("UPDATE 批发单明细 SET 分类='批发退货' WHERE 单号='PFTD00000001'"));
+    const QList<ChannelTotal> r = channelTotals(shop.db(), kDay);
+    QCOMPARE(r[0].quantity, -2.0);
+    QCOMPARE(r[0].amount, 2.75 - 6);
+    QCOMPARE(r[0].cost, 1.5 - 3);
+    QCOMPARE(r[0].profit, 1.25 - 3);
+    QCOMPARE(r[1].quantity, 2.0);
+    QCOMPARE(r[1].amount, 4.5);
+    QCOMPARE(r[2].quantity, 2.0);
 }
 
 void TestDailyMail::bodyAndSalesList()

@@ -1,0 +1,485 @@
+#include "reports/Statistics.h"
+
+#include "core/ListRows.h"
+#include "store/Database.h"
+#include "store/DocumentKinds.h"
+#include "store/Format.h"
+
+#include <QHash>
+#include <QSet>
+#include <QSqlQuery>
+#include <memory>
+
+namespace merxa::stats {
+
+namespace {
+
+QString s(const char* text)
+{
+    return QString::fromUtf8(text);
+}
+
+const QString kTrade = QStringLiteral("交易完成");
+
+// The sales kinds from the document kinds table: a kind that is a sales
+// channel, the return kinds stored in the same line table and the list
+// price column of its lines.
+QList<SalesKind> buildKinds()
+{
+    struct Row {
+        const char* name;
+        const char* documentKind;
+    };
+    const Row rows[] = {{"零售", "零售"}, {"批发", "批发销售"}, {"配送", "配送"}};
+    QList<SalesKind> out;
+    for (const Row& r : rows) {
+        const DocumentKindDef* k = DocumentKinds::byName(s(r.documentKind));
+        Q_ASSERT(k);
+        SalesKind sk{s(r.name), k->name, k->lineTable, k->headerTable, k->listPriceColumn, k->salesOnlyCompleted,
+                     false, {}};
+        // A customer return: a kind in the same line table that moves stock
+        // the other way, told apart by the 分类 of its lines.
+        for (const DocumentKindDef& other : DocumentKinds::all())
+            if (other.lineTable == k->lineTable && !other.lineKindValue.isEmpty()
+                && other.stockDirection == -k->stockDirection)
+                sk.returnKinds << other.lineKindValue;
+        sk.hasReturns = !sk.returnKinds.isEmpty();
+        out << sk;
+    }
+    return out;
+}
+
+// How a grouping finds the key of a line.
+enum class KeySource {
+    None,   // no grouping: one key ''
+    Line,   // a column of the line
+    Goods,  // a column of the line's goods in 商品信息
+    Header, // a column of the line's document header
+    Member, // the retail line's 会员卡号; other kinds have no member
+};
+
+struct Grouping {
+    QString name;
+    QString keyTable;
+    QString keyField;
+    KeySource source;
+    QString column;       // the column compared with the key
+    bool caseless = false; // user names match whatever their letter case
+};
+
+const QList<Grouping>& groupingTable()
+{
+    static const QList<Grouping> g = {
+        {QString(), QString(), QString(), KeySource::None, QString()},
+        {s("商品品牌"), s("商品品牌"), s("名称"), KeySource::Line, s("商品品牌")},
+        {s("供应商"), s("供应商"), s("名称"), KeySource::Goods, s("供应商")},
+        {s("客户"), s("客户"), s("名称"), KeySource::Header, s("客户")},
+        {s("经手人"), s("用户"), s("名称"), KeySource::Line, s("经手人"), true},
+        {s("会员"), s("会员"), s("会员卡号"), KeySource::Member, s("会员卡号")},
+    };
+    return g;
+}
+
+const Grouping& groupingOf(const QString& name)
+{
+    for (const Grouping& g : groupingTable())
+        if (!name.isEmpty() && g.name == name)
+            return g;
+    return groupingTable().first();
+}
+
+// The FROM, WHERE and key expression of one kind's counted lines under a
+// grouping; false when the kind has no lines of such a key (members of
+// wholesale and delivery).
+struct LineSelect {
+    QString from;   // "零售单明细 t [JOIN ...]"
+    QString where;  // conditions, bound values in binds
+    QString key;    // the key expression
+    QString sign;   // -1 for a return line, else 1
+    QVariantList signBinds;
+    QVariantList binds;
+};
+
+const int kIndexedDays = 31;
+
+bool lineSelect(const SalesKind& kind, const Grouping& g, const Period& period, LineSelect& out)
+{
+    out.from = kind.lineTable + QStringLiteral(" t");
+    switch (g.source) {
+    case KeySource::None:
+        out.key = QStringLiteral("''");
+        break;
+    case KeySource::Line:
+        out.key = QStringLiteral("t.\"%1\"").arg(g.column);
+        break;
+    case KeySource::Goods:
+        out.from += QStringLiteral(" JOIN 商品信息 g ON g.商品编号=t.商品编号");
+        out.key = QStringLiteral("g.\"%1\"").arg(g.column);
+        break;
+    case KeySource::Header:
+        out.from += QStringLiteral(" JOIN %1 h ON h.单号=t.单号").arg(kind.headerTable);
+        out.key = QStringLiteral("h.\"%1\"").arg(g.column);
+        break;
+    case KeySource::Member:
+        if (kind.headerTable != DocumentKinds::byName(s("零售"))->headerTable)
+            return false;
+        out.key = QStringLiteral("t.\"%1\"").arg(g.column);
+        break;
+    }
+    if (g.caseless)
+        out.key = QStringLiteral("lower(%1)").arg(out.key);
+    // Over a long period reading the table straight through is far quicker
+    // than walking the date index line by line (a year of a busy shop: most
+    // of its lines); a short one (a day, a week) uses the index.
+    const QString date = period.from.daysTo(period.to) > kIndexedDays ? QStringLiteral("(t.日期||'')")
+                                                                      : QStringLiteral("t.日期");
+    out.where = QStringLiteral("%1>=? AND %1<=? AND COALESCE(t.挂单,'N')<>'Y'").arg(date);
+    out.binds = {fmtDate(period.from), fmtDate(period.to)};
+    if (kind.completedOnly) {
+        out.where += QStringLiteral(" AND t.流程=?");
+        out.binds << kTrade;
+    }
+    if (kind.hasReturns) {
+        QStringList marks;
+        for (const QString& r : kind.returnKinds) {
+            marks << QStringLiteral("?");
+            out.signBinds << r;
+        }
+        out.sign = QStringLiteral("(CASE WHEN t.分类 IN (%1) THEN -1 ELSE 1 END)").arg(marks.join(u','));
+    } else {
+        out.sign = QStringLiteral("1");
+    }
+    return true;
+}
+
+// The key table's keys in stored order: (key as shown, key as matched).
+QList<std::pair<QString, QString>> keysOf(const Database& db, const Grouping& g)
+{
+    QList<std::pair<QString, QString>> keys;
+    if (g.source == KeySource::None) {
+        keys << std::pair{QString(), QString()};
+        return keys;
+    }
+    QSqlQuery q = db.exec(QStringLiteral("SELECT \"%1\", %2 FROM %3 ORDER BY rowid")
+                              .arg(g.keyField,
+                                   g.caseless ? QStringLiteral("lower(\"%1\")").arg(g.keyField)
+                                              : QStringLiteral("\"%1\"").arg(g.keyField),
+                                   g.keyTable));
+    while (q.next())
+        keys << std::pair{q.value(0).toString(), q.value(1).toString()};
+    return keys;
+}
+
+// One kind's sums per key: one grouped query (by key and by 分类, so a
+// return group is added negative without a test on every line). A group's
+// quantity is the sum of its lines' quantities each rounded to the nearest
+// whole number: with a whole running total that is exactly what rounding
+// after each addition gives, as long as no line ends in exactly one half.
+// The keys that have such lines are then summed line by line in stored
+// order, halves to the even number.
+QHash<QString, KindSums> kindSums(const Database& db, const SalesKind& kind, const Grouping& g, const Period& period,
+                                  const QSet<QString>& wanted)
+{
+    QHash<QString, KindSums> out;
+    LineSelect ls;
+    if (!lineSelect(kind, g, period, ls))
+        return out;
+    const QString kindColumn = kind.hasReturns ? QStringLiteral("t.分类") : QStringLiteral("''");
+    const QString sql =
+        QStringLiteral("SELECT %1, %2, SUM(round(t.数量)), "
+                       "SUM(CASE WHEN abs(t.数量-CAST(t.数量 AS INTEGER))=0.5 THEN 1 ELSE 0 END), "
+                       "SUM(t.数量*t.\"%3\"), SUM(t.金额), SUM(t.成本金额), SUM(t.利润额), COUNT(*) "
+                       "FROM %4 WHERE %5 GROUP BY %1, %2")
+            .arg(ls.key, kindColumn, kind.listPrice, ls.from, ls.where);
+    QSet<QString> halves;
+    QSqlQuery q = db.exec(sql, ls.binds);
+    while (q.next()) {
+        const QString key = q.value(0).toString();
+        if (q.value(0).isNull() || !wanted.contains(key))
+            continue;
+        const double sg = kind.returnKinds.contains(q.value(1).toString()) ? -1 : 1;
+        KindSums& k = out[key];
+        k.quantity += sg * q.value(2).toDouble();
+        if (q.value(3).toInt() > 0)
+            halves.insert(key);
+        k.listAmount += sg * q.value(4).toDouble();
+        k.amount += sg * q.value(5).toDouble();
+        k.cost += sg * q.value(6).toDouble();
+        k.profit += sg * q.value(7).toDouble();
+        k.lines += q.value(8).toInt();
+    }
+    if (halves.isEmpty())
+        return out;
+    for (const QString& key : std::as_const(halves))
+        out[key].quantity = 0;
+    QString where = ls.where;
+    QVariantList binds = ls.signBinds + ls.binds;
+    if (halves.size() == 1) {
+        where += QStringLiteral(" AND %1=?").arg(ls.key);
+        binds << *halves.begin();
+    }
+    QSqlQuery lines = db.exec(QStringLiteral("SELECT %1, %2*t.数量 FROM %3 WHERE %4 ORDER BY t.rowid")
+                                  .arg(ls.key, ls.sign, ls.from, where),
+                              binds);
+    while (lines.next()) {
+        const QString key = lines.value(0).toString();
+        if (!halves.contains(key))
+            continue;
+        double& qty = out[key].quantity;
+        qty = roundHalfEven(qty + lines.value(1).toDouble(), 0);
+    }
+    return out;
+}
+
+QString u(const char* text)
+{
+    return QString::fromUtf8(text);
+}
+
+ListColumn column(const QString& heading, int width, Qt::Alignment align = Qt::AlignLeft,
+                  const QString& tag = QStringLiteral("text"))
+{
+    ListColumn c;
+    c.heading = heading;
+    c.width = width;
+    c.align = align;
+    c.tag = tag;
+    return c;
+}
+
+} // namespace
+
+const QList<SalesKind>& salesKinds()
+{
+    static const QList<SalesKind> k = buildKinds();
+    return k;
+}
+
+const QStringList& groupings()
+{
+    static const QStringList g = [] {
+        QStringList out;
+        for (const Grouping& x : groupingTable())
+            out << x.name;
+        return out;
+    }();
+    return g;
+}
+
+QVector<StatisticsRow> computeStatistics(const Database& db, const QString& grouping, const Period& period)
+{
+    const Grouping& g = groupingOf(grouping);
+    const QList<std::pair<QString, QString>> keys = keysOf(db, g);
+    QVector<StatisticsRow> rows;
+    if (keys.isEmpty())
+        return rows;
+    QSet<QString> wanted;
+    for (const auto& k : keys)
+        wanted.insert(k.second);
+    QHash<QString, KindSums> sums[KindCount];
+    for (int i = 0; i < KindCount; ++i)
+        sums[i] = kindSums(db, salesKinds()[i], g, period, wanted);
+    rows.reserve(keys.size());
+    for (const auto& k : keys) {
+        StatisticsRow r;
+        r.key = k.first;
+        for (int i = 0; i < KindCount; ++i)
+            r.kinds[i] = sums[i].value(k.second);
+        rows << r;
+    }
+    return rows;
+}
+
+ListModel::Fetcher statisticLines(const Database& db, const QString& grouping, const QString& key,
+                                  const Period& period, bool withProfit)
+{
+    const Grouping& g = groupingOf(grouping);
+    // Retail, delivery, wholesale: the order the lists have always shown.
+    const QList<int> order = {Retail, Delivery, Wholesale};
+    struct State {
+        int kind = 0;
+        qint64 last = -1;
+    };
+    auto state = std::make_shared<State>();
+    return [&db, g, key, period, withProfit, order, state](QVector<ListRow>& out, int max) {
+        int added = 0;
+        while (state->kind < order.size() && added < max) {
+            const SalesKind& kind = salesKinds()[order[state->kind]];
+            LineSelect ls;
+            if (!lineSelect(kind, g, period, ls)) {
+                ++state->kind;
+                state->last = -1;
+                continue;
+            }
+            QString where = ls.where + QStringLiteral(" AND t.rowid>?");
+            QVariantList binds = ls.signBinds + ls.binds;
+            binds << state->last;
+            if (g.source != KeySource::None) {
+                where += g.caseless ? QStringLiteral(" AND %1=lower(?)").arg(ls.key)
+                                    : QStringLiteral(" AND %1=?").arg(ls.key);
+                binds << key;
+            }
+            const int limit = max - added;
+            binds << limit;
+            QSqlQuery q = db.exec(
+                QStringLiteral("SELECT t.rowid, %1, t.商品编号, t.商品名称, t.商品类别, t.商品规格, t.商品单位, "
+                               "t.商品品牌, t.数量, t.\"%2\", t.折扣, t.折后单价, t.金额, t.成本价, t.成本金额, "
+                               "t.利润额, t.单号, t.日期 FROM %3 WHERE %4 ORDER BY t.rowid LIMIT ?")
+                    .arg(ls.sign, kind.listPrice, ls.from, where),
+                binds);
+            int n = 0;
+            while (q.next()) {
+                ++n;
+                state->last = q.value(0).toLongLong();
+                const double sg = q.value(1).toDouble();
+                auto signedMoney = [&](int c) { return fmtMoney(sg * toNumber(q.value(c))); };
+                ListRow r;
+                for (int c = 2; c <= 7; ++c)
+                    r << q.value(c).toString().trimmed();
+                r << signedMoney(8) << fmtMoney(q.value(9)) << fmtMoney(q.value(10)) << fmtMoney(q.value(11))
+                  << signedMoney(12) << fmtMoney(q.value(13)) << signedMoney(14);
+                if (withProfit)
+                    r << signedMoney(15);
+                r << q.value(16).toString().trimmed() << cellText(q.value(17), QStringLiteral("date"));
+                out << r;
+            }
+            added += n;
+            if (n < limit) {
+                ++state->kind;
+                state->last = -1;
+            }
+        }
+        return state->kind < order.size();
+    };
+}
+
+double measureValue(const KindSums& k, Measure m)
+{
+    switch (m) {
+    case Measure::Quantity:
+        return k.quantity;
+    case Measure::ListAmount:
+        return k.listAmount;
+    case Measure::Discount:
+        return k.discount();
+    case Measure::Amount:
+        return k.amount;
+    case Measure::Cost:
+        return k.cost;
+    case Measure::Profit:
+        return k.profit;
+    }
+    return 0;
+}
+
+QString measureCaption(Measure m)
+{
+    switch (m) {
+    case Measure::Quantity:
+        return u("数量");
+    case Measure::ListAmount:
+        return u("吊牌金额");
+    case Measure::Discount:
+        return u("优惠金额");
+    case Measure::Amount:
+        return u("应收金额");
+    case Measure::Cost:
+        return u("成本金额");
+    case Measure::Profit:
+        return u("利润额");
+    }
+    return {};
+}
+
+const QList<StatisticsDef>& statisticsPanels()
+{
+    static const QList<StatisticsDef> p = {
+        {11, u("利润统计"), u("Combo1_5"), u("DTPicker1_3"), u("DTPicker1_4"), u("Command11_1"), u("Command31_11"),
+         u("Command31_12"), u("利润统计"), u("ListView1_35"), u("ListView1_52"), false, Measure::Profit,
+         u("StatisticsChart11")},
+        {42, u("销售统计"), u("Combo1_25"), u("DTPicker1_10"), u("DTPicker1_9"), u("Command42_1"), u("Command31_9"),
+         u("Command31_10"), u("销售统计"), u("ListView1_53"), u("ListView1_54"), true, Measure::Amount,
+         u("StatisticsChart42")},
+        {43, u("单日销售统计"), u("Combo1_17"), u("DTPicker1_52"), QString(), u("Command43_3"), u("Command43_1"),
+         u("Command43_2"), u("单日利润统计"), u("ListView1_55"), u("ListView1_56"), false, Measure::Profit,
+         u("StatisticsChart43")},
+    };
+    return p;
+}
+
+const StatisticsDef* statisticsPanel(int panel)
+{
+    for (const StatisticsDef& d : statisticsPanels())
+        if (d.panel == panel)
+            return &d;
+    return nullptr;
+}
+
+QList<TotalsColumn> totalsKindColumns(const StatisticsDef& def)
+{
+    using M = Measure;
+    QList<TotalsColumn> out;
+    auto add = [&](int kind, M m, const char* caption) {
+        out << TotalsColumn{salesKinds()[kind].name + u(caption), kind, m};
+    };
+    if (!def.sales) {
+        for (int k : {Retail, Wholesale, Delivery}) {
+            add(k, M::Quantity, "数量");
+            add(k, M::Amount, "应收金额");
+            add(k, M::Cost, "成本金额");
+            add(k, M::Profit, "利润额");
+        }
+        return out;
+    }
+    for (int k : {Retail, Wholesale}) {
+        add(k, M::Quantity, "数量");
+        add(k, M::ListAmount, k == Retail ? "吊牌金额" : "合计金额");
+        add(k, M::Discount, "优惠金额");
+        add(k, M::Amount, "应收金额");
+        add(k, M::Cost, "成本金额");
+    }
+    add(Delivery, M::Quantity, "数量");
+    add(Delivery, M::Amount, "应收金额");
+    add(Delivery, M::Cost, "成本金额");
+    return out;
+}
+
+QVector<ListColumn> totalsColumns(const StatisticsDef& def)
+{
+    QVector<ListColumn> cols;
+    cols << column(u("序号"), 50, Qt::AlignRight) << column(u("项目"), 120);
+    for (const TotalsColumn& c : totalsKindColumns(def))
+        cols << column(c.heading, 100, Qt::AlignRight, u("money"));
+    return cols;
+}
+
+QVector<ListRow> totalsRows(const StatisticsDef& def, const QVector<StatisticsRow>& rows)
+{
+    const QList<TotalsColumn> cols = totalsKindColumns(def);
+    QVector<ListRow> out;
+    out.reserve(rows.size());
+    for (int i = 0; i < rows.size(); ++i) {
+        ListRow r;
+        r << QString::number(i + 1) << rows[i].key.trimmed();
+        for (const TotalsColumn& c : cols)
+            r << fmtMoney(measureValue(rows[i].kinds[c.kind], c.measure));
+        out << r;
+    }
+    return out;
+}
+
+QVector<ListColumn> lineColumns(bool withProfit)
+{
+    auto text = [](const char* h, int w) { return column(u(h), w); };
+    auto money = [](const char* h) { return column(u(h), 80, Qt::AlignRight, u("money")); };
+    QVector<ListColumn> cols{text("商品编号", 100), text("商品名称", 140), text("类别", 80), text("规格", 70),
+                             text("单位", 50),      text("品牌", 80),      money("数量"),     money("原价"),
+                             money("折扣"),         money("折后单价"),     money("金额"),     money("成本价"),
+                             money("成本金额")};
+    if (withProfit)
+        cols << money("利润额");
+    cols << text("票据单号", 110) << column(u("日期"), 90, Qt::AlignLeft, u("date"));
+    return cols;
+}
+
+} // namespace merxa::stats
