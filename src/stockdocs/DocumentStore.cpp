@@ -206,6 +206,10 @@ bool DocumentStore::hold(const DocumentToSave& doc)
     if (!m_kind.kindValue.isEmpty())
         h.insert(QStringLiteral("类别"), m_kind.kindValue);
     h.insert(QStringLiteral("挂单"), QStringLiteral("Y"));
+    // Nothing is paid on a held document, so nothing held ever looks owed.
+    for (const char* column : {"实付金额", "欠款金额", "还款金额"})
+        if (h.contains(QString::fromUtf8(column)))
+            h.insert(QString::fromUtf8(column), 0.0);
     insertRow(m_db, m_kind.headerTable, h);
     for (const DocumentLine& l : doc.lines)
         insertRow(m_db, m_kind.lineTable, lineRow(l, doc.number, true));
@@ -233,21 +237,30 @@ SaveResult DocumentStore::post(const DocumentToSave& doc)
 
     Transaction tx(m_db);
     const StoredDocument stored = read(doc.number);
+    // A completed delivery has handed its goods over: it stays as stored.
+    if (m_kind.onlyCompletedPosts && stored.posted(m_kind))
+        throw DbError(QStringLiteral("该单据已交易完成，不能修改。"), doc.number);
     double repaid = 0;
-    if (stored.posted(m_kind)) {
-        reverseStored(stored);
+    if (stored.exists() && !stored.held()) {
+        // A stored document keeps its day (and its repayments) when saved again.
         const QString storedDate = str(stored.header, "日期").left(10);
         if (!storedDate.isEmpty())
-            result.date = storedDate; // a re-saved document keeps its day
+            result.date = storedDate;
         repaid = num(stored.header, "还款金额");
     }
+    if (stored.posted(m_kind))
+        reverseStored(stored);
     if (stored.exists() || !stored.lines.isEmpty())
         deleteRows(doc.number);
 
+    // Stock first, line by line: each line records the cost c its own move
+    // was made at (an earlier line of the same code may have made the row).
+    const QString flow = str(doc.header, "流程");
+    const bool movesStock = !m_kind.onlyCompletedPosts || flow == QStringLiteral("交易完成");
     StockPosting stock(m_db);
     double cost = 0, lineProfit = 0, amount = 0;
     for (const DocumentLine& l : doc.lines) {
-        const double c = stock.lineCost(l);
+        const double c = movesStock ? stock.post(m_kind, l, doc.stockExtra) : stock.lineCost(l);
         result.lineCosts << c;
         cost += l.quantity * c;
         lineProfit += r2(l.amount - l.quantity * c);
@@ -275,7 +288,6 @@ SaveResult DocumentStore::post(const DocumentToSave& doc)
     }
     insertRow(m_db, m_kind.headerTable, h);
 
-    const bool movesStock = !m_kind.onlyCompletedPosts || str(h, "流程") == QStringLiteral("交易完成");
     for (int i = 0; i < doc.lines.size(); ++i) {
         const DocumentLine& l = doc.lines[i];
         QVariantMap row = lineRow(l, doc.number, false);
@@ -284,7 +296,7 @@ SaveResult DocumentStore::post(const DocumentToSave& doc)
         if (!m_kind.lineKindValue.isEmpty())
             row.insert(QStringLiteral("分类"), m_kind.lineKindValue);
         if (m_kind.onlyCompletedPosts)
-            row.insert(QStringLiteral("流程"), str(h, "流程"));
+            row.insert(QStringLiteral("流程"), flow);
         if (m_kind.costOnLines) {
             const double c = result.lineCosts[i];
             row.insert(QStringLiteral("成本价"), c);
@@ -293,8 +305,6 @@ SaveResult DocumentStore::post(const DocumentToSave& doc)
         }
         row.insert(QStringLiteral("会员卡号"), doc.memberCard);
         insertRow(m_db, m_kind.lineTable, row);
-        if (movesStock)
-            stock.post(m_kind, l, doc.stockExtra);
     }
 
     if (m_kind.points != 0 && !doc.memberCard.isEmpty()) {

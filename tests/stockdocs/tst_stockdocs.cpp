@@ -297,7 +297,11 @@ void TestStockDocs::posting()
     store.post(doc);
     checkPosted();
     // Saving again takes the stored posting back first: no double posting.
-    store.post(doc);
+    // A completed delivery is final: saving it again is refused.
+    if (flow == QStringLiteral("交易完成"))
+        QVERIFY_THROWS_EXCEPTION(DbError, store.post(doc));
+    else
+        store.post(doc);
     checkPosted();
     QCOMPARE(store.nextNumber(), k.prefix + QStringLiteral("00000002"));
 
