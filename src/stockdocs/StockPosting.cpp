@@ -60,7 +60,7 @@ double StockPosting::lineCost(const DocumentLine& line) const
 
 QVariantMap StockPosting::stockRow(const QString& code) const
 {
-    return m_db.row(QStringLiteral("SELECT 库存量, 金额, 成本价 FROM 库存 WHERE 商品编号=?"), {code});
+    return m_db.row(QStringLiteral("SELECT 库存量, 金额, 成本价, 过期日期 FROM 库存 WHERE 商品编号=?"), {code});
 }
 
 double StockPosting::post(const DocumentKindDef& kind, const DocumentLine& line, const QVariantMap& extra)
@@ -80,6 +80,13 @@ double StockPosting::post(const DocumentKindDef& kind, const DocumentLine& line,
     if (kind.lineShape == LineShape::PricedWithExpiry)
         newRow.insert(QStringLiteral("过期日期"), line.expiry);
     moveRow(line.code, row, s * q, s * q * price, newRow, s * line.amount, line.unitPrice);
+    if (!row.isEmpty() && s > 0 && kind.lineShape == LineShape::PricedWithExpiry && !line.expiry.isEmpty()) {
+        // The row shows when its goods expire: the new goods' date when
+        // nothing was left, else the earlier of the two.
+        const QString held = row.value(QStringLiteral("过期日期")).toString().trimmed().left(10);
+        if (toNumber(row.value(QStringLiteral("库存量"))) <= 0 || held.isEmpty() || line.expiry < held)
+            m_db.run(QStringLiteral("UPDATE 库存 SET 过期日期=? WHERE 商品编号=?"), {line.expiry, line.code});
+    }
     return cost;
 }
 
