@@ -32,6 +32,10 @@ ShopSummary generateShop(Database& db, const ShopSize& size = {});
 // holds fewer goods than asked; returns false with a message otherwise.
 bool ensureShop(Database& db, const QString& dataDir, const ShopSize& size, QString* error);
 
+// Gives every goods item a 库存 row (1,000,000 at 70% of its 零售价) when
+// 库存 is empty, so that every scan and every document finds stock.
+void stockEverything(Database& db);
+
 // The EAN-13 code of a 12-digit body (the check digit appended).
 QString ean13(const QString& body12);
 
