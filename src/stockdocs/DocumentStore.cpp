@@ -7,6 +7,9 @@
 #include "store/Numbering.h"
 #include "store/Schema.h"
 
+#include <QHash>
+#include <QSet>
+
 namespace merxa {
 
 namespace {
@@ -26,19 +29,33 @@ double num(const QVariantMap& m, const char* column)
     return toNumber(m.value(QString::fromUtf8(column)));
 }
 
+// The columns of a table, looked up once (a save writes many rows).
+const QSet<QString>* columnsOf(const QString& table)
+{
+    static QHash<QString, QSet<QString>> known;
+    auto it = known.constFind(table);
+    if (it == known.constEnd()) {
+        const TableDef* t = Schema::table(table);
+        if (!t)
+            return nullptr;
+        it = known.insert(table, QSet<QString>(t->columns.cbegin(), t->columns.cend()));
+    }
+    return &*it;
+}
+
 bool hasColumn(const QString& table, const char* column)
 {
-    const TableDef* t = Schema::table(table);
-    return t && t->columns.contains(QString::fromUtf8(column));
+    const QSet<QString>* c = columnsOf(table);
+    return c && c->contains(QString::fromUtf8(column));
 }
 
 // Adds a row with the columns the table has; the others are dropped.
 void insertRow(Database& db, const QString& table, const QVariantMap& values)
 {
-    const TableDef* t = Schema::table(table);
+    const QSet<QString>* columns = columnsOf(table);
     QVariantMap row;
     for (auto it = values.cbegin(); it != values.cend(); ++it)
-        if (!t || t->columns.contains(it.key()))
+        if (!columns || columns->contains(it.key()))
             row.insert(it.key(), it.value());
     db.insert(table, row);
 }

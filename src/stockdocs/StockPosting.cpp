@@ -96,18 +96,18 @@ void StockPosting::reverse(const DocumentKindDef& kind, const QVariantMap& store
         return;
     const QString code = storedLine.value(QStringLiteral("商品编号")).toString();
     const double q = toNumber(storedLine.value(QStringLiteral("数量")));
-    const auto current = costOf(code);
+    const QVariantMap row = stockRow(code);
     double cost;
     if (kind.costOnLines)
         cost = r2(toNumber(storedLine.value(QStringLiteral("成本价"))));
     else if (kind.stockValue == StockValue::AtLinePrice)
         cost = r2(toNumber(storedLine.value(QStringLiteral("折后单价"))));
-    else if (current)
-        cost = *current;
+    else if (!row.isEmpty())
+        cost = r2(toNumber(row.value(QStringLiteral("成本价"))));
     else
         return; // a scrap of goods with no stock row moved nothing
     const double s = -kind.stockDirection;
-    move(code, s * q, s * q * cost, rowFromStored(storedLine), s * q * cost, cost);
+    moveRow(code, row, s * q, s * q * cost, rowFromStored(storedLine), s * q * cost, cost);
 }
 
 void StockPosting::move(const QString& code, double dq, double dv, const QVariantMap& newRow, double newRowValue,
