@@ -475,13 +475,19 @@ void TestStockDocs::oddTextsAreStoredExactly()
         doc.number = store.nextNumber();
         doc.operatorName = t;
         doc.header.insert(QStringLiteral("客户"), t);
+        doc.header.insert(QStringLiteral("备注"), t);
         doc.stockExtra.insert(QStringLiteral("客户"), t);
         doc.lines = m.lines();
+        doc.lines[0].remark = t;
         store.post(doc);
         const StoredDocument s = store.read(doc.number);
         QCOMPARE(s.header.value(QStringLiteral("客户")).toString(), t);
         QCOMPARE(s.header.value(QStringLiteral("操作员")).toString(), t);
+        QCOMPARE(s.header.value(QStringLiteral("备注")).toString(), t);
         QCOMPARE(s.lines.first().value(QStringLiteral("商品编号")).toString(), t);
+        QCOMPARE(s.lines.first().value(QStringLiteral("商品名称")).toString(), t);
+        QCOMPARE(s.lines.first().value(QStringLiteral("备注")).toString(), t);
+        QCOMPARE(s.lines.first().value(QStringLiteral("经手人")).toString(), t);
         QCOMPARE(stock(db, t).quantity, 1.0);
         QCOMPARE(db.scalar(QStringLiteral("SELECT 客户 FROM 库存 WHERE 商品编号=?"), {t}).toString(), t);
     }
