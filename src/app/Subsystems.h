@@ -8,5 +8,7 @@ class MainWindow;
 class Session;
 
 void wireSubsystems(MainWindow& main, Database& db, Session& session);
+// The document history panels (3, 4, 6, 7, 8, 21-24, 28, 29); after the till.
+void wireHistories(MainWindow& main, Database& db, Session& session);
 
 } // namespace merxa

@@ -4,9 +4,9 @@
 // that takes a posted document back or refuses one with repayments.
 #include "stockdocs/DocumentStore.h"
 #include "stockdocs/HistoryBrowser.h"
-#include "stockdocs/LineModel.h"
 #include "store/DocumentKinds.h"
 #include "store/Format.h"
+#include "support/PostedDocument.h"
 #include "support/ScriptedPrompt.h"
 #include "support/ShopData.h"
 #include "support/TestSupport.h"
@@ -84,23 +84,6 @@ QStringList allKinds()
     return k;
 }
 
-// A posted document of the kind with one line of quantity q of goods A.
-QString postOne(Database& db, const QString& kindName, double q, const QString& card = {})
-{
-    DocumentStore store(db, *DocumentKinds::byName(kindName));
-    DocumentLineModel m(store.kind().lineShape);
-    m.enter(m.lineFor(*goodsdata::find(db, QStringLiteral("A")), 1.0, 10));
-    m.setQuantity(0, q);
-    DocumentToSave doc;
-    doc.number = store.nextNumber();
-    doc.operatorName = QStringLiteral("老板");
-    doc.lines = m.lines();
-    doc.memberCard = card;
-    if (store.kind().onlyCompletedPosts)
-        doc.header.insert(QStringLiteral("流程"), QStringLiteral("交易完成"));
-    store.post(doc);
-    return doc.number;
-}
 
 } // namespace
 
@@ -253,7 +236,7 @@ void TestHistory::deleteTakesThePostingBack()
     Database& db = shop.db();
     addGoods(db, QStringLiteral("A"), 15);
     setStock(db, QStringLiteral("A"), 10, 100, 10);
-    const QString number = postOne(db, kind, 3);
+    const QString number = postDocument(db, kind, 3);
     QCOMPARE(stock(db, QStringLiteral("A")).quantity, moved);
 
     const HistoryKindDef& def = *history::kindDef(kind);
@@ -291,7 +274,7 @@ void TestHistory::deleteRefusedWithRepayments()
     addGoods(db, QStringLiteral("A"), 15);
     setStock(db, QStringLiteral("A"), 10, 100, 10);
     for (const QString& kind : {QStringLiteral("采购入库"), QStringLiteral("零售"), QStringLiteral("批发销售")}) {
-        const QString number = postOne(db, kind, 1);
+        const QString number = postDocument(db, kind, 1);
         const HistoryKindDef& def = *history::kindDef(kind);
         db.exec(QStringLiteral("UPDATE %1 SET 还款金额=5 WHERE 单号=?").arg(def.headerTable), {number});
         const double before = stock(db, QStringLiteral("A")).quantity;
@@ -314,7 +297,7 @@ void TestHistory::deleteOfARetailSaleTakesThePointsBack()
     addGoods(db, QStringLiteral("A"), 15);
     setStock(db, QStringLiteral("A"), 10, 100, 10);
     addMember(db, QStringLiteral("M1"), QStringLiteral("无"), 1.0, 5);
-    const QString number = postOne(db, QStringLiteral("零售"), 2, QStringLiteral("M1"));
+    const QString number = postDocument(db, QStringLiteral("零售"), 2, QStringLiteral("M1"));
     QCOMPARE(memberPoints(db, QStringLiteral("M1")), 35.0);
     HistoryBrowser b(db, *history::kindDef(QStringLiteral("零售")));
     ScriptedPrompt prompt;
