@@ -64,9 +64,12 @@ HistoryPanel::HistoryPanel(const history::HistoryKindDef& def, Database& db, Ses
         m_party = new QComboBox(this);
         m_party->setObjectName(def.text);
         m_party->setEditable(true);
-        m_party->setMinimumWidth(160);
+        m_party->setMinimumWidth(220);
+        m_party->setInsertPolicy(QComboBox::NoInsert);
         query->addWidget(new QLabel(def.partyTable, this));
-        query->addWidget(m_party, 1);
+        query->addWidget(m_party);
+        query->addStretch(1);
+        connect(m_party->lineEdit(), &QLineEdit::returnPressed, this, &HistoryPanel::runQuery);
     }
     const QDate today = clock.today();
     m_from = dateBox(def.fromDate, today, this);
