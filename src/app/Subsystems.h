@@ -1,6 +1,8 @@
 #pragma once
 // Hangs the subsystems' panels, windows and the daily mail on the main window.
 
+#include <QString>
+
 namespace merxa {
 
 class Database;
@@ -8,5 +10,14 @@ class MainWindow;
 class Session;
 
 void wireSubsystems(MainWindow& main, Database& db, Session& session);
+// The document history panels (3, 4, 6, 7, 8, 21-24, 28, 29); after the till.
+void wireHistories(MainWindow& main, Database& db, Session& session);
+
+// The modal stock document screen of a kind (采购入库, 入库退货, 批发销售,
+// 批发退货, 报废, 盘点), for the history browsers' 添加 (number empty: a new
+// document) and 修改 (the stored document of that number). True when
+// something was saved, held or deleted, so the browser reads its list again.
+bool openStockDocument(MainWindow& main, Database& db, Session& session, const QString& kindName,
+                       const QString& number);
 
 } // namespace merxa

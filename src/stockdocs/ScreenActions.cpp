@@ -1,0 +1,139 @@
+#include "stockdocs/ScreenActions.h"
+
+#include "core/Prompt.h"
+#include "store/Database.h"
+#include "store/Format.h"
+
+namespace merxa::screenactions {
+
+QString plainNumber(double v)
+{
+    QString s = QString::number(roundHalfAway(v, 2), 'f', 2);
+    while (s.endsWith(u'0'))
+        s.chop(1);
+    if (s.endsWith(u'.'))
+        s.chop(1);
+    return s == QStringLiteral("-0") ? QStringLiteral("0") : s;
+}
+
+void reportFailure(Prompt& prompt, const std::exception& e)
+{
+    const auto* db = dynamic_cast<const DbError*>(&e);
+    prompt.message(QStringLiteral("操作没有完成，单据保持原样：") + (db ? db->message() : QString::fromUtf8(e.what())),
+                   QStringLiteral("提示"), Prompt::Icon::Warning);
+}
+
+int enterGoods(Database& db, Prompt& prompt, DocumentLineModel& lines, const QString& code, double discount,
+               const Available& available)
+{
+    const QString c = code.trimmed();
+    if (c.isEmpty())
+        return -1;
+    try {
+        const auto goods = goodsdata::find(db, c);
+        if (!goods) {
+            prompt.message(QStringLiteral("该商品不存在。"));
+            return -1;
+        }
+        if (available && fmtMoney(available(goods->code)) == QStringLiteral("0.00")) {
+            prompt.message(QStringLiteral("库存不足。"));
+            return -1;
+        }
+        const double book = lines.shape() == LineShape::Stocktake
+                                ? roundHalfAway(goodsdata::stockOnHand(db, goods->code), 2)
+                                : 0.0;
+        return lines.enter(lines.lineFor(*goods, discount, book));
+    } catch (const DbError& e) {
+        reportFailure(prompt, e);
+        return -1;
+    }
+}
+
+double currentValue(const DocumentLineModel& lines, DocAction action, int row)
+{
+    if (row < 0 || row >= lines.count())
+        return 0;
+    const DocumentLine& l = lines.line(row);
+    switch (action) {
+    case DocAction::ChangeQuantity: return l.quantity;
+    case DocAction::ChangeListPrice: return l.listPrice;
+    case DocAction::ChangeUnitPrice: return l.unitPrice;
+    case DocAction::ChangeDiscount: return l.discount;
+    default: return 0;
+    }
+}
+
+bool changeQuantity(Prompt& prompt, DocumentLineModel& lines, int row, double v, const Available& available)
+{
+    if (row < 0 || row >= lines.count())
+        return false;
+    if (available) {
+        try {
+            const double onHand = available(lines.line(row).code);
+            if (onHand < v) {
+                prompt.message(QStringLiteral("库存不足。现有库存量为") + plainNumber(onHand) + QStringLiteral("。"));
+                return false;
+            }
+        } catch (const DbError& e) {
+            reportFailure(prompt, e);
+            return false;
+        }
+    }
+    lines.setQuantity(row, v);
+    return true;
+}
+
+bool wholeDiscount(Prompt& prompt, DocumentLineModel& lines, bool amount, double value)
+{
+    if (lines.isEmpty())
+        return false;
+    if (!amount) {
+        lines.applyRatio(value);
+        return true;
+    }
+    if (!lines.applyAmount(value)) {
+        prompt.message(QStringLiteral("总金额为0，不能按整单金额打折。"));
+        return false;
+    }
+    return true;
+}
+
+bool deleteLine(Prompt& prompt, DocumentLineModel& lines, int row)
+{
+    if (row < 0 || row >= lines.count())
+        return false;
+    if (!prompt.askOkCancel(QStringLiteral("确认要删除该记录吗？")))
+        return false;
+    lines.removeLine(row);
+    return true;
+}
+
+bool hold(Prompt& prompt, DocumentStore& store, const DocumentToSave& doc)
+{
+    const StoredDocument stored = store.read(doc.number);
+    if (stored.exists() && !stored.held()) {
+        prompt.message(QStringLiteral("已过帐的单据不能挂单。"));
+        return false;
+    }
+    if (!prompt.askOkCancel(QStringLiteral("确认要保存该信息吗？")))
+        return false;
+    if (!store.hold(doc)) {
+        prompt.message(QStringLiteral("已过帐的单据不能挂单。"));
+        return false;
+    }
+    return true;
+}
+
+bool deleteHeld(Prompt& prompt, DocumentStore& store, const QString& number)
+{
+    if (number.isEmpty() || !prompt.askYesNo(QStringLiteral("确认要删除该单据吗？")))
+        return false;
+    try {
+        return store.deleteHeld(number);
+    } catch (const DbError& e) {
+        reportFailure(prompt, e);
+        return false;
+    }
+}
+
+} // namespace merxa::screenactions

@@ -1,0 +1,52 @@
+#pragma once
+// The steps every document on a screen shares, whatever its kind: goods
+// entered by code with the stock test, the line edits with theirs, the
+// whole-order discount, deleting a line, holding and deleting a held copy,
+// and the message for an operation that did not complete. Each asks and
+// tells through the Prompt it is handed and leaves the lines unchanged when
+// it refuses.
+#include "stockdocs/DocumentStore.h"
+#include "stockdocs/LineModel.h"
+
+#include <QString>
+#include <exception>
+#include <functional>
+
+namespace merxa {
+
+class Database;
+class Prompt;
+
+namespace screenactions {
+
+// The stock a code may still take out: nothing given means no stock test.
+using Available = std::function<double(const QString& code)>;
+
+// A number as a person writes it: no trailing zeros ("12", "3.5").
+QString plainNumber(double v);
+// "操作没有完成，单据保持原样：" and what failed.
+void reportFailure(Prompt& prompt, const std::exception& e);
+
+// Enter in the code field: the goods by exact code ("该商品不存在。"); with
+// a stock test a code of no stock is refused ("库存不足。"). A new line takes
+// the discount given and, on a stocktake, the stock on hand as its book
+// quantity. Returns the line's row, or -1.
+int enterGoods(Database& db, Prompt& prompt, DocumentLineModel& lines, const QString& code, double discount,
+               const Available& available);
+// The value an edit of the line starts from.
+double currentValue(const DocumentLineModel& lines, DocAction action, int row);
+// F2: with a stock test, more than the stock is refused ("库存不足。现有库存量为n。").
+bool changeQuantity(Prompt& prompt, DocumentLineModel& lines, int row, double v, const Available& available);
+// F1 with the result of frmZDDZ; a new total on lines that total 0 is
+// refused: "总金额为0，不能按整单金额打折。".
+bool wholeDiscount(Prompt& prompt, DocumentLineModel& lines, bool amount, double value);
+// F6: asks "确认要删除该记录吗？".
+bool deleteLine(Prompt& prompt, DocumentLineModel& lines, int row);
+// F11: a posted document is refused ("已过帐的单据不能挂单。") before the
+// question "确认要保存该信息吗？"; OK replaces a held copy in one transaction.
+bool hold(Prompt& prompt, DocumentStore& store, const DocumentToSave& doc);
+// 删除 F4 of a held-document picker: asks "确认要删除该单据吗？"; only a held copy goes.
+bool deleteHeld(Prompt& prompt, DocumentStore& store, const QString& number);
+
+} // namespace screenactions
+} // namespace merxa
