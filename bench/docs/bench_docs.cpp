@@ -4,7 +4,8 @@
 //   - a 50-line purchase receipt saved again durably through
 //     DocumentStore::post (take back the stored posting, delete, write, post;
 //     WAL, synchronous FULL): median and percentiles;
-//   - the first rows of each kind's history browser;
+//   - the first rows of each kind's history browser (HistoryBrowser's
+//     header rows in the list model);
 //   - a one-month date range in each browser: first rows and all of them.
 //   bench_docs [--data-dir DIR] [--goods N] [--documents D] [--lines L] [--resaves K]
 // The data folder is filled by the shop generator when it holds fewer goods,
@@ -13,8 +14,8 @@
 #include "ShopGenerator.h"
 
 #include "core/ListModel.h"
-#include "core/ListRows.h"
 #include "stockdocs/DocumentStore.h"
+#include "stockdocs/HistoryBrowser.h"
 #include "store/Database.h"
 #include "store/DocumentKinds.h"
 #include "store/Format.h"
@@ -24,7 +25,6 @@
 #include <QCoreApplication>
 #include <QDate>
 #include <QHash>
-#include <QSet>
 #include <QRandomGenerator>
 #include <QSqlQuery>
 #include <cstdio>
@@ -219,63 +219,19 @@ void growHistory(Database& db, const QVector<Goods>& goods, int documents, int l
     std::printf("history grown to %d documents of each kind in %.1f s\n", documents, t.elapsed() / 1000.0);
 }
 
-// The header columns of each kind's history browser and the rows it lists.
-struct Browser {
-    const char* kind;
-    const char* columns; // heading[=field]
-};
-const Browser kBrowsers[] = {
-    {"采购入库", "单号 日期 操作员 供应商 运费 合计数量 合计金额 优惠金额 应付金额 实付金额 欠款金额 备注"},
-    {"入库退货", "单号 日期 操作员 供应商 运费 合计数量 合计金额 优惠金额 应付金额 实付金额 欠款金额 备注"},
-    {"配送", "单号 日期 当前流程=流程 操作员 客户 客户电话 客户地址 送货人 送货费 合计数量 合计金额 优惠金额 应付金额 "
-             "实付金额 欠款金额 备注"},
-    {"报废", "单据编号=单号 合计数量 合计金额 操作员 日期"},
-    {"盘点", "单据编号=单号 合计数量 合计金额 操作员 日期 时间 经手人"},
-    {"零售", "单号 日期 操作员 客户 合计数量 合计金额 优惠金额 应付金额 实付金额 欠款金额 备注"},
-    {"零售退货", "单号 日期 操作员 客户 合计数量 合计金额 优惠金额 应付金额 实付金额 欠款金额 备注"},
-    {"批发销售", "单号 日期 操作员 客户 合计数量 运费 合计金额 优惠金额 应收金额=应付金额 实收金额=实付金额 欠款金额 备注"},
-    {"批发退货", "单号 日期 操作员 客户 合计数量 运费 合计金额 优惠金额 应收金额=应付金额 实收金额=实付金额 欠款金额 备注"},
-};
-
-QVector<ListColumn> columnsOf(const Browser& b)
-{
-    static const QSet<QString> money = {QStringLiteral("运费"),     QStringLiteral("合计数量"), QStringLiteral("合计金额"),
-                                        QStringLiteral("优惠金额"), QStringLiteral("应付金额"), QStringLiteral("实付金额"),
-                                        QStringLiteral("欠款金额"), QStringLiteral("送货费")};
-    QVector<ListColumn> out;
-    for (const QString& c : QString::fromUtf8(b.columns).split(u' ')) {
-        ListColumn col;
-        col.heading = c.section(u'=', 0, 0);
-        col.field = c.section(u'=', 1, 1);
-        col.tag = money.contains(col.source()) ? QStringLiteral("money")
-                  : col.source() == QStringLiteral("日期") ? QStringLiteral("date")
-                                                           : QStringLiteral("text");
-        out << col;
-    }
-    return out;
-}
-
-// One browser list: the kind's posted headers (and a date range), read a
-// page at a time into the list model. Returns the rows shown at once.
+// One history browser list as its panel fills it: the browser's header
+// rows under its stored condition, read a page at a time into the list
+// model (the first page at once).
 struct BrowserList {
-    QVector<ListColumn> columns;
-    RowPager pager;
-    QStringList conditions;
-    QVariantList binds;
+    HistoryBrowser browser;
     ListModel model;
-    BrowserList(const Database& db, const DocumentKindDef& k, const Browser& b, const QString& from, const QString& to)
-        : columns(columnsOf(b))
-        , pager(db, QStringLiteral("SELECT t.rowid, %1 FROM %2 t").arg(selectFields(columns), k.headerTable),
-                QStringLiteral("t.rowid"), k.headerTable, columns)
+    BrowserList(Database& db, const history::HistoryKindDef& def, const QDate& from = {}, const QDate& to = {})
+        : browser(db, def)
     {
-        if (!k.kindValue.isEmpty())
-            conditions << QStringLiteral("类别=?"), binds << k.kindValue;
-        if (k.holdable)
-            conditions << QStringLiteral("挂单<>'Y'");
-        if (!from.isEmpty())
-            conditions << QStringLiteral("日期>=?") << QStringLiteral("日期<=?"), binds << from << to;
-        model.setColumns(columns);
-        model.setSource([this](QVector<ListRow>& out, int max) { return pager.read(conditions, binds, out, max); });
+        if (from.isValid())
+            browser.setCondition({}, {}, from, to);
+        model.setColumns(def.headerColumns);
+        model.setSource(browser.headers());
     }
 };
 
@@ -401,29 +357,29 @@ int main(int argc, char* argv[])
         return 1;
     }
 
-    // (b) and (c): each kind's browser list, its first rows; then one month in
-    // the middle of the history: its first rows and all of them.
+    // (b) and (c): each kind's history browser, its first rows; then one
+    // month in the middle of the history: its first rows and all of them.
     const QDate middle = QDate::currentDate().addDays(-365);
-    const QString from = fmtDate(QDate(middle.year(), middle.month(), 1));
-    const QString to = fmtDate(QDate(middle.year(), middle.month(), 1).addMonths(1).addDays(-1));
-    std::printf("browser lists through core ListModel + RowPager, %s to %s for the range\n", qPrintable(from),
-                qPrintable(to));
+    const QDate from(middle.year(), middle.month(), 1), to = from.addMonths(1).addDays(-1);
+    std::printf("history browsers through HistoryBrowser::headers + ListModel, %s to %s for the range\n",
+                qPrintable(fmtDate(from)), qPrintable(fmtDate(to)));
     Timings allFirst, allRange, allRangeAll;
-    for (const Browser& b : kBrowsers) {
-        const DocumentKindDef& k = *DocumentKinds::byName(QString::fromUtf8(b.kind));
+    for (const history::HistoryKindDef& def : history::kinds()) {
+        if (def.entry == history::Entry::Settlement)
+            continue;
         Timings first, range, rangeAll;
         int shown = 0, inRange = 0;
         for (int i = 0; i < 5; ++i) {
             shown = first.measure([&] {
-                BrowserList list(db, k, b, {}, {});
+                BrowserList list(db, def);
                 return list.model.rowCount();
             });
             range.measure([&] {
-                BrowserList list(db, k, b, from, to);
+                BrowserList list(db, def, from, to);
                 return list.model.rowCount();
             });
             inRange = rangeAll.measure([&] {
-                BrowserList list(db, k, b, from, to);
+                BrowserList list(db, def, from, to);
                 list.model.fetchAll();
                 return list.model.rowCount();
             });
@@ -433,8 +389,8 @@ int main(int argc, char* argv[])
         allRangeAll.wall.push_back(quantile(rangeAll.wall, 0.5));
         std::printf("  %s: (b) first %d rows: first %.1f ms, median %.1f ms; (c) month, first rows: median %.1f ms; "
                     "all %d rows: median %.1f ms\n",
-                    b.kind, shown, first.wall.front(), quantile(first.wall, 0.5), quantile(range.wall, 0.5), inRange,
-                    quantile(rangeAll.wall, 0.5));
+                    qPrintable(def.kind), shown, first.wall.front(), quantile(first.wall, 0.5),
+                    quantile(range.wall, 0.5), inRange, quantile(rangeAll.wall, 0.5));
     }
     std::printf("%s\n%s\n%s\n", qPrintable(summary("(b) first rows", allFirst.wall)),
                 qPrintable(summary("(c) month, first rows", allRange.wall)),
