@@ -279,7 +279,7 @@ SaveResult DocumentStore::post(const DocumentToSave& doc)
     for (const DocumentLine& l : doc.lines) {
         const double c = movesStock ? stock.post(m_kind, l, doc.stockExtra) : stock.lineCost(l);
         result.lineCosts << c;
-        cost += l.quantity * c;
+        cost += r2(l.quantity * c); // the header's cost is the sum of the lines' 成本金额
         lineProfit += r2(l.amount - l.quantity * c);
         amount += l.amount;
     }

@@ -28,6 +28,7 @@ private Q_SLOTS:
     void everyKindSavedResavedDeleted_data();
     void everyKindSavedResavedDeleted();
     void aLineRecordsTheCostItsStockMovedAt();
+    void theHeaderCostIsTheSumOfTheLines();
     void receiptSetsTheExpiryOfTheStock_data();
     void receiptSetsTheExpiryOfTheStock();
 };
@@ -331,6 +332,31 @@ void TestPostingRules::aLineRecordsTheCostItsStockMovedAt()
     d.lines.removeLast();
     store.post(d);
     compareStock(db, B(), {true, 1, 8, 8}, "re-saved");
+}
+
+void TestPostingRules::theHeaderCostIsTheSumOfTheLines()
+{
+    // Two lines of half a unit at a cost of 0.05: each line's 成本金额 is
+    // 0.025 → 0.03, so the header's is 0.06 (not 0.05 from the unrounded sum),
+    // and its 利润额 0.48 + 0.48.
+    TempShop shop;
+    Database& db = shop.db();
+    addGoods(db, A(), 1);
+    addGoods(db, B(), 1);
+    setStock(db, A(), 10, 0.5, 0.05);
+    setStock(db, B(), 10, 0.5, 0.05);
+    const DocumentKindDef& k = *DocumentKinds::byName(QStringLiteral("批发销售"));
+    DocumentStore store(db, k);
+    DocumentToSave d;
+    d.number = store.nextNumber();
+    d.lines = {lineOf(db, k, A(), 0.5, 1), lineOf(db, k, B(), 0.5, 1)};
+    const SaveResult r = store.post(d);
+    const StoredDocument s = store.read(d.number);
+    QCOMPARE(num(s.lines[0], "成本金额"), 0.03);
+    QCOMPARE(num(s.lines[1], "利润额"), 0.48);
+    QCOMPARE(num(s.header, "成本金额"), 0.06);
+    QCOMPARE(num(s.header, "利润额"), 0.96);
+    QCOMPARE(r.cost, 0.06);
 }
 
 void TestPostingRules::receiptSetsTheExpiryOfTheStock_data()
