@@ -28,6 +28,7 @@
 #include <QRandomGenerator>
 #include <QSqlQuery>
 #include <cstdio>
+#include <sqlite3.h>
 
 using namespace merxa;
 using namespace merxa::bench;
@@ -346,6 +347,19 @@ int main(int argc, char* argv[])
             setQuantities(r);
             saves.measure([&] { return store.post(doc); });
         }
+        // The statements one more save runs, transaction control included.
+        int statements = 0;
+        sqlite3_trace_v2(
+            db.sqliteHandle(), SQLITE_TRACE_STMT,
+            [](unsigned, void* n, void*, void*) {
+                ++*static_cast<int*>(n);
+                return 0;
+            },
+            &statements);
+        setQuantities(k + 1);
+        store.post(doc);
+        sqlite3_trace_v2(db.sqliteHandle(), 0, nullptr, nullptr);
+        std::printf("one save of the 50-line purchase runs %d statements\n", statements);
         std::printf("(a) 50-line purchase %s: first save %.2f ms; saved again %d times: median %.2f ms, p90 %.2f ms, "
                     "p99 %.2f ms, max %.2f ms; processor time median %.2f ms\n",
                     qPrintable(doc.number), firstSave.wall.front(), k, quantile(saves.wall, 0.5),
