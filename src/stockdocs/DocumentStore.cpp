@@ -188,9 +188,8 @@ void DocumentStore::deleteRows(const QString& number)
     m_db.run(QStringLiteral("DELETE FROM %1 WHERE \"%2\"=?").arg(m_kind.lineTable, m_kind.lineKey), {number});
 }
 
-void DocumentStore::reverseStored(const StoredDocument& stored)
+void DocumentStore::reverseStored(const StoredDocument& stored, StockPosting& stock)
 {
-    StockPosting stock(m_db);
     QString card;
     double total = 0;
     for (const QVariantMap& line : stored.lines) {
@@ -265,8 +264,9 @@ SaveResult DocumentStore::post(const DocumentToSave& doc)
             result.date = storedDate;
         repaid = num(stored.header, "还款金额");
     }
+    StockPosting stock(m_db);
     if (stored.posted(m_kind))
-        reverseStored(stored);
+        reverseStored(stored, stock);
     if (stored.exists() || !stored.lines.isEmpty())
         deleteRows(doc.number);
 
@@ -274,7 +274,6 @@ SaveResult DocumentStore::post(const DocumentToSave& doc)
     // was made at (an earlier line of the same code may have made the row).
     const QString flow = str(doc.header, "流程");
     const bool movesStock = !m_kind.onlyCompletedPosts || flow == QStringLiteral("交易完成");
-    StockPosting stock(m_db);
     double cost = 0, lineProfit = 0, amount = 0;
     for (const DocumentLine& l : doc.lines) {
         const double c = movesStock ? stock.post(m_kind, l, doc.stockExtra) : stock.lineCost(l);
@@ -343,8 +342,10 @@ DocumentStore::RemoveResult DocumentStore::remove(const QString& number)
         return RemoveResult::NotFound;
     if (num(stored.header, "还款金额") != 0)
         return RemoveResult::HasRepayments;
-    if (stored.posted(m_kind))
-        reverseStored(stored);
+    if (stored.posted(m_kind)) {
+        StockPosting stock(m_db);
+        reverseStored(stored, stock);
+    }
     deleteRows(number);
     tx.commit();
     return RemoveResult::Removed;
