@@ -366,6 +366,17 @@ int main(int argc, char* argv[])
                     quantile(saves.wall, 0.9), quantile(saves.wall, 0.99), quantile(saves.wall, 1.0),
                     quantile(saves.cpu, 0.5));
         store.remove(doc.number);
+        // What the disk alone takes: a transaction writing one small row, synced.
+        Timings syncs;
+        for (int i = 0; i < 100; ++i)
+            syncs.measure([&] {
+                Transaction tx(db);
+                db.run(QStringLiteral("UPDATE 库存 SET 备注=? WHERE 商品编号=?"), {QString::number(i), goods.front().code});
+                tx.commit();
+                return 0;
+            });
+        std::printf("one row written in a synced transaction (the disk's share): median %.2f ms, p90 %.2f ms\n",
+                    quantile(syncs.wall, 0.5), quantile(syncs.wall, 0.9));
     } catch (const DbError& e) {
         std::fprintf(stderr, "%s %s\n", qPrintable(e.message()), qPrintable(e.detail()));
         return 1;
