@@ -41,6 +41,9 @@ bool ensureShop(Database& db, const QString& dataDir, const ShopSize& size, QStr
 // shop's would. Nothing is added when the table already holds that many.
 // Returns the line count.
 qint64 growRetailYear(Database& db, qint64 lines, int linesPer, const QDate& lastDay, unsigned seed = 20261213);
+// Gives every goods item a 库存 row (1,000,000 at 70% of its 零售价) when
+// 库存 is empty, so that every scan and every document finds stock.
+void stockEverything(Database& db);
 
 // The EAN-13 code of a 12-digit body (the check digit appended).
 QString ean13(const QString& body12);

@@ -40,20 +40,6 @@ QString number(int n)
     return QStringLiteral("LSD") + QString::number(n).rightJustified(8, u'0');
 }
 
-// Stock for every goods item, so that every scan finds enough.
-void stockEverything(Database& db)
-{
-    if (db.scalar(QStringLiteral("SELECT COUNT(*) FROM 库存")).toInt() > 0)
-        return;
-    Transaction tx(db);
-    db.exec(QStringLiteral("INSERT INTO 库存 (商品编号, 商品名称, 商品类别, 商品规格, 商品单位, 商品品牌, 供应商, 过期日期, "
-                           "库存量, 成本价, 金额, 库存上限, 库存下限, 停用, 客户, 备注) "
-                           "SELECT 商品编号, 商品名称, 商品类别, 商品规格, 商品单位, 商品品牌, 供应商, 过期日期, "
-                           "1000000, round(零售价*0.7, 2), round(零售价*0.7, 2)*1000000, 库存上限, 库存下限, 'N', '', '' "
-                           "FROM 商品信息"));
-    tx.commit();
-}
-
 // documents retail sales of linesPer lines each over the past two years,
 // written straight into the tables (posted, with cost and profit).
 void growHistory(Database& db, const QStringList& codes, int documents, int linesPer)

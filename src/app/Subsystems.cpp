@@ -139,6 +139,7 @@ void wireSubsystems(MainWindow& main, Database& db, Session& session)
 
     wireFinance(main, db, session);
     wireDelivery(main, db, session);
+    wireHistories(main, db, session);
 }
 
 } // namespace merxa

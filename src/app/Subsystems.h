@@ -12,6 +12,8 @@ class Session;
 void wireSubsystems(MainWindow& main, Database& db, Session& session);
 // The nine reports by document kind (panels 13-16, 27, 30, 39-41).
 void wireReports(MainWindow& main, Database& db, Session& session);
+// The document history panels (3, 4, 6, 7, 8, 21-24, 28, 29); after the till.
+void wireHistories(MainWindow& main, Database& db, Session& session);
 
 // The modal stock document screen of a kind (采购入库, 入库退货, 批发销售,
 // 批发退货, 报废, 盘点), for the history browsers' 添加 (number empty: a new

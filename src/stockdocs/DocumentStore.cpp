@@ -7,6 +7,9 @@
 #include "store/Numbering.h"
 #include "store/Schema.h"
 
+#include <QHash>
+#include <QSet>
+
 namespace merxa {
 
 namespace {
@@ -26,19 +29,33 @@ double num(const QVariantMap& m, const char* column)
     return toNumber(m.value(QString::fromUtf8(column)));
 }
 
+// The columns of a table, looked up once (a save writes many rows).
+const QSet<QString>* columnsOf(const QString& table)
+{
+    static QHash<QString, QSet<QString>> known;
+    auto it = known.constFind(table);
+    if (it == known.constEnd()) {
+        const TableDef* t = Schema::table(table);
+        if (!t)
+            return nullptr;
+        it = known.insert(table, QSet<QString>(t->columns.cbegin(), t->columns.cend()));
+    }
+    return &*it;
+}
+
 bool hasColumn(const QString& table, const char* column)
 {
-    const TableDef* t = Schema::table(table);
-    return t && t->columns.contains(QString::fromUtf8(column));
+    const QSet<QString>* c = columnsOf(table);
+    return c && c->contains(QString::fromUtf8(column));
 }
 
 // Adds a row with the columns the table has; the others are dropped.
 void insertRow(Database& db, const QString& table, const QVariantMap& values)
 {
-    const TableDef* t = Schema::table(table);
+    const QSet<QString>* columns = columnsOf(table);
     QVariantMap row;
     for (auto it = values.cbegin(); it != values.cend(); ++it)
-        if (!t || t->columns.contains(it.key()))
+        if (!columns || columns->contains(it.key()))
             row.insert(it.key(), it.value());
     db.insert(table, row);
 }
@@ -171,9 +188,8 @@ void DocumentStore::deleteRows(const QString& number)
     m_db.run(QStringLiteral("DELETE FROM %1 WHERE \"%2\"=?").arg(m_kind.lineTable, m_kind.lineKey), {number});
 }
 
-void DocumentStore::reverseStored(const StoredDocument& stored)
+void DocumentStore::reverseStored(const StoredDocument& stored, StockPosting& stock)
 {
-    StockPosting stock(m_db);
     QString card;
     double total = 0;
     for (const QVariantMap& line : stored.lines) {
@@ -206,6 +222,10 @@ bool DocumentStore::hold(const DocumentToSave& doc)
     if (!m_kind.kindValue.isEmpty())
         h.insert(QStringLiteral("类别"), m_kind.kindValue);
     h.insert(QStringLiteral("挂单"), QStringLiteral("Y"));
+    // Nothing is paid on a held document, so nothing held ever looks owed.
+    for (const char* column : {"实付金额", "欠款金额", "还款金额"})
+        if (h.contains(QString::fromUtf8(column)))
+            h.insert(QString::fromUtf8(column), 0.0);
     insertRow(m_db, m_kind.headerTable, h);
     for (const DocumentLine& l : doc.lines)
         insertRow(m_db, m_kind.lineTable, lineRow(l, doc.number, true));
@@ -233,23 +253,32 @@ SaveResult DocumentStore::post(const DocumentToSave& doc)
 
     Transaction tx(m_db);
     const StoredDocument stored = read(doc.number);
+    // A completed delivery has handed its goods over: it stays as stored.
+    if (m_kind.onlyCompletedPosts && stored.posted(m_kind))
+        throw DbError(QStringLiteral("该单据已交易完成，不能修改。"), doc.number);
     double repaid = 0;
-    if (stored.posted(m_kind)) {
-        reverseStored(stored);
+    if (stored.exists() && !stored.held()) {
+        // A stored document keeps its day (and its repayments) when saved again.
         const QString storedDate = str(stored.header, "日期").left(10);
         if (!storedDate.isEmpty())
-            result.date = storedDate; // a re-saved document keeps its day
+            result.date = storedDate;
         repaid = num(stored.header, "还款金额");
     }
+    StockPosting stock(m_db);
+    if (stored.posted(m_kind))
+        reverseStored(stored, stock);
     if (stored.exists() || !stored.lines.isEmpty())
         deleteRows(doc.number);
 
-    StockPosting stock(m_db);
+    // Stock first, line by line: each line records the cost c its own move
+    // was made at (an earlier line of the same code may have made the row).
+    const QString flow = str(doc.header, "流程");
+    const bool movesStock = !m_kind.onlyCompletedPosts || flow == QStringLiteral("交易完成");
     double cost = 0, lineProfit = 0, amount = 0;
     for (const DocumentLine& l : doc.lines) {
-        const double c = stock.lineCost(l);
+        const double c = movesStock ? stock.post(m_kind, l, doc.stockExtra) : stock.lineCost(l);
         result.lineCosts << c;
-        cost += l.quantity * c;
+        cost += r2(l.quantity * c); // the header's cost is the sum of the lines' 成本金额
         lineProfit += r2(l.amount - l.quantity * c);
         amount += l.amount;
     }
@@ -275,7 +304,6 @@ SaveResult DocumentStore::post(const DocumentToSave& doc)
     }
     insertRow(m_db, m_kind.headerTable, h);
 
-    const bool movesStock = !m_kind.onlyCompletedPosts || str(h, "流程") == QStringLiteral("交易完成");
     for (int i = 0; i < doc.lines.size(); ++i) {
         const DocumentLine& l = doc.lines[i];
         QVariantMap row = lineRow(l, doc.number, false);
@@ -284,7 +312,7 @@ SaveResult DocumentStore::post(const DocumentToSave& doc)
         if (!m_kind.lineKindValue.isEmpty())
             row.insert(QStringLiteral("分类"), m_kind.lineKindValue);
         if (m_kind.onlyCompletedPosts)
-            row.insert(QStringLiteral("流程"), str(h, "流程"));
+            row.insert(QStringLiteral("流程"), flow);
         if (m_kind.costOnLines) {
             const double c = result.lineCosts[i];
             row.insert(QStringLiteral("成本价"), c);
@@ -293,8 +321,6 @@ SaveResult DocumentStore::post(const DocumentToSave& doc)
         }
         row.insert(QStringLiteral("会员卡号"), doc.memberCard);
         insertRow(m_db, m_kind.lineTable, row);
-        if (movesStock)
-            stock.post(m_kind, l, doc.stockExtra);
     }
 
     if (m_kind.points != 0 && !doc.memberCard.isEmpty()) {
@@ -316,8 +342,10 @@ DocumentStore::RemoveResult DocumentStore::remove(const QString& number)
         return RemoveResult::NotFound;
     if (num(stored.header, "还款金额") != 0)
         return RemoveResult::HasRepayments;
-    if (stored.posted(m_kind))
-        reverseStored(stored);
+    if (stored.posted(m_kind)) {
+        StockPosting stock(m_db);
+        reverseStored(stored, stock);
+    }
     deleteRows(number);
     tx.commit();
     return RemoveResult::Removed;

@@ -19,6 +19,7 @@
 namespace merxa {
 
 class Database;
+class StockPosting;
 
 // What is stored under one number.
 struct StoredDocument {
@@ -91,7 +92,7 @@ public:
     RemoveResult remove(const QString& number);
 
 private:
-    void reverseStored(const StoredDocument& stored);
+    void reverseStored(const StoredDocument& stored, StockPosting& stock);
     void deleteRows(const QString& number);
     QVariantMap lineRow(const DocumentLine& line, const QString& number, bool held) const;
 

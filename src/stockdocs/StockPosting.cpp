@@ -60,7 +60,11 @@ double StockPosting::lineCost(const DocumentLine& line) const
 
 QVariantMap StockPosting::stockRow(const QString& code) const
 {
-    return m_db.row(QStringLiteral("SELECT 库存量, 金额, 成本价 FROM 库存 WHERE 商品编号=?"), {code});
+    auto it = m_rows.constFind(code);
+    if (it == m_rows.constEnd())
+        it = m_rows.insert(
+            code, m_db.row(QStringLiteral("SELECT 库存量, 金额, 成本价, 过期日期 FROM 库存 WHERE 商品编号=?"), {code}));
+    return *it;
 }
 
 double StockPosting::post(const DocumentKindDef& kind, const DocumentLine& line, const QVariantMap& extra)
@@ -80,6 +84,15 @@ double StockPosting::post(const DocumentKindDef& kind, const DocumentLine& line,
     if (kind.lineShape == LineShape::PricedWithExpiry)
         newRow.insert(QStringLiteral("过期日期"), line.expiry);
     moveRow(line.code, row, s * q, s * q * price, newRow, s * line.amount, line.unitPrice);
+    if (!row.isEmpty() && s > 0 && kind.lineShape == LineShape::PricedWithExpiry && !line.expiry.isEmpty()) {
+        // The row shows when its goods expire: the new goods' date when
+        // nothing was left, else the earlier of the two.
+        const QString held = row.value(QStringLiteral("过期日期")).toString().trimmed().left(10);
+        if (toNumber(row.value(QStringLiteral("库存量"))) <= 0 || held.isEmpty() || line.expiry < held) {
+            m_db.run(QStringLiteral("UPDATE 库存 SET 过期日期=? WHERE 商品编号=?"), {line.expiry, line.code});
+            m_rows[line.code].insert(QStringLiteral("过期日期"), line.expiry);
+        }
+    }
     return cost;
 }
 
@@ -89,18 +102,18 @@ void StockPosting::reverse(const DocumentKindDef& kind, const QVariantMap& store
         return;
     const QString code = storedLine.value(QStringLiteral("商品编号")).toString();
     const double q = toNumber(storedLine.value(QStringLiteral("数量")));
-    const auto current = costOf(code);
+    const QVariantMap row = stockRow(code);
     double cost;
     if (kind.costOnLines)
         cost = r2(toNumber(storedLine.value(QStringLiteral("成本价"))));
     else if (kind.stockValue == StockValue::AtLinePrice)
         cost = r2(toNumber(storedLine.value(QStringLiteral("折后单价"))));
-    else if (current)
-        cost = *current;
+    else if (!row.isEmpty())
+        cost = r2(toNumber(row.value(QStringLiteral("成本价"))));
     else
         return; // a scrap of goods with no stock row moved nothing
     const double s = -kind.stockDirection;
-    move(code, s * q, s * q * cost, rowFromStored(storedLine), s * q * cost, cost);
+    moveRow(code, row, s * q, s * q * cost, rowFromStored(storedLine), s * q * cost, cost);
 }
 
 void StockPosting::move(const QString& code, double dq, double dv, const QVariantMap& newRow, double newRowValue,
@@ -125,6 +138,8 @@ void StockPosting::moveRow(const QString& code, const QVariantMap& r, double dq,
         row.insert(QStringLiteral("金额"), r2(newRowValue));
         row.insert(QStringLiteral("成本价"), r2(newRowCost));
         m_db.insert(QStringLiteral("库存"), row);
+        remember(code, row.value(QStringLiteral("库存量")).toDouble(), row.value(QStringLiteral("金额")).toDouble(),
+                 row.value(QStringLiteral("成本价")).toDouble(), row.value(QStringLiteral("过期日期")));
         return;
     }
     const double quantity = r2(toNumber(r.value(QStringLiteral("库存量"))) + dq);
@@ -138,6 +153,15 @@ void StockPosting::moveRow(const QString& code, const QVariantMap& r, double dq,
     }
     m_db.run(QStringLiteral("UPDATE 库存 SET 库存量=?, 金额=?, 成本价=? WHERE 商品编号=?"),
               {quantity, value, cost, code});
+    remember(code, quantity, value, cost, r.value(QStringLiteral("过期日期")));
+}
+
+void StockPosting::remember(const QString& code, double quantity, double value, double cost, const QVariant& expiry)
+{
+    m_rows.insert(code, {{QStringLiteral("库存量"), quantity},
+                         {QStringLiteral("金额"), value},
+                         {QStringLiteral("成本价"), cost},
+                         {QStringLiteral("过期日期"), expiry}});
 }
 
 } // namespace merxa

@@ -3,10 +3,14 @@
 // its value and the average cost. Every kind of document posts through
 // here, by the rules of its row in the kinds table, and a stored posted
 // document is taken back through here before it is changed or deleted.
-// Call inside the caller's transaction.
+// Call inside the caller's transaction. An instance remembers the stock rows
+// it has read and written, so a save that takes lines back and posts them
+// again reads each row once: use one instance for one transaction, in which
+// nothing else changes 库存.
 #include "stockdocs/DocumentLine.h"
 #include "store/DocumentKinds.h"
 
+#include <QHash>
 #include <QVariantMap>
 #include <optional>
 
@@ -42,10 +46,12 @@ public:
 
 private:
     QVariantMap stockRow(const QString& code) const;
+    void remember(const QString& code, double quantity, double value, double cost, const QVariant& expiry);
     void moveRow(const QString& code, const QVariantMap& row, double dq, double dv, const QVariantMap& newRow,
                  double newRowValue, double newRowCost);
 
     Database& m_db;
+    mutable QHash<QString, QVariantMap> m_rows; // 库存量, 金额, 成本价, 过期日期 by code; empty: no row
 };
 
 } // namespace merxa

@@ -6,14 +6,11 @@
 
 #include "store/Database.h"
 #include "store/Format.h"
+#include "support/KillLoop.h"
 #include "support/ShopData.h"
 #include "support/TestSupport.h"
 
-#include <QElapsedTimer>
 #include <QHash>
-#include <QProcess>
-#include <QRandomGenerator>
-#include <QThread>
 #include <QtTest>
 
 using namespace merxa;
@@ -26,6 +23,8 @@ private Q_SLOTS:
 };
 
 namespace {
+
+const KillShop kOpening{kPostingGoods, postingCode, kPostingStock, kPostingCost};
 
 // Whatever is wrong with the stored data; empty when all is well.
 QStringList faults(Database& db, int* documents)
@@ -67,21 +66,7 @@ QStringList faults(Database& db, int* documents)
             out << QStringLiteral("%1: 合计数量 %2, lines %3").arg(no, h.value(QStringLiteral("合计数量")).toString()).arg(total);
     }
 
-    // 库存 is the opening stock plus the replay of the stored documents.
-    for (int g = 0; g < kPostingGoods; ++g) {
-        const QString code = postingCode(g);
-        const StockRow s = stock(db, code);
-        const double quantity = kPostingStock + moved.value(code);
-        if (!s.exists || s.quantity != quantity || s.value != quantity * kPostingCost || s.cost != kPostingCost)
-            out << QStringLiteral("库存 %1: %2 / %3 / %4, replay %5 / %6 / %7")
-                       .arg(code)
-                       .arg(s.quantity)
-                       .arg(s.value)
-                       .arg(s.cost)
-                       .arg(quantity)
-                       .arg(quantity * kPostingCost)
-                       .arg(kPostingCost);
-    }
+    out << stockFaults(db, kOpening, moved);
     return out;
 }
 
@@ -89,42 +74,7 @@ QStringList faults(Database& db, int* documents)
 
 void TestKilledPosting::killedAtRandomMomentsLosesNothing()
 {
-    const QString poster = qEnvironmentVariable("MERXA_TILL_POSTER");
-    QVERIFY2(QFileInfo::exists(poster), "the posting helper is not built");
-    TempShop shop;
-    for (int g = 0; g < kPostingGoods; ++g) {
-        addGoods(shop.db(), postingCode(g), 12.5);
-        setStock(shop.db(), postingCode(g), kPostingStock, kPostingStock * kPostingCost, kPostingCost);
-    }
-
-    // Up to 40 kills, stopping early after two minutes on a slow machine.
-    QRandomGenerator rng(QRandomGenerator::global()->generate());
-    QElapsedTimer clock;
-    clock.start();
-    int kills = 0, documents = 0, previous = 0, grew = 0;
-    while (kills < 40 && clock.elapsed() < 120000) {
-        QProcess p;
-        p.start(poster, {shop.dir()});
-        QVERIFY2(p.waitForStarted(30000), qPrintable(p.errorString()));
-        while (!p.canReadLine() && p.state() == QProcess::Running)
-            p.waitForReadyRead(30000);
-        QCOMPARE(p.readLine().trimmed(), QByteArray("ready"));
-        // A random moment after opening: before, between or inside postings.
-        QThread::msleep(rng.bounded(250));
-        QCOMPARE(p.state(), QProcess::Running); // it did not stop on its own
-        p.kill();
-        QVERIFY(p.waitForFinished(30000));
-        ++kills;
-
-        shop.reopen();
-        const QStringList found = faults(shop.db(), &documents);
-        QVERIFY2(found.isEmpty(), qPrintable(QStringLiteral("after kill %1:\n").arg(kills) + found.join(u'\n')));
-        grew += documents > previous;
-        previous = documents;
-    }
-    qInfo("%d kills, %d documents stored", kills, documents);
-    QVERIFY(kills >= 5);
-    QVERIFY2(grew >= kills / 3, "the helper hardly posted anything between the kills");
+    killAndCheck("MERXA_TILL_POSTER", kOpening, faults);
 }
 
 QTEST_MAIN(TestKilledPosting)

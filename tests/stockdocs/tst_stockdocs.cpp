@@ -297,7 +297,11 @@ void TestStockDocs::posting()
     store.post(doc);
     checkPosted();
     // Saving again takes the stored posting back first: no double posting.
-    store.post(doc);
+    // A completed delivery is final: saving it again is refused.
+    if (flow == QStringLiteral("交易完成"))
+        QVERIFY_THROWS_EXCEPTION(DbError, store.post(doc));
+    else
+        store.post(doc);
     checkPosted();
     QCOMPARE(store.nextNumber(), k.prefix + QStringLiteral("00000002"));
 
@@ -471,13 +475,19 @@ void TestStockDocs::oddTextsAreStoredExactly()
         doc.number = store.nextNumber();
         doc.operatorName = t;
         doc.header.insert(QStringLiteral("客户"), t);
+        doc.header.insert(QStringLiteral("备注"), t);
         doc.stockExtra.insert(QStringLiteral("客户"), t);
         doc.lines = m.lines();
+        doc.lines[0].remark = t;
         store.post(doc);
         const StoredDocument s = store.read(doc.number);
         QCOMPARE(s.header.value(QStringLiteral("客户")).toString(), t);
         QCOMPARE(s.header.value(QStringLiteral("操作员")).toString(), t);
+        QCOMPARE(s.header.value(QStringLiteral("备注")).toString(), t);
         QCOMPARE(s.lines.first().value(QStringLiteral("商品编号")).toString(), t);
+        QCOMPARE(s.lines.first().value(QStringLiteral("商品名称")).toString(), t);
+        QCOMPARE(s.lines.first().value(QStringLiteral("备注")).toString(), t);
+        QCOMPARE(s.lines.first().value(QStringLiteral("经手人")).toString(), t);
         QCOMPARE(stock(db, t).quantity, 1.0);
         QCOMPARE(db.scalar(QStringLiteral("SELECT 客户 FROM 库存 WHERE 商品编号=?"), {t}).toString(), t);
     }

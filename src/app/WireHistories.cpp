@@ -1,0 +1,76 @@
+// The document history panels: the nine document browsers (3, 4, 6, 7, 8,
+// 21, 22, 23, 24) and the payment and receipt histories (28, 29), each a
+// HistoryPanel of its row of history::kinds(), and where their 添加 and 修改
+// hand a document over.
+#include "app/Subsystems.h"
+
+#include "core/Prompt.h"
+#include "core/Session.h"
+#include "frontdesk/RetailScreen.h"
+#include "masterdata/MasterListScreens.h"
+#include "shell/MainWindow.h"
+#include "stockdocs/HistoryPanel.h"
+#include "store/DocumentKinds.h"
+#include "ui/Panel.h"
+
+#include <QVBoxLayout>
+
+namespace merxa {
+
+namespace {
+
+// The till takes a retail document: 添加 runs the till's own menu entry
+// (S11 / S13, with its right); 修改 loads the stored document onto the till
+// and brings it to the front.
+void handToTill(MainWindow& main, HistoryPanel& panel)
+{
+    const QString kind = panel.def().kind;
+    panel.openDocument = [&main, kind](const QString& number) {
+        RetailScreen* till = main.panel(5) ? main.panel(5)->findChild<RetailScreen*>() : nullptr;
+        if (!till) {
+            main.prompt().message(QStringLiteral("前台销售画面没有打开，不能处理零售单据。"));
+            return false;
+        }
+        if (number.isEmpty()) {
+            main.runEntry(kind == QStringLiteral("零售退货") ? QStringLiteral("S13") : QStringLiteral("S11"));
+            return false;
+        }
+        if (!till->loadDocument(number)) {
+            main.prompt().message(QStringLiteral("单据 %1 已不存在。").arg(number));
+            return true;
+        }
+        if (const DocumentKindDef* k = DocumentKinds::byName(kind))
+            main.panel(5)->setCaption(k->title);
+        main.bringToFront(5);
+        return false;
+    };
+}
+
+} // namespace
+
+void wireHistories(MainWindow& main, Database& db, Session& session)
+{
+    for (const history::HistoryKindDef& def : history::kinds()) {
+        Panel* p = main.panel(def.panel);
+        if (!p)
+            continue;
+        auto* panel = new HistoryPanel(def, db, session, main.prompt(), systemListOutputs(db, main.prompt()),
+                                       main.clock());
+        auto* layout = new QVBoxLayout(p->body());
+        layout->setContentsMargins(4, 4, 4, 4);
+        layout->addWidget(panel);
+        // LoadCaiGouJinHuo, LoadPeiSongTJ, LoadXiaoShouDanJu, LoadFuKuan …
+        main.setPanelLoader(def.panel, [panel] { panel->load(); });
+        switch (def.entry) {
+        case history::Entry::Till:
+            handToTill(main, *panel);
+            break;
+        case history::Entry::StockScreen:   // frmCGJH, frmBaoSun, frmPanDian, frmPFXS
+        case history::Entry::DeliveryTill:  // Panel1_34
+        case history::Entry::Settlement:    // frmFuKuan, frmShouKuan; removeSettlement too
+            break;
+        }
+    }
+}
+
+} // namespace merxa

@@ -1,0 +1,119 @@
+// The history panels as the program wires them: each menu entry fills its
+// panel, and the retail browser's 修改 puts the document on the till.
+#include "app/Subsystems.h"
+#include "core/Clock.h"
+#include "core/ListModel.h"
+#include "core/Session.h"
+#include "frontdesk/RetailScreen.h"
+#include "shell/Login.h"
+#include "shell/MainWindow.h"
+#include "stockdocs/HistoryPanel.h"
+#include "support/PostedDocument.h"
+#include "support/ScriptedPrompt.h"
+#include "support/ShopData.h"
+#include "support/TestSupport.h"
+#include "ui/ListView.h"
+#include "ui/Panel.h"
+
+#include <QLineEdit>
+#include <QPushButton>
+#include <QtTest>
+
+using namespace merxa;
+
+class TestWireHistories : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void entriesFillTheirHistoryPanels();
+    void retailModifyLoadsTheTill();
+};
+
+namespace {
+
+struct Shop {
+    test::TempShop shop;
+    test::ScriptedPrompt prompt;
+    test::ScriptedFileChooser files;
+    Session session;
+    std::unique_ptr<MainWindow> main;
+
+    Shop()
+    {
+        Database& db = shop.db();
+        FirstAdmin::create(db, prompt, "老板", "boss", "boss");
+        test::addGoods(db, QStringLiteral("A"), 15);
+        test::setStock(db, QStringLiteral("A"), 10, 100, 10);
+        session.loginName = session.currentUser = QStringLiteral("老板");
+        main = std::make_unique<MainWindow>(db, session, prompt, files, Clock::system());
+        wireSubsystems(*main, db, session);
+        main->load();
+    }
+    HistoryPanel* history(int panel) { return main->panel(panel)->findChild<HistoryPanel*>(); }
+};
+
+} // namespace
+
+void TestWireHistories::entriesFillTheirHistoryPanels()
+{
+    Shop s;
+    const QString purchase = test::postDocument(s.shop.db(), QStringLiteral("采购入库"), 2);
+    test::postDocument(s.shop.db(), QStringLiteral("批发退货"), 2);
+    struct Case {
+        const char* entry;
+        int panel;
+        QString kind;
+        int rows;
+    };
+    const QList<Case> cases{
+        {"S21", 3, QStringLiteral("采购入库"), 1},   {"S23", 4, QStringLiteral("入库退货"), 0},
+        {"mnuSalePSTJ", 6, QStringLiteral("配送"), 0}, {"S33", 7, QStringLiteral("报废"), 0},
+        {"S35", 8, QStringLiteral("盘点"), 0},       {"S12", 21, QStringLiteral("零售"), 0},
+        {"S14", 22, QStringLiteral("零售退货"), 0},   {"mnuPFSale", 23, QStringLiteral("批发销售"), 0},
+        {"mnuPFTuiHuo", 24, QStringLiteral("批发退货"), 1},
+    };
+    for (const Case& c : cases) {
+        s.main->runEntry(QString::fromLatin1(c.entry));
+        QCOMPARE(s.main->currentPanel(), s.main->panel(c.panel));
+        QCOMPARE(s.session.documentKind(), c.kind);
+        HistoryPanel* h = s.history(c.panel);
+        QVERIFY2(h, c.entry);
+        QCOMPARE(h->def().kind, c.kind);
+        QCOMPARE(h->headerModel()->rowCount(), c.rows);
+    }
+    QCOMPARE(s.history(3)->headerModel()->cell(0, 0), purchase);
+    QCOMPARE(s.main->panel(3)->caption(), QStringLiteral("采购入库"));
+    for (const auto& [entry, panel] : QList<QPair<QString, int>>{{"mnuFinProvPay", 28}, {"mnuFinCustPay", 29}}) {
+        s.main->runEntry(entry);
+        QCOMPARE(s.main->currentPanel(), s.main->panel(panel));
+        QVERIFY(s.history(panel));
+    }
+    QVERIFY(!s.prompt.shown.contains(QStringLiteral("该功能尚未提供。")));
+}
+
+void TestWireHistories::retailModifyLoadsTheTill()
+{
+    Shop s;
+    test::postDocument(s.shop.db(), QStringLiteral("零售"), 2);
+    const QString second = test::postDocument(s.shop.db(), QStringLiteral("零售"), 2);
+    s.main->runEntry(QStringLiteral("S12"));
+    HistoryPanel* h = s.history(21);
+    QCOMPARE(h->headerModel()->rowCount(), 2);
+    h->headerView()->selectRow(1);
+    h->findChild<QPushButton*>(QStringLiteral("Command21_2"))->click();
+    QCOMPARE(s.main->currentPanel(), s.main->panel(5));
+    auto* till = s.main->panel(5)->findChild<RetailScreen*>();
+    QCOMPARE(till->findChild<QLineEdit*>(QStringLiteral("Text1_0"))->text(), second);
+    QCOMPARE(till->sale().lines()->rowCount(), 1);
+    QCOMPARE(s.main->panel(5)->caption(), QStringLiteral("前台零售"));
+
+    // 添加 from the return browser opens the till for a new return.
+    s.main->runEntry(QStringLiteral("S14"));
+    s.history(22)->findChild<QPushButton*>(QStringLiteral("Command22_1"))->click();
+    QCOMPARE(s.main->currentPanel(), s.main->panel(5));
+    QCOMPARE(s.session.documentKind(), QStringLiteral("零售退货"));
+    QCOMPARE(till->findChild<QLineEdit*>(QStringLiteral("Text1_0"))->text(), QStringLiteral("LSTD00000001"));
+    QVERIFY(s.prompt.shown.isEmpty());
+}
+
+QTEST_MAIN(TestWireHistories)
+#include "tst_wire_histories.moc"
