@@ -134,6 +134,8 @@ void wireSubsystems(MainWindow& main, Database& db, Session& session)
     // F9 opens the drawer through the same receipt printer.
     till->printReceipt = [&main, &db](const ReceiptSnapshot& sale) { printReceipt(db, main.prompt(), sale); };
     till->openDrawer = [&main, &db] { openCashDrawer(db, main.prompt()); };
+
+    wireStatistics(main, db, session);
 }
 
 } // namespace merxa

@@ -8,5 +8,7 @@ class MainWindow;
 class Session;
 
 void wireSubsystems(MainWindow& main, Database& db, Session& session);
+// The statistics panels 11, 42 and 43 (app/WireStatistics.cpp).
+void wireStatistics(MainWindow& main, Database& db, Session& session);
 
 } // namespace merxa

@@ -4,6 +4,7 @@
 #include "masterdata/FormSupport.h"
 #include "ui/ErrorReport.h"
 #include "ui/ListView.h"
+#include "ui/PanelButton.h"
 #include "ui/TreeAndList.h"
 
 #include <QComboBox>
@@ -48,13 +49,7 @@ StockPanel::StockPanel(const stock::StockPanelDef& def, Database& db, ListOutput
         row->addWidget(new QLabel(QStringLiteral("报警类型"), this));
         row->addWidget(m_alarm);
     }
-    auto button = [&](const QString& name, const QString& caption) {
-        auto* b = new QPushButton(caption, this);
-        b->setObjectName(name);
-        b->setAutoDefault(false);
-        row->addWidget(b);
-        return b;
-    };
+    auto button = [&](const QString& name, const QString& caption) { return addPanelButton(row, this, name, caption); };
     auto* query = button(def.queryButton, QStringLiteral("查询"));
     auto* exportList = button(def.exportButton, QStringLiteral("Excel 输出"));
     auto* print = button(def.printButton, QStringLiteral("打印"));
