@@ -1,4 +1,9 @@
+#include "app/Subsystems.h"
+#include "core/Clock.h"
 #include "core/ListModel.h"
+#include "core/Session.h"
+#include "shell/MainWindow.h"
+#include "ui/Panel.h"
 #include "reports/StatisticsPanel.h"
 #include "store/Format.h"
 #include "support/ScriptedPrompt.h"
@@ -60,6 +65,7 @@ class TestStatisticsWidgets : public QObject {
 private Q_SLOTS:
     void panels_data();
     void panels();
+    void wiredIntoMainWindow();
 };
 
 void TestStatisticsWidgets::panels_data()
@@ -174,6 +180,33 @@ void TestStatisticsWidgets::panels()
         QCOMPARE(prompt.last(), QStringLiteral("开始日期不能晚于结束日期。"));
         QCOMPARE(w.totalsModel()->rowCount(), 1);
     }
+}
+
+void TestStatisticsWidgets::wiredIntoMainWindow()
+{
+    test::TempShop shop;
+    Database& db = shop.db();
+    fillShop(db);
+    test::ScriptedPrompt prompt;
+    test::ScriptedFileChooser files;
+    QTemporaryDir dir;
+    files.names << dir.filePath(QStringLiteral("利润"));
+    Session session;
+    session.loginName = session.currentUser = QStringLiteral("老板");
+    MainWindow main(db, session, prompt, files, Clock::system());
+    wireStatistics(main, db, session);
+    for (const auto& [entry, panel] : {std::pair{"S52", 11}, {"mnuSalePH", 42}, {"mnuSaleToday", 43}}) {
+        main.runEntry(QString::fromLatin1(entry));
+        QCOMPARE(main.currentPanel(), main.panel(panel));
+        auto* w = main.panel(panel)->findChild<StatisticsPanel*>();
+        QVERIFY(w);
+        QCOMPARE(w->totalsModel()->rowCount(), 0); // opening does not count
+    }
+    // 利润统计 exported: a workbook (offered first) with its chart.
+    auto* profit = main.panel(11)->findChild<StatisticsPanel*>();
+    profit->runStatistics();
+    main.panel(11)->findChild<QPushButton*>(QStringLiteral("Command31_11"))->click();
+    QVERIFY2(QFile::exists(dir.filePath(QStringLiteral("利润.xlsx"))), qPrintable(prompt.shown.join(u'|')));
 }
 
 QTEST_MAIN(TestStatisticsWidgets)
