@@ -99,6 +99,7 @@ void fillBarChart(QChart* chart, const stats::StatisticsDef& def, const QVector<
     x->clear();
     x->append(categories);
     x->setLabelsAngle(categories.size() > 5 ? -60 : 0);
+    x->setTruncateLabels(false); // a brand name is read whole, slanted when crowded
     y->setRange(low, high > low ? high : low + 1);
     y->applyNiceNumbers();
     series->attachAxis(x);
