@@ -140,6 +140,7 @@ void wireSubsystems(MainWindow& main, Database& db, Session& session)
     wireFinance(main, db, session);
     wireDelivery(main, db, session);
     wireHistories(main, db, session);
+    wireStatistics(main, db, session);
 }
 
 } // namespace merxa

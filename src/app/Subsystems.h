@@ -32,5 +32,7 @@ bool openSettlement(MainWindow& main, Database& db, Session& session, const QStr
                     const QString& number);
 // The delivery till (panel 34), its delivery note and its stock refresh.
 void wireDelivery(MainWindow& main, Database& db, Session& session);
+// The statistics panels 11, 42 and 43 (app/WireStatistics.cpp).
+void wireStatistics(MainWindow& main, Database& db, Session& session);
 
 } // namespace merxa

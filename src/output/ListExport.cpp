@@ -91,7 +91,7 @@ SheetTable exportTableOfRows(const ListModel& model, const QList<int>& rows, con
 
 bool ExportListView(Prompt& prompt, ListModel& model, int currentRow, const QList<int>& selectedRows,
                     const QString& fileName, int formatCode, const QVector<int>& widths,
-                    const WriteProgress& progress, QString* savedPath)
+                    const WriteProgress& progress, QString* savedPath, const SheetChart& chart)
 {
     if (currentRow < 0 || model.rowCount() == 0) {
         prompt.message(QStringLiteral("表格没有任何资料。"), QStringLiteral("输出失败"), Prompt::Icon::Information);
@@ -103,8 +103,9 @@ bool ExportListView(Prompt& prompt, ListModel& model, int currentRow, const QLis
         return false;
     if (a == Prompt::Answer::No)
         model.fetchAll();
-    const SheetTable table = a == Prompt::Answer::Yes ? exportTableOfRows(model, selectedRows, widths)
-                                                      : exportTable(model, widths);
+    SheetTable table = a == Prompt::Answer::Yes ? exportTableOfRows(model, selectedRows, widths)
+                                                : exportTable(model, widths);
+    table.chart = chart;
     const ExportTarget target = exportTarget(fileName, formatCode);
     QString error;
     if (!writeSheetFile(target.path, target.kind, table, &error, progress)) {

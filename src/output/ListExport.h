@@ -43,8 +43,10 @@ SheetTable exportTableOfRows(const ListModel& model, const QList<int>& rows, con
 // then asks whether to export only the selected rows (Yes), every row (No,
 // the default) or nothing (Cancel). A failure to write is shown and gives
 // false. widths: the list's column widths as shown (empty: the model's).
+// chart: a chart of the exported rows, written into .xlsx files only.
 bool ExportListView(Prompt& prompt, ListModel& model, int currentRow, const QList<int>& selectedRows,
                     const QString& fileName, int formatCode, const QVector<int>& widths = {},
-                    const WriteProgress& progress = {}, QString* savedPath = nullptr);
+                    const WriteProgress& progress = {}, QString* savedPath = nullptr,
+                    const SheetChart& chart = {});
 
 } // namespace merxa

@@ -199,8 +199,24 @@ bool ListPrintLayout::paint(QPagedPaintDevice& device, const QList<PrintPage>& p
     return p.end();
 }
 
+PrintPage ListPrintLayout::figurePage(const QImage& image) const
+{
+    PrintPage page;
+    if (image.isNull())
+        return page;
+    const double width = m_pageW * 0.9;
+    const double scale = std::min(width / image.width(), m_pageH * 0.9 / image.height());
+    const QSizeF size(image.width() * scale, image.height() * scale);
+    PrintItem item;
+    item.kind = PrintItem::Kind::Icon;
+    item.rect = QRectF(QPointF((m_pageW - size.width()) / 2, m_pageH * 0.05), size);
+    item.icon = image;
+    page << item;
+    return page;
+}
+
 bool ListPrintLayout::print(QPagedPaintDevice& device, const ListModel& model, const QString& title,
-                            const QVector<int>& widths) const
+                            const QVector<int>& widths, const QList<PrintPage>& after) const
 {
     QPainter p;
     if (!p.begin(&device))
@@ -213,7 +229,15 @@ bool ListPrintLayout::print(QPagedPaintDevice& device, const ListModel& model, c
         paintPage(p, device, page);
         return true;
     });
-    return p.end() && laidOut;
+    bool more = laidOut;
+    for (const PrintPage& page : after) {
+        if (!more || !device.newPage()) {
+            more = false;
+            break;
+        }
+        paintPage(p, device, page);
+    }
+    return p.end() && more;
 }
 
 void ListPrintLayout::paintPage(QPainter& p, QPagedPaintDevice& device, const PrintPage& page) const

@@ -53,9 +53,13 @@ public:
 
     // Paints pages laid out for this device; false when the device refused.
     bool paint(QPagedPaintDevice& device, const QList<PrintPage>& pages) const;
-    // Lays the list out and paints each page as it is laid out.
+    // Lays the list out and paints each page as it is laid out, then the
+    // pages after it (a figure page).
     bool print(QPagedPaintDevice& device, const ListModel& model, const QString& title,
-               const QVector<int>& widths = {}) const;
+               const QVector<int>& widths = {}, const QList<PrintPage>& after = {}) const;
+    // A page holding a picture (a chart) as wide as the list's table, at
+    // most the page's height, its proportions kept.
+    PrintPage figurePage(const QImage& image) const;
 
     double pageWidth() const { return m_pageW; }
     double pageHeight() const { return m_pageH; }

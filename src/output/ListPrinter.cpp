@@ -68,7 +68,8 @@ QMap<QString, QString> queueAttributes(const QString& printerName)
     return out;
 }
 
-bool gPrintListView(Database& db, Prompt& prompt, ListModel& model, const QString& title, const QVector<int>& widths)
+bool gPrintListView(Database& db, Prompt& prompt, ListModel& model, const QString& title, const QVector<int>& widths,
+                    const QImage& figure)
 {
     QString name;
     try {
@@ -97,7 +98,10 @@ bool gPrintListView(Database& db, Prompt& prompt, ListModel& model, const QStrin
             failure = QStringLiteral("打印机“%1”无法使用。").arg(name);
         } else {
             ListPrintLayout layout(printer);
-            if (!layout.print(printer, model, title, widths) || printer.printerState() == QPrinter::Error)
+            QList<PrintPage> after;
+            if (!figure.isNull())
+                after << layout.figurePage(figure);
+            if (!layout.print(printer, model, title, widths, after) || printer.printerState() == QPrinter::Error)
                 failure = QStringLiteral("无法把列表送到打印机“%1”。").arg(name);
             // The job is handed to the print server when painting ends; a
             // server that refuses it says why.

@@ -1,5 +1,6 @@
 #pragma once
 // Printing a list on the report printer chosen in the system settings.
+#include <QImage>
 #include <QString>
 #include <QMap>
 #include <QStringList>
@@ -28,7 +29,8 @@ QMap<QString, QString> queueAttributes(const QString& printerName);
 // True when the document went to the printer; otherwise the reason has been
 // shown through prompt (for a queue that refuses the job, the print server's
 // reason).
+// figure: a picture (a chart) printed on a page after the list; null: none.
 bool gPrintListView(Database& db, Prompt& prompt, ListModel& model, const QString& title,
-                    const QVector<int>& widths = {});
+                    const QVector<int>& widths = {}, const QImage& figure = {});
 
 } // namespace merxa

@@ -351,10 +351,12 @@ QByteArray compoundFile(QByteArray stream)
 
 class XlsxWorkbook {
 public:
-    explicit XlsxWorkbook(const QString& path)
+    // A workbook with a chart keeps its rows in memory, so the chart can
+    // carry their values; otherwise rows go to disk as they are written.
+    XlsxWorkbook(const QString& path, bool withChart)
     {
         lxw_workbook_options options{};
-        options.constant_memory = LXW_TRUE; // rows go to disk as they are written
+        options.constant_memory = withChart ? LXW_FALSE : LXW_TRUE;
         m_book = workbook_new_opt(QFile::encodeName(path).constData(), &options);
     }
     ~XlsxWorkbook()
@@ -374,13 +376,40 @@ private:
     lxw_workbook* m_book = nullptr;
 };
 
+// The table's chart to the right of it: a clustered column chart, one
+// series per value column over rows 2..n, categories from one column.
+lxw_error insertColumnChart(lxw_workbook* book, lxw_worksheet* ws, const SheetTable& t)
+{
+    const char* sheet = "Sheet1";
+    lxw_chart* chart = workbook_add_chart(book, LXW_CHART_COLUMN);
+    if (!chart)
+        return LXW_ERROR_MEMORY_MALLOC_FAILED;
+    const lxw_row_t last = lxw_row_t(t.rowCount);
+    const lxw_col_t cat = lxw_col_t(t.chart.categoryColumn);
+    for (int c : t.chart.valueColumns) {
+        lxw_chart_series* s = chart_add_series(chart, nullptr, nullptr);
+        chart_series_set_categories(s, sheet, 1, cat, last, cat);
+        chart_series_set_values(s, sheet, 1, lxw_col_t(c), last, lxw_col_t(c));
+        chart_series_set_name_range(s, sheet, 0, lxw_col_t(c));
+    }
+    const QByteArray title = t.chart.title.toUtf8();
+    if (!title.isEmpty())
+        chart_title_set_name(chart, title.constData());
+    chart_legend_set_position(chart, LXW_CHART_LEGEND_BOTTOM);
+    lxw_chart_options place{};
+    place.x_scale = 1.6;
+    place.y_scale = 1.4;
+    return worksheet_insert_chart_opt(ws, 1, lxw_col_t(t.headings.size() + 1), chart, &place);
+}
+
 bool writeXlsx(const QString& path, const SheetTable& t, QString* error, const WriteProgress& progress)
 {
     if (t.rowCount >= 1048576 || t.headings.size() > 16384) {
         *error = QStringLiteral("资料超过 xlsx 工作表的行数或列数上限。");
         return false;
     }
-    XlsxWorkbook wb(path);
+    const bool withChart = !t.chart.valueColumns.isEmpty() && t.rowCount > 0;
+    XlsxWorkbook wb(path, withChart);
     if (!wb.book())
         return false;
     lxw_worksheet* ws = workbook_add_worksheet(wb.book(), nullptr);
@@ -421,6 +450,8 @@ bool writeXlsx(const QString& path, const SheetTable& t, QString* error, const W
             return false;
         }
     }
+    if (withChart && rc == LXW_NO_ERROR)
+        rc = insertColumnChart(wb.book(), ws, t);
     return rc == LXW_NO_ERROR && wb.close() == LXW_NO_ERROR;
 }
 
@@ -454,7 +485,7 @@ QByteArray delimitedText(const SheetTable& t, QChar separator)
 SheetTable SheetTable::fromRows(const QStringList& headings, const QVector<CellFormat>& formats,
                                 const QVector<QStringList>& rows)
 {
-    return {headings, formats, int(rows.size()), [rows](int r) { return rows.at(r); }};
+    return {headings, formats, int(rows.size()), [rows](int r) { return rows.at(r); }, {}};
 }
 
 QByteArray xlsFileBytes(const SheetTable& t, QString* error, const WriteProgress& progress)

@@ -17,6 +17,15 @@ enum class CellFormat {
     Date,    // "yyyy-mm-dd", right-aligned; "yyyy-MM-dd" texts become dates
 };
 
+// A column chart beside the table (written into .xlsx workbooks only): one
+// series per value column, named by its heading, over the table's rows,
+// the categories read from one column.
+struct SheetChart {
+    QString title;
+    int categoryColumn = 0;
+    QVector<int> valueColumns;
+};
+
 // The rows are read one at a time while the file is written, straight from
 // where they are kept (a list's model): no second copy of every row.
 struct SheetTable {
@@ -25,6 +34,8 @@ struct SheetTable {
     int rowCount = 0;
     // The display texts of row r (0 <= r < rowCount), one per heading.
     std::function<QStringList(int r)> row;
+    // A chart of the table's rows; no value columns: none.
+    SheetChart chart;
 
     // A table over rows given at once (short lists, tests).
     static SheetTable fromRows(const QStringList& headings, const QVector<CellFormat>& formats,

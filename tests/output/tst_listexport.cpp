@@ -18,11 +18,11 @@ using Answer = Prompt::Answer;
 namespace {
 
 // Reads a spreadsheet file back with the independent reader script.
-QJsonObject readBack(const QString& path)
+QJsonObject readBack(const QString& path, const char* script = "read_sheet.py")
 {
     QProcess p;
     p.start(QStringLiteral("/usr/bin/python3"),
-            {qEnvironmentVariable("MERXA_TEST_SCRIPTS") + QStringLiteral("/read_sheet.py"), path});
+            {qEnvironmentVariable("MERXA_TEST_SCRIPTS") + u'/' + QString::fromUtf8(script), path});
     if (!p.waitForFinished(300000) || p.exitCode() != 0) {
         qWarning() << p.readAllStandardError();
         return {};
@@ -64,6 +64,7 @@ private Q_SLOTS:
     void writeFailureIsReported();
     void largeWorkbookWithLongStrings();
     void tooManyRowsForXls();
+    void chartInWorkbook();
 };
 
 void TestListExport::formatCodes_data()
@@ -275,6 +276,42 @@ void TestListExport::tooManyRowsForXls()
     QVERIFY(!QFile::exists(dir.filePath(QStringLiteral("big.xls"))));
     // The same rows go to an .xlsx file.
     QVERIFY(ExportListView(p, m, 0, {0}, dir.filePath(QStringLiteral("big.xlsx")), kWorkbookFormat));
+}
+
+void TestListExport::chartInWorkbook()
+{
+    // Totals by brand: 序号, 项目, then an amount per kind; the chart shows
+    // the three amount columns over the two rows, named by their headings.
+    const SheetTable plain = SheetTable::fromRows(
+        {QStringLiteral("序号"), QStringLiteral("项目"), QStringLiteral("零售金额"), QStringLiteral("批发金额"),
+         QStringLiteral("配送金额")},
+        {CellFormat::Text, CellFormat::Text, CellFormat::Number, CellFormat::Number, CellFormat::Number},
+        {{"1", "清泉", "40.00", "0.00", "40.00"}, {"2", "山泉", "0.00", "20.00", "0.00"}});
+    SheetTable withChart = plain;
+    withChart.chart = {QStringLiteral("应收金额"), 1, {2, 3, 4}};
+    QTemporaryDir dir;
+    QString error;
+    const QString xlsx = dir.filePath(QStringLiteral("s.xlsx"));
+    QVERIFY2(writeSheetFile(xlsx, SheetFileKind::Xlsx, withChart, &error), qPrintable(error));
+    const QJsonArray charts = readBack(xlsx, "read_chart.py").value("charts").toArray();
+    QCOMPARE(charts.size(), 1);
+    const QJsonObject c = charts[0].toObject();
+    QCOMPARE(c.value("type").toArray().first().toString(), QStringLiteral("barChart"));
+    QCOMPARE(c.value("title").toString(), QStringLiteral("应收金额"));
+    const QJsonArray series = c.value("series").toArray();
+    QCOMPARE(series.size(), 3);
+    QCOMPARE(series[0].toObject().value("name").toString(), QStringLiteral("Sheet1!$C$1"));
+    QCOMPARE(series[0].toObject().value("categories").toString(), QStringLiteral("Sheet1!$B$2:$B$3"));
+    QCOMPARE(series[2].toObject().value("values").toString(), QStringLiteral("Sheet1!$E$2:$E$3"));
+    // The table itself is unchanged by its chart.
+    QCOMPARE(readBack(xlsx).value("rows"), [&] {
+        const QString again = dir.filePath(QStringLiteral("plain.xlsx"));
+        writeSheetFile(again, SheetFileKind::Xlsx, plain, &error);
+        return readBack(again).value("rows");
+    }());
+    // Without a chart, or in an .xls file, there is none.
+    QVERIFY(readBack(dir.filePath(QStringLiteral("plain.xlsx")), "read_chart.py").value("charts").toArray().isEmpty());
+    QVERIFY(writeSheetFile(dir.filePath(QStringLiteral("s.xls")), SheetFileKind::Xls, withChart, &error));
 }
 
 QTEST_GUILESS_MAIN(TestListExport)

@@ -259,6 +259,24 @@ void TestListPrint::pdfHasTheLaidOutPages()
     }
     QCOMPARE(pdfPages(streamed), expected);
     QVERIFY(inkOnFirstPage(path, dir.path()) > 0.005);
+    // A figure (a chart) goes on a page after the list, as wide as the
+    // table, its proportions kept, inside the page.
+    const QString figured = dir.filePath(QStringLiteral("figure.pdf"));
+    {
+        QPdfWriter pdf(figured);
+        ListPrintLayout layout(pdf);
+        QImage chart(1200, 700, QImage::Format_RGB32);
+        chart.fill(Qt::darkBlue);
+        const PrintPage page = layout.figurePage(chart);
+        QCOMPARE(page.size(), 1);
+        const QRectF r = page.first().rect;
+        QCOMPARE(qRound(r.width()), qRound(layout.pageWidth() * 0.9));
+        QCOMPARE(qRound(r.width() * 700), qRound(r.height() * 1200));
+        QVERIFY(QRectF(0, 0, layout.pageWidth(), layout.pageHeight()).contains(r));
+        QVERIFY(layout.figurePage(QImage()).isEmpty());
+        QVERIFY(layout.print(pdf, m, QStringLiteral("库存信息"), {}, {page}));
+    }
+    QCOMPARE(pdfPages(figured), expected + 1);
 }
 
 void TestListPrint::noReportPrinterNoPrint()
