@@ -24,6 +24,9 @@
 #include <QValueAxis>
 #include <QVBoxLayout>
 
+#include <algorithm>
+#include <cmath>
+
 namespace merxa {
 
 namespace {
@@ -80,15 +83,47 @@ void fillBarChart(QChart* chart, const stats::StatisticsDef& def, const QVector<
         y->setLabelFormat(QStringLiteral("%.2f"));
         chart->addAxis(y, Qt::AlignLeft);
     }
+    // Beyond a dozen groups the bars would be too thin to read: the chart
+    // keeps the groups with the largest totals, in the list's order, and
+    // adds the others up under "其他" (the list shows every group).
+    constexpr int kMostBars = 12;
+    auto value = [&def](const stats::StatisticsRow& r, int k) { return stats::measureValue(r.kinds[k], def.chartMeasure); };
+    QVector<int> shown;
+    for (int i = 0; i < rows.size(); ++i)
+        shown << i;
+    if (rows.size() > kMostBars) {
+        auto weight = [&](int i) {
+            double w = 0;
+            for (int k = 0; k < stats::KindCount; ++k)
+                w += std::abs(value(rows[i], k));
+            return w;
+        };
+        std::stable_sort(shown.begin(), shown.end(), [&](int a, int b) { return weight(a) > weight(b); });
+        shown.resize(kMostBars - 1);
+        std::sort(shown.begin(), shown.end());
+    }
+    const bool others = shown.size() < rows.size();
     auto* series = new QBarSeries;
     QStringList categories;
-    for (const stats::StatisticsRow& r : rows)
-        categories << categoryOf(r);
+    for (int i : shown)
+        categories << categoryOf(rows[i]);
+    if (others)
+        categories << QStringLiteral("其他");
     double low = 0, high = 0;
     for (int k = 0; k < stats::KindCount; ++k) {
         auto* set = new QBarSet(stats::salesKinds()[k].name);
-        for (const stats::StatisticsRow& r : rows) {
-            const double v = roundHalfAway(stats::measureValue(r.kinds[k], def.chartMeasure), 2);
+        QVector<double> values;
+        for (int i : shown)
+            values << value(rows[i], k);
+        if (others) {
+            double rest = 0;
+            for (int i = 0; i < rows.size(); ++i)
+                if (!std::binary_search(shown.begin(), shown.end(), i))
+                    rest += value(rows[i], k);
+            values << rest;
+        }
+        for (double raw : values) {
+            const double v = roundHalfAway(raw, 2);
             *set << v;
             low = std::min(low, v);
             high = std::max(high, v);

@@ -65,6 +65,7 @@ class TestStatisticsWidgets : public QObject {
 private Q_SLOTS:
     void panels_data();
     void panels();
+    void manyGroupsShareOneOtherBar();
     void wiredIntoMainWindow();
 };
 
@@ -180,6 +181,47 @@ void TestStatisticsWidgets::panels()
         QCOMPARE(prompt.last(), QStringLiteral("开始日期不能晚于结束日期。"));
         QCOMPARE(w.totalsModel()->rowCount(), 1);
     }
+}
+
+// Twenty brands: the chart keeps the eleven with the largest profit, in the
+// list's order, and adds the other nine up under "其他"; the list keeps all.
+void TestStatisticsWidgets::manyGroupsShareOneOtherBar()
+{
+    test::TempShop shop;
+    const QString today = fmtDate(QDate::currentDate());
+    double rest = 0;
+    for (int i = 1; i <= 20; ++i) {
+        const QString brand = QStringLiteral("品牌%1").arg(i, 2, 10, QLatin1Char('0'));
+        shop.db().insert(QStringLiteral("商品品牌"), {{QStringLiteral("名称"), brand}});
+        const double profit = i; // brands 10..20 are the largest
+        if (i < 10)
+            rest += profit;
+        shop.db().insert(QStringLiteral("零售单明细"),
+                         {{QStringLiteral("单号"), QStringLiteral("X1")}, {QStringLiteral("日期"), today},
+                          {QStringLiteral("商品品牌"), brand}, {QStringLiteral("数量"), 1.0},
+                          {QStringLiteral("金额"), 10.0 + i}, {QStringLiteral("成本金额"), 10.0},
+                          {QStringLiteral("利润额"), profit}, {QStringLiteral("挂单"), QStringLiteral("N")},
+                          {QStringLiteral("分类"), QStringLiteral("零售")}});
+    }
+    test::ScriptedPrompt prompt;
+    StatisticsPanel w(*stats::statisticsPanel(11), shop.db(), prompt, StatisticsOutputs{});
+    child<QComboBox>(w, stats::statisticsPanel(11)->grouping)->setCurrentText(QStringLiteral("商品品牌"));
+    child<QPushButton>(w, stats::statisticsPanel(11)->runButton)->click();
+    QCOMPARE(w.totalsModel()->rowCount(), 20);
+
+    auto* axis = qobject_cast<QBarCategoryAxis*>(w.chart()->axes(Qt::Horizontal).value(0));
+    QVERIFY(axis);
+    QStringList expected;
+    for (int i = 10; i <= 20; ++i)
+        expected << QStringLiteral("品牌%1").arg(i);
+    expected << QStringLiteral("其他");
+    QCOMPARE(axis->categories(), expected);
+    auto* bars = qobject_cast<QBarSeries*>(w.chart()->series().value(0));
+    QVERIFY(bars);
+    QBarSet* retail = bars->barSets().value(0);
+    QCOMPARE(retail->count(), 12);
+    QCOMPARE(retail->at(0), 10.0);
+    QCOMPARE(retail->at(11), rest);
 }
 
 void TestStatisticsWidgets::wiredIntoMainWindow()
