@@ -65,7 +65,11 @@ void wireHistories(MainWindow& main, Database& db, Session& session)
         case history::Entry::Till:
             handToTill(main, *panel);
             break;
-        case history::Entry::StockScreen:   // frmCGJH, frmBaoSun, frmPanDian, frmPFXS
+        case history::Entry::StockScreen: // frmCGJH, frmBaoSun, frmPanDian, frmPFXS
+            panel->openDocument = [&main, &db, &session, kind = def.kind](const QString& number) {
+                return openStockDocument(main, db, session, kind, number);
+            };
+            break;
         case history::Entry::DeliveryTill:  // Panel1_34
         case history::Entry::Settlement:    // frmFuKuan, frmShouKuan; removeSettlement too
             break;

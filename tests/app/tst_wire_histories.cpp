@@ -15,6 +15,7 @@
 #include "ui/ListView.h"
 #include "ui/Panel.h"
 
+#include <QDialog>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QtTest>
@@ -26,6 +27,7 @@ class TestWireHistories : public QObject {
 private Q_SLOTS:
     void entriesFillTheirHistoryPanels();
     void retailModifyLoadsTheTill();
+    void purchaseModifyOpensItsScreenOnTheNumber();
 };
 
 namespace {
@@ -113,6 +115,26 @@ void TestWireHistories::retailModifyLoadsTheTill()
     QCOMPARE(s.session.documentKind(), QStringLiteral("零售退货"));
     QCOMPARE(till->findChild<QLineEdit*>(QStringLiteral("Text1_0"))->text(), QStringLiteral("LSTD00000001"));
     QVERIFY(s.prompt.shown.isEmpty());
+}
+
+void TestWireHistories::purchaseModifyOpensItsScreenOnTheNumber()
+{
+    Shop s;
+    test::postDocument(s.shop.db(), QStringLiteral("采购入库"), 2);
+    const QString second = test::postDocument(s.shop.db(), QStringLiteral("采购入库"), 3);
+    QStringList seen;
+    s.main->runDialog = [&](QDialog& d) {
+        auto* number = d.findChild<QLineEdit*>(QStringLiteral("Text1_0"));
+        seen << d.objectName() + u' ' + (number ? number->text() : QString());
+        return int(QDialog::Rejected);
+    };
+    s.main->runEntry(QStringLiteral("S21"));
+    HistoryPanel* h = s.history(3);
+    h->headerView()->selectRow(1);
+    h->findChild<QPushButton*>(QStringLiteral("Command3_2"))->click();
+    h->findChild<QPushButton*>(QStringLiteral("Command3_1"))->click();
+    QCOMPARE(seen, (QStringList{QStringLiteral("frmCGJH ") + second, QStringLiteral("frmCGJH CGD00000003")}));
+    QCOMPARE(s.session.documentKind(), QStringLiteral("采购入库"));
 }
 
 QTEST_MAIN(TestWireHistories)
