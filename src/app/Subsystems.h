@@ -20,4 +20,13 @@ void wireHistories(MainWindow& main, Database& db, Session& session);
 bool openStockDocument(MainWindow& main, Database& db, Session& session, const QString& kindName,
                        const QString& number);
 
+// Finance: the receivables and payables panels (35, 36).
+void wireFinance(MainWindow& main, Database& db, Session& session);
+// The payment ("付款") or receipt ("收款") form frmFuKuan / frmShouKuan,
+// modal: a new settlement when number is empty, else the stored one for
+// 修改. True when a settlement was saved. Removing a stored one is
+// DebtSettlement::remove (finance/Settlements.h).
+bool openSettlement(MainWindow& main, Database& db, Session& session, const QString& kindName,
+                    const QString& number);
+
 } // namespace merxa

@@ -6,6 +6,7 @@
 #include "ui/MoneyBox.h"
 
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
 #include <stdexcept>
@@ -16,6 +17,19 @@ namespace {
 QString s(const char* text)
 {
     return QString::fromUtf8(text);
+}
+
+// The prompt over the one box, 确定 and 取消 below; Enter and ESC press them.
+void layOutOneBox(QDialog* dialog, QLabel* label, QWidget* box)
+{
+    label->setObjectName(QStringLiteral("Label1"));
+    const OkCancel buttons = okCancelRow(dialog);
+    auto* lay = new QVBoxLayout(dialog);
+    lay->addWidget(label);
+    lay->addWidget(box);
+    lay->addLayout(buttons.row);
+    new DialogKeys(dialog, {{Qt::Key_Return, buttons.ok}, {Qt::Key_Escape, buttons.cancel}});
+    box->setFocus();
 }
 } // namespace
 
@@ -48,6 +62,9 @@ const QList<ValueDialogKind>& all()
         {s("frmOther15"), s("请输入非零数字。"), {quantity, {ValueField::Price, s("修改价格"), s("请输入价格：")}}},
         // Stocktake.
         {s("frmCheck15"), nonZero, {quantity, unitPrice}},
+        // Settlements: the amount paid to a supplier or received from a customer.
+        {s("frmJinE"), nonZero, {{ValueField::Settled, s("修改本次付款金额"), s("请输入本次付款金额：")}}},
+        {s("frmJinEShou"), nonZero, {{ValueField::Settled, s("修改本次收款金额"), s("请输入本次收款金额：")}}},
     };
     return list;
 }
@@ -74,18 +91,9 @@ ValueDialog::ValueDialog(const ValueDialogKind& kind, ValueField field, double d
     setWindowTitle(use ? use->caption : QString());
     setWindowFlag(Qt::WindowContextHelpButtonHint, false);
 
-    auto* label = new QLabel(use ? use->prompt : QString(), this);
-    label->setObjectName(QStringLiteral("Label1"));
     // The box starts at zero whatever the current value is.
     m_box = valueBox(this);
-    const OkCancel buttons = okCancelRow(this);
-    auto* lay = new QVBoxLayout(this);
-    lay->addWidget(label);
-    lay->addWidget(m_box);
-    lay->addLayout(buttons.row);
-
-    new DialogKeys(this, {{Qt::Key_Return, buttons.ok}, {Qt::Key_Escape, buttons.cancel}});
-    m_box->setFocus();
+    layOutOneBox(this, new QLabel(use ? use->prompt : QString(), this), m_box);
 }
 
 void ValueDialog::accept()
@@ -96,7 +104,36 @@ void ValueDialog::accept()
         m_box->selectAll();
         return;
     }
+    if (check) {
+        const QString why = check(m_box->value());
+        if (!why.isEmpty()) {
+            m_prompt.message(why);
+            m_box->setFocus();
+            m_box->selectAll();
+            return;
+        }
+    }
     m_dEdit = m_box->value();
+    QDialog::accept();
+}
+
+RemarkDialog::RemarkDialog(const QString& objectName, const QString& dBeiZhu, QWidget* parent)
+    : QDialog(parent)
+    , m_dBeiZhu(dBeiZhu)
+{
+    setObjectName(objectName);
+    setWindowTitle(s("修改备注"));
+    setWindowFlag(Qt::WindowContextHelpButtonHint, false);
+    m_box = new QLineEdit(dBeiZhu, this);
+    m_box->setObjectName(QStringLiteral("Text1"));
+    m_box->setMinimumWidth(320);
+    m_box->selectAll();
+    layOutOneBox(this, new QLabel(s("请输入备注："), this), m_box);
+}
+
+void RemarkDialog::accept()
+{
+    m_dBeiZhu = m_box->text().trimmed();
     QDialog::accept();
 }
 

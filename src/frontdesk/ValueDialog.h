@@ -1,14 +1,17 @@
 #pragma once
 // The one-value edit dialogs of the document screens (frmOut15 of the till,
-// frmIn15, frmPFMod, frmOther15, frmCheck15 of the stock documents): one
-// money box under a prompt, 确定 and 取消. They differ only by data: the
-// window's name, the caption and prompt of each edited column and the
-// message for a zero value. Enter is 确定 and ESC is 取消.
+// frmIn15, frmPFMod, frmOther15, frmCheck15 of the stock documents, frmJinE
+// and frmJinEShou of the settlements): one money box under a prompt, 确定
+// and 取消. They differ only by data: the window's name, the caption and
+// prompt of each edited column and the message for a zero value. Enter is
+// 确定 and ESC is 取消. Their text sibling, RemarkDialog, edits one remark.
 #include <QDialog>
 #include <QList>
 #include <QString>
+#include <functional>
 
 class QLabel;
+class QLineEdit;
 class QPushButton;
 
 namespace merxa {
@@ -23,6 +26,7 @@ enum class ValueField {
     UnitPrice, // 折后单价
     Discount,  // 折扣
     Price,     // 价格 of a scrap line
+    Settled,   // 本次付款金额 / 本次收款金额 of a settlement line
 };
 
 struct ValueDialogUse {
@@ -60,6 +64,10 @@ public:
     double dEdit() const { return m_dEdit; }
     MoneyBox* box() const { return m_box; }
 
+    // A further rule for the confirmed value: the message why it cannot be
+    // taken (the dialog stays open), or empty.
+    std::function<QString(double)> check;
+
     void accept() override;
 
 private:
@@ -67,6 +75,24 @@ private:
     Prompt& m_prompt;
     double m_dEdit;
     MoneyBox* m_box;
+};
+
+// frmBeiZhu / frmBeiZhuShou "修改备注": one text box holding the remark;
+// 确定 or Enter hands the trimmed text back, 取消 or ESC the remark it
+// opened with.
+class RemarkDialog : public QDialog {
+    Q_OBJECT
+public:
+    RemarkDialog(const QString& objectName, const QString& dBeiZhu, QWidget* parent = nullptr);
+
+    QString dBeiZhu() const { return m_dBeiZhu; }
+    QLineEdit* box() const { return m_box; }
+
+    void accept() override;
+
+private:
+    QString m_dBeiZhu;
+    QLineEdit* m_box;
 };
 
 } // namespace merxa

@@ -127,6 +127,8 @@ constexpr AddedColumn kAddedColumns[] = {
     {3, "系统设置", "邮箱端口", ColumnType::Text},
     {3, "系统设置", "邮箱加密方式", ColumnType::Text},
     {4, "系统设置", "小票纸宽", ColumnType::Integer},
+    {5, "付款单明细", "备注", ColumnType::Text},
+    {5, "收款单明细", "备注", ColumnType::Text},
 };
 
 constexpr bool addedInOrder()
@@ -278,8 +280,17 @@ struct DataStep {
     void (*run)(Database&);
 };
 
+// Version 5: the lines of payments and receipts stored before it have an
+// empty remark, not a missing one.
+void emptySettlementRemarks(Database& db)
+{
+    db.exec(QStringLiteral("UPDATE 付款单明细 SET 备注='' WHERE 备注 IS NULL"));
+    db.exec(QStringLiteral("UPDATE 收款单明细 SET 备注='' WHERE 备注 IS NULL"));
+}
+
 const DataStep kDataSteps[] = {
     {3, sealClearMailPasswords},
+    {5, emptySettlementRemarks},
 };
 
 // Brings a database of version v-1 to version v: the tables and columns

@@ -40,8 +40,8 @@ struct TableDef {
 namespace Schema {
 
 // 1: the original tables; 2: web addresses; 3: mail port and security;
-// 4: receipt paper width.
-inline constexpr int CurrentVersion = 4;
+// 4: receipt paper width; 5: remarks on payment and receipt lines.
+inline constexpr int CurrentVersion = 5;
 
 // Every table with its columns in order, as this version has them.
 const QList<TableDef>& tables();

@@ -1,0 +1,476 @@
+#include "finance/Settlements.h"
+
+#include "core/Clock.h"
+#include "core/ListRows.h"
+#include "core/Prompt.h"
+#include "store/Database.h"
+#include "store/Format.h"
+#include "store/Numbering.h"
+
+#include <cmath>
+
+namespace merxa {
+
+namespace {
+
+QString s(const char* text)
+{
+    return QString::fromUtf8(text);
+}
+
+// Money compared in whole cents, so 0.1 + 0.2 pays a debt of 0.30.
+qint64 cents(double value)
+{
+    return std::llround(roundHalfAway(value) * 100.0);
+}
+
+// An amount settled on a document that is no longer open for it (another
+// settlement changed its debt meanwhile): the save is rolled back.
+class DebtChanged : public DbError {
+public:
+    using DbError::DbError;
+};
+
+// The stored balance of one document: found by its number among the side's
+// sources (the first source holding it).
+struct StoredDebt {
+    const DebtSource* source = nullptr;
+    double amount = 0, paidAtSaving = 0, repaid = 0;
+};
+
+StoredDebt storedDebt(const Database& db, const SettlementSide& side, const QString& number)
+{
+    StoredDebt d;
+    for (const DebtSource& src : side.sources) {
+        const QVariantMap r = db.row(
+            QStringLiteral("SELECT 应付金额, 实付金额, 还款金额 FROM %1 WHERE 单号=? AND 类别=? LIMIT 1").arg(src.table),
+            {number, src.kind});
+        if (r.isEmpty())
+            continue;
+        d.source = &src;
+        d.amount = toNumber(r.value(QStringLiteral("应付金额")));
+        d.paidAtSaving = toNumber(r.value(QStringLiteral("实付金额")));
+        d.repaid = toNumber(r.value(QStringLiteral("还款金额")));
+        return d;
+    }
+    return d;
+}
+
+// Adds delta to a document's 还款金额 and writes 欠款金额 = 应付金额 −
+// 实付金额 − 还款金额 from the stored row; returns the new debt. A document
+// that is gone has nothing to change.
+double repay(Database& db, const SettlementSide& side, const QString& number, double delta)
+{
+    const StoredDebt d = storedDebt(db, side, number);
+    if (!d.source)
+        return 0;
+    const double repaid = roundHalfAway(d.repaid + delta);
+    const double owed = roundHalfAway(d.amount - d.paidAtSaving - repaid);
+    db.run(QStringLiteral("UPDATE %1 SET 还款金额=?, 欠款金额=? WHERE 单号=? AND 类别=?").arg(d.source->table),
+           {repaid, owed, number, d.source->kind});
+    return owed;
+}
+
+// Takes the amounts of a stored settlement's lines off their documents.
+void takeBack(Database& db, const SettlementSide& side, const QString& number)
+{
+    const QList<QVariantMap> lines =
+        db.rows(QStringLiteral("SELECT 单号, %1 FROM %2 WHERE %3=?").arg(side.nowColumn, side.lineTable, side.lineKey),
+                {number});
+    for (const QVariantMap& l : lines)
+        repay(db, side, l.value(QStringLiteral("单号")).toString().trimmed(), -toNumber(l.value(side.nowColumn)));
+}
+
+void deleteStored(Database& db, const SettlementSide& side, const QString& number)
+{
+    db.run(QStringLiteral("DELETE FROM %1 WHERE 单号=?").arg(side.headerTable), {number});
+    db.run(QStringLiteral("DELETE FROM %1 WHERE %2=?").arg(side.lineTable, side.lineKey), {number});
+}
+
+void reportFailure(Prompt& prompt, const DbError& e)
+{
+    if (dynamic_cast<const DebtChanged*>(&e)) {
+        prompt.message(e.message());
+        return;
+    }
+    prompt.message(QStringLiteral("操作没有完成，数据保持原样：") + e.message(), QStringLiteral("提示"),
+                   Prompt::Icon::Warning);
+}
+
+} // namespace
+
+namespace SettlementSides {
+
+const SettlementSide& supplier()
+{
+    static const SettlementSide side{
+        s("付款"), s("FKD"), s("付款单"), s("付款单明细"), s("付款单号"), s("供应商"), s("供应商"),
+        s("付款金额"), s("付款方式"), s("已付金额"), s("欠付金额"), s("本次付款金额"),
+        {{s("采购单"), s("采购入库")}},
+        s("本次付款金额不能大于欠款金额。"), s("请输入本次付款金额。"), s("0.00"), s("无")};
+    return side;
+}
+
+const SettlementSide& customer()
+{
+    static const SettlementSide side{
+        s("收款"), s("SKD"), s("收款单"), s("收款单明细"), s("收款单号"), s("客户"), s("客户"),
+        s("收款金额"), s("收款方式"), s("已收金额"), s("欠收金额"), s("本次收款金额"),
+        {{s("零售单"), s("零售")}, {s("批发单"), s("批发销售")}},
+        s("本次收款金额不能大于欠款金额。"), s("请输入本次收款金额。"), QString(), QString()};
+    return side;
+}
+
+const SettlementSide* byKindName(const QString& kindName)
+{
+    for (const SettlementSide* side : {&supplier(), &customer()})
+        if (side->kindName == kindName)
+            return side;
+    return nullptr;
+}
+
+} // namespace SettlementSides
+
+DebtSettlement::DebtSettlement(Database& db, const SettlementSide& side, const QString& currentUser, const Clock& clock)
+    : m_db(db)
+    , m_side(side)
+    , m_clock(clock)
+    , m_user(currentUser)
+    , m_method(methods().value(1))
+{
+}
+
+DebtSettlement::DebtSettlement(Database& db, const SettlementSide& side, const QString& currentUser)
+    : DebtSettlement(db, side, currentUser, Clock::system())
+{
+}
+
+QStringList DebtSettlement::methods()
+{
+    return {s("转账"), s("现金")};
+}
+
+QStringList DebtSettlement::partyChoices() const
+{
+    QStringList out{QString()};
+    for (const QVariantMap& r : m_db.rows(QStringLiteral("SELECT 名称 FROM %1 ORDER BY rowid").arg(m_side.partyTable)))
+        out << r.value(QStringLiteral("名称")).toString().trimmed();
+    return out;
+}
+
+QVector<SettlementLine> DebtSettlement::select(const QString& partyCondition, const QVariant& partyValue) const
+{
+    QVector<SettlementLine> out;
+    for (const DebtSource& src : m_side.sources) {
+        QString sql = QStringLiteral("SELECT 单号, 日期, %1, 应付金额, 实付金额, 还款金额, 欠款金额, 备注 FROM %2 "
+                                     "WHERE 类别=? AND COALESCE(挂单,'')<>'Y' AND ROUND(COALESCE(欠款金额,0),2)<>0")
+                          .arg(m_side.party, src.table);
+        QVariantList binds{src.kind};
+        if (!partyCondition.isEmpty()) {
+            sql += QStringLiteral(" AND %1 %2 ?").arg(m_side.party, partyCondition);
+            binds << partyValue;
+        }
+        sql += QStringLiteral(" ORDER BY rowid");
+        for (const QVariantMap& r : m_db.rows(sql, binds)) {
+            SettlementLine l;
+            l.number = r.value(QStringLiteral("单号")).toString().trimmed();
+            l.table = src.table;
+            l.date = cellText(r.value(QStringLiteral("日期")), QStringLiteral("date"));
+            l.party = r.value(m_side.party).toString().trimmed();
+            l.amount = toNumber(r.value(QStringLiteral("应付金额")));
+            l.paid = roundHalfAway(toNumber(r.value(QStringLiteral("实付金额"))) +
+                                   toNumber(r.value(QStringLiteral("还款金额"))));
+            l.owed = roundHalfAway(toNumber(r.value(QStringLiteral("欠款金额"))));
+            l.remark = r.value(QStringLiteral("备注")).toString().trimmed();
+            out << l;
+        }
+    }
+    return out;
+}
+
+QVector<SettlementLine> DebtSettlement::openDocuments(const QString& party) const
+{
+    if (party.isEmpty())
+        return select({}, {});
+    return select(QStringLiteral("="), party);
+}
+
+QVector<SettlementLine> DebtSettlement::searchOpenDocuments(const QString& text) const
+{
+    const QString t = text.trimmed();
+    if (t.isEmpty())
+        return select({}, {});
+    return select(QStringLiteral("LIKE"), QStringLiteral("%") + t + QStringLiteral("%"));
+}
+
+// A text column, or a money column right-aligned.
+static ListColumn column(const QString& heading, int width, bool money = false)
+{
+    return {heading, width, money ? Qt::Alignment(Qt::AlignRight | Qt::AlignVCenter) : Qt::Alignment(Qt::AlignLeft),
+            money ? s("money") : s("text"), heading};
+}
+
+QVector<ListColumn> DebtSettlement::formColumns() const
+{
+    return {column(s("单号"), 130),           column(s("日期"), 90),
+            column(s("单据金额"), 90, true),   column(m_side.paidColumn, 90, true),
+            column(s("欠款金额"), 90, true),   column(m_side.nowColumn, 110, true),
+            column(s("备注"), 200)};
+}
+
+QVector<ListColumn> DebtSettlement::balanceColumns() const
+{
+    return {column(s("单号"), 130),         column(m_side.party, 140),
+            column(s("日期"), 90),          column(s("单据金额"), 90, true),
+            column(m_side.paidColumn, 90, true), column(s("欠款金额"), 90, true),
+            column(s("备注"), 200)};
+}
+
+ListRow DebtSettlement::formRow(const SettlementLine& l)
+{
+    return {l.number, l.date, fmtMoney(l.amount), fmtMoney(l.paid), fmtMoney(l.owed), fmtMoney(l.now), l.remark};
+}
+
+ListRow DebtSettlement::balanceRow(const SettlementLine& l) const
+{
+    return {l.number, l.party, l.date, fmtMoney(l.amount), fmtMoney(l.paid), fmtMoney(l.owed), l.remark};
+}
+
+QString DebtSettlement::nextNumber() const
+{
+    return nextDocumentNumber(m_db, m_side.prefix);
+}
+
+void DebtSettlement::startNew()
+{
+    m_number = nextNumber();
+    m_date = fmtDate(m_clock.today());
+    m_stored = false;
+    m_handler = m_user;
+    m_remark = m_side.startRemark;
+    m_lines = openDocuments(m_party);
+}
+
+bool DebtSettlement::load(const QString& number)
+{
+    const QVariantMap h =
+        m_db.row(QStringLiteral("SELECT * FROM %1 WHERE 单号=? LIMIT 1").arg(m_side.headerTable), {number});
+    if (h.isEmpty())
+        return false;
+    m_number = h.value(QStringLiteral("单号")).toString().trimmed();
+    m_date = cellText(h.value(QStringLiteral("日期")), QStringLiteral("date"));
+    if (m_date.isEmpty())
+        m_date = fmtDate(m_clock.today());
+    m_stored = true;
+    m_party = h.value(m_side.party).toString().trimmed();
+    m_handler = h.value(QStringLiteral("经手人")).toString().trimmed();
+    const QString method = h.value(m_side.methodColumn).toString().trimmed();
+    m_method = methods().contains(method) ? method : methods().value(1);
+    m_remark = h.value(QStringLiteral("备注")).toString();
+    m_lines.clear();
+    const QList<QVariantMap> stored =
+        m_db.rows(QStringLiteral("SELECT * FROM %1 WHERE %2=? ORDER BY rowid").arg(m_side.lineTable, m_side.lineKey),
+                  {number});
+    for (const QVariantMap& r : stored) {
+        SettlementLine l;
+        l.number = r.value(QStringLiteral("单号")).toString().trimmed();
+        l.date = cellText(r.value(QStringLiteral("日期")), QStringLiteral("date"));
+        l.party = r.value(m_side.party).toString().trimmed();
+        l.now = roundHalfAway(toNumber(r.value(m_side.nowColumn)));
+        l.remark = r.value(QStringLiteral("备注")).toString();
+        // The document as it stands now, without this settlement's amount.
+        const StoredDebt d = storedDebt(m_db, m_side, l.number);
+        if (d.source) {
+            l.table = d.source->table;
+            l.amount = d.amount;
+            const double repaid = d.repaid - l.now;
+            l.paid = roundHalfAway(d.paidAtSaving + repaid);
+            l.owed = roundHalfAway(d.amount - d.paidAtSaving - repaid);
+        } else {
+            l.amount = toNumber(r.value(QStringLiteral("单据金额")));
+            l.paid = toNumber(r.value(m_side.paidColumn));
+            l.owed = toNumber(r.value(m_side.owedColumn));
+        }
+        m_lines << l;
+    }
+    return true;
+}
+
+void DebtSettlement::chooseParty(const QString& party)
+{
+    m_party = party.trimmed();
+    m_lines = openDocuments(m_party);
+}
+
+double DebtSettlement::total() const
+{
+    double sum = 0;
+    for (const SettlementLine& l : m_lines)
+        sum += l.now;
+    return roundHalfAway(sum);
+}
+
+QString DebtSettlement::amountError(int row, double amount) const
+{
+    if (row < 0 || row >= m_lines.size())
+        return SettlementText::positiveAmount();
+    if (!std::isfinite(amount) || cents(amount) <= 0)
+        return SettlementText::positiveAmount();
+    if (cents(amount) > cents(m_lines.at(row).owed))
+        return m_side.overDebtMessage;
+    return {};
+}
+
+QString DebtSettlement::amountError(int row, const QString& text) const
+{
+    if (!isNumeric(text))
+        return SettlementText::positiveAmount();
+    return amountError(row, toNumber(text));
+}
+
+bool DebtSettlement::setAmount(int row, double amount, Prompt& prompt)
+{
+    const QString error = amountError(row, amount);
+    if (!error.isEmpty()) {
+        prompt.message(error);
+        return false;
+    }
+    m_lines[row].now = roundHalfAway(amount);
+    return true;
+}
+
+bool DebtSettlement::setAmount(int row, const QString& text, Prompt& prompt)
+{
+    const QString error = amountError(row, text);
+    if (!error.isEmpty()) {
+        prompt.message(error);
+        return false;
+    }
+    return setAmount(row, toNumber(text), prompt);
+}
+
+void DebtSettlement::setLineRemark(int row, const QString& remark)
+{
+    if (row >= 0 && row < m_lines.size())
+        m_lines[row].remark = remark.trimmed();
+}
+
+DebtSettlement::SaveResult DebtSettlement::save(Prompt& prompt)
+{
+    if (m_lines.isEmpty())
+        return SaveResult::NothingToSave;
+    if (total() <= 0) {
+        prompt.message(m_side.noAmountMessage);
+        return SaveResult::NothingToSave;
+    }
+    if (!prompt.askOkCancel(SettlementText::confirmSave()))
+        return SaveResult::Cancelled;
+    return saveNow(prompt);
+}
+
+DebtSettlement::SaveResult DebtSettlement::saveNow(Prompt& prompt)
+{
+    if (m_lines.isEmpty())
+        return SaveResult::NothingToSave;
+    bool any = false;
+    for (int i = 0; i < m_lines.size(); ++i) {
+        if (m_lines.at(i).now == 0)
+            continue;
+        any = true;
+        const QString error = amountError(i, m_lines.at(i).now);
+        if (!error.isEmpty()) {
+            prompt.message(error);
+            return SaveResult::Refused;
+        }
+    }
+    if (!any) {
+        prompt.message(m_side.noAmountMessage);
+        return SaveResult::NothingToSave;
+    }
+    try {
+        write();
+    } catch (const DbError& e) {
+        reportFailure(prompt, e);
+        return SaveResult::Failed;
+    }
+    m_lastSaved = m_number;
+    startNew();
+    return SaveResult::Saved;
+}
+
+void DebtSettlement::write()
+{
+    Transaction tx(m_db);
+    // A new settlement whose number was taken meanwhile (another form saved
+    // first) takes the next free one rather than replacing that one.
+    QString number = m_number;
+    auto stored = [&] {
+        return m_db.row(QStringLiteral("SELECT 日期 FROM %1 WHERE 单号=? LIMIT 1").arg(m_side.headerTable), {number});
+    };
+    QVariantMap old = stored();
+    if (!m_stored && !old.isEmpty()) {
+        number = nextNumber();
+        old = stored();
+    }
+    // A settlement saved before keeps its date; its amounts come off the
+    // documents first, so a later settlement on the same document stays.
+    QString date = fmtDate(m_clock.today());
+    if (!old.isEmpty()) {
+        const QString stored = cellText(old.value(QStringLiteral("日期")), QStringLiteral("date"));
+        if (!stored.isEmpty())
+            date = stored;
+    }
+    takeBack(m_db, m_side, number);
+    deleteStored(m_db, m_side, number);
+
+    m_db.insert(m_side.headerTable, {{QStringLiteral("单号"), number},
+                                     {QStringLiteral("日期"), date},
+                                     {QStringLiteral("经手人"), m_user},
+                                     {m_side.party, m_party},
+                                     {m_side.methodColumn, m_method},
+                                     {m_side.amountColumn, total()},
+                                     {QStringLiteral("备注"), m_remark}});
+    for (const SettlementLine& l : m_lines) {
+        if (cents(l.now) <= 0)
+            continue; // no amount: neither a line nor a balance written
+        // The debt as stored now (after this settlement's own amounts came
+        // off) bounds the amount.
+        const StoredDebt d = storedDebt(m_db, m_side, l.number);
+        if (!d.source)
+            throw DebtChanged(QStringLiteral("单据%1已不存在，请重新选择。").arg(l.number));
+        const double owed = d.amount - d.paidAtSaving - d.repaid;
+        if (cents(l.now) > cents(owed))
+            throw DebtChanged(m_side.overDebtMessage + QStringLiteral("（%1）").arg(l.number));
+        m_db.insert(m_side.lineTable, {{m_side.lineKey, number},
+                                       {QStringLiteral("单号"), l.number},
+                                       {QStringLiteral("日期"), l.date},
+                                       {m_side.party, m_party},
+                                       {m_side.methodColumn, m_method},
+                                       {QStringLiteral("单据金额"), roundHalfAway(l.amount)},
+                                       {m_side.paidColumn, roundHalfAway(l.paid)},
+                                       {m_side.owedColumn, roundHalfAway(l.owed)},
+                                       {m_side.nowColumn, roundHalfAway(l.now)},
+                                       {QStringLiteral("备注"), l.remark}});
+        repay(m_db, m_side, l.number, l.now);
+    }
+    tx.commit();
+    m_number = number;
+    m_date = date;
+}
+
+DebtSettlement::RemoveResult DebtSettlement::remove(Database& db, const SettlementSide& side, const QString& number)
+{
+    try {
+        Transaction tx(db);
+        if (!db.scalar(QStringLiteral("SELECT 1 FROM %1 WHERE 单号=? LIMIT 1").arg(side.headerTable), {number}).isValid())
+            return RemoveResult::NotFound;
+        takeBack(db, side, number);
+        deleteStored(db, side, number);
+        tx.commit();
+        return RemoveResult::Removed;
+    } catch (const DbError&) {
+        return RemoveResult::Failed;
+    }
+}
+
+} // namespace merxa
