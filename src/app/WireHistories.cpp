@@ -6,6 +6,7 @@
 
 #include "core/Prompt.h"
 #include "core/Session.h"
+#include "finance/Settlements.h"
 #include "frontdesk/RetailScreen.h"
 #include "masterdata/MasterListScreens.h"
 #include "shell/MainWindow.h"
@@ -46,6 +47,26 @@ void handToTill(MainWindow& main, HistoryPanel& panel)
     };
 }
 
+// A payment or receipt is deleted with its amounts taken off the documents
+// it settled, in one transaction.
+bool removeSettlement(MainWindow& main, Database& db, const QString& kind, const QString& number)
+{
+    const SettlementSide* side = SettlementSides::byKindName(kind);
+    if (!side)
+        return false;
+    switch (DebtSettlement::remove(db, *side, number)) {
+    case DebtSettlement::RemoveResult::Removed:
+        return true;
+    case DebtSettlement::RemoveResult::NotFound:
+        main.prompt().message(QStringLiteral("单据 %1 已不存在。").arg(number));
+        return false;
+    case DebtSettlement::RemoveResult::Failed:
+        break;
+    }
+    main.prompt().message(QStringLiteral("删除单据 %1 失败，单据和各单据的欠款都没有改动。").arg(number));
+    return false;
+}
+
 } // namespace
 
 void wireHistories(MainWindow& main, Database& db, Session& session)
@@ -70,8 +91,15 @@ void wireHistories(MainWindow& main, Database& db, Session& session)
                 return openStockDocument(main, db, session, kind, number);
             };
             break;
-        case history::Entry::DeliveryTill:  // Panel1_34
-        case history::Entry::Settlement:    // frmFuKuan, frmShouKuan; removeSettlement too
+        case history::Entry::Settlement: // frmFuKuan, frmShouKuan
+            panel->openDocument = [&main, &db, &session, kind = def.kind](const QString& number) {
+                return openSettlement(main, db, session, kind, number);
+            };
+            panel->browser().removeSettlement = [&main, &db, kind = def.kind](const QString& number) {
+                return removeSettlement(main, db, kind, number);
+            };
+            break;
+        case history::Entry::DeliveryTill: // Panel1_34
             break;
         }
     }

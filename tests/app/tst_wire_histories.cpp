@@ -4,6 +4,7 @@
 #include "core/Clock.h"
 #include "core/ListModel.h"
 #include "core/Session.h"
+#include "finance/Settlements.h"
 #include "frontdesk/RetailScreen.h"
 #include "shell/Login.h"
 #include "shell/MainWindow.h"
@@ -28,6 +29,7 @@ private Q_SLOTS:
     void entriesFillTheirHistoryPanels();
     void retailModifyLoadsTheTill();
     void purchaseModifyOpensItsScreenOnTheNumber();
+    void paymentDeleteTakesTheAmountOffTheDocument();
 };
 
 namespace {
@@ -135,6 +137,35 @@ void TestWireHistories::purchaseModifyOpensItsScreenOnTheNumber()
     h->findChild<QPushButton*>(QStringLiteral("Command3_1"))->click();
     QCOMPARE(seen, (QStringList{QStringLiteral("frmCGJH ") + second, QStringLiteral("frmCGJH CGD00000003")}));
     QCOMPARE(s.session.documentKind(), QStringLiteral("采购入库"));
+}
+
+void TestWireHistories::paymentDeleteTakesTheAmountOffTheDocument()
+{
+    Shop s;
+    Database& db = s.shop.db();
+    const QString purchase = test::postDocument(db, QStringLiteral("采购入库"), 2);
+    db.exec(QStringLiteral("UPDATE 采购单 SET 应付金额=30, 实付金额=0, 欠款金额=30"));
+    DebtSettlement pay(db, SettlementSides::supplier(), QStringLiteral("老板"));
+    pay.startNew();
+    QVERIFY(pay.setAmount(0, 10.0, s.prompt));
+    QCOMPARE(pay.saveNow(s.prompt), DebtSettlement::SaveResult::Saved);
+    QCOMPARE(db.scalar(QStringLiteral("SELECT 欠款金额 FROM 采购单")).toDouble(), 20.0);
+
+    // A purchase with a repayment is not deleted from its browser.
+    s.prompt.answers = {Prompt::Answer::Yes, Prompt::Answer::Yes};
+    s.main->runEntry(QStringLiteral("S21"));
+    s.history(3)->findChild<QPushButton*>(QStringLiteral("Command3_3"))->click();
+    QCOMPARE(s.prompt.last(), QStringLiteral("该单据已有收款或付款记录，不能删除。"));
+    // Deleting the payment takes its amount back; then the purchase may go.
+    s.main->runEntry(QStringLiteral("mnuFinProvPay"));
+    HistoryPanel* h = s.history(28);
+    QCOMPARE(h->headerModel()->rowCount(), 1);
+    QCOMPARE(h->lineModel()->cell(0, 0), purchase);
+    h->findChild<QPushButton*>(QStringLiteral("Command28_3"))->click();
+    QCOMPARE(h->headerModel()->rowCount(), 0);
+    QCOMPARE(db.scalar(QStringLiteral("SELECT 欠款金额 FROM 采购单")).toDouble(), 30.0);
+    QCOMPARE(db.scalar(QStringLiteral("SELECT 还款金额 FROM 采购单")).toDouble(), 0.0);
+    QCOMPARE(s.prompt.shown.count(QStringLiteral("确定要删除下列历史单据吗？")), 2);
 }
 
 QTEST_MAIN(TestWireHistories)
