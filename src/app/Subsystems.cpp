@@ -135,6 +135,7 @@ void wireSubsystems(MainWindow& main, Database& db, Session& session)
     till->printReceipt = [&main, &db](const ReceiptSnapshot& sale) { printReceipt(db, main.prompt(), sale); };
     till->openDrawer = [&main, &db] { openCashDrawer(db, main.prompt()); };
 
+    wireDelivery(main, db, session);
     wireFinance(main, db, session);
     wireHistories(main, db, session);
 }

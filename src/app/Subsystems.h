@@ -10,6 +10,8 @@ class MainWindow;
 class Session;
 
 void wireSubsystems(MainWindow& main, Database& db, Session& session);
+// The delivery till (panel 34), its delivery note and its stock refresh.
+void wireDelivery(MainWindow& main, Database& db, Session& session);
 // The document history panels (3, 4, 6, 7, 8, 21-24, 28, 29); after the till.
 void wireHistories(MainWindow& main, Database& db, Session& session);
 

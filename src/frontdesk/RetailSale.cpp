@@ -16,17 +16,6 @@ double r2(double v)
     return roundHalfAway(v, 2);
 }
 
-// A number as a person writes it: no trailing zeros ("12", "3.5").
-QString plain(double v)
-{
-    QString s = QString::number(r2(v), 'f', 2);
-    while (s.endsWith(u'0'))
-        s.chop(1);
-    if (s.endsWith(u'.'))
-        s.chop(1);
-    return s == QStringLiteral("-0") ? QStringLiteral("0") : s;
-}
-
 const DocumentKindDef& retailKind(const QString& name)
 {
     const DocumentKindDef* k = DocumentKinds::byName(name);
@@ -38,11 +27,7 @@ const DocumentKindDef& retailKind(const QString& name)
 } // namespace
 
 RetailSale::RetailSale(Database& db, Session& session, QObject* parent)
-    : QObject(parent)
-    , m_db(db)
-    , m_session(session)
-    , m_kind(&retailKind(QStringLiteral("零售")))
-    , m_lines(LineShape::Priced)
+    : TillDocument(db, session, retailKind(QStringLiteral("零售")), parent)
 {
 }
 
@@ -55,23 +40,12 @@ bool RetailSale::isReturn() const
 
 void RetailSale::open(const QString& kindName)
 {
-    m_kind = &retailKind(kindName);
-    m_session.setDocumentKind(m_kind->name);
+    setKind(retailKind(kindName));
     m_member = {};
     m_memberAttached = false;
     m_discountText = QStringLiteral("1.00");
     newDocument();
     Q_EMIT memberChanged();
-}
-
-void RetailSale::newDocument()
-{
-    const QString number = DocumentStore(m_db, *m_kind).nextNumber();
-    m_number = number;
-    m_operator = m_session.currentUser;
-    m_date = today();
-    m_lines.clear();
-    Q_EMIT headerChanged();
 }
 
 QStringList RetailSale::customers() const
@@ -81,70 +55,6 @@ QStringList RetailSale::customers() const
     while (q.next())
         out << q.value(0).toString().trimmed();
     return out;
-}
-
-void RetailSale::setDiscountText(const QString& text)
-{
-    if (text == m_discountText)
-        return;
-    m_discountText = text;
-    Q_EMIT headerChanged();
-}
-
-double RetailSale::discountValue() const
-{
-    return toNumber(m_discountText);
-}
-
-QString RetailSale::totalQuantityText() const
-{
-    return m_lines.isEmpty() ? QString() : fmtMoney(m_lines.totalQuantity());
-}
-
-QString RetailSale::totalAmountText() const
-{
-    return m_lines.isEmpty() ? QString() : fmtMoney(m_lines.totalAmount());
-}
-
-void RetailSale::reportFailure(Prompt& prompt, const std::exception& e) const
-{
-    const auto* db = dynamic_cast<const DbError*>(&e);
-    prompt.message(QStringLiteral("操作没有完成，单据保持原样：") + (db ? db->message() : QString::fromUtf8(e.what())),
-                   QStringLiteral("提示"), Prompt::Icon::Warning);
-}
-
-double RetailSale::available(const QString& code) const
-{
-    // A posted sale loaded for change gives its own quantity back when it is
-    // saved again, so that quantity counts as available. The number names
-    // its kind already (its prefix); filtering on 分类 as well would lead the
-    // engine to that column's index and a walk over every line of the kind.
-    const double own = toNumber(m_db.scalar(
-        QStringLiteral("SELECT COALESCE(SUM(数量),0) FROM 零售单明细 WHERE 单号=? AND 商品编号=? AND 挂单='N'"),
-        {m_number, code}));
-    return goodsdata::stockOnHand(m_db, code) + own;
-}
-
-int RetailSale::enterGoods(Prompt& prompt, const QString& code)
-{
-    const QString c = code.trimmed();
-    if (c.isEmpty())
-        return -1;
-    try {
-        const auto goods = goodsdata::find(m_db, c);
-        if (!goods) {
-            prompt.message(QStringLiteral("该商品不存在。"));
-            return -1;
-        }
-        if (m_kind->stockCheck && fmtMoney(available(goods->code)) == QStringLiteral("0.00")) {
-            prompt.message(QStringLiteral("库存不足。"));
-            return -1;
-        }
-        return m_lines.enter(m_lines.lineFor(*goods, discountValue()));
-    } catch (const DbError& e) {
-        reportFailure(prompt, e);
-        return -1;
-    }
 }
 
 bool RetailSale::enterMember(Prompt& prompt, const QString& card)
@@ -182,90 +92,6 @@ bool RetailSale::enterMember(Prompt& prompt, const QString& card)
     }
 }
 
-double RetailSale::currentValue(DocAction action, int row) const
-{
-    if (row < 0 || row >= m_lines.count())
-        return 0;
-    const DocumentLine& l = m_lines.line(row);
-    switch (action) {
-    case DocAction::ChangeQuantity: return l.quantity;
-    case DocAction::ChangeListPrice: return l.listPrice;
-    case DocAction::ChangeUnitPrice: return l.unitPrice;
-    case DocAction::ChangeDiscount: return l.discount;
-    default: return 0;
-    }
-}
-
-bool RetailSale::changeQuantity(Prompt& prompt, int row, double v)
-{
-    if (row < 0 || row >= m_lines.count())
-        return false;
-    if (m_kind->stockCheck) {
-        try {
-            const double onHand = available(m_lines.line(row).code);
-            if (onHand < v) {
-                prompt.message(QStringLiteral("库存不足。现有库存量为") + plain(onHand) + QStringLiteral("。"));
-                return false;
-            }
-        } catch (const DbError& e) {
-            reportFailure(prompt, e);
-            return false;
-        }
-    }
-    m_lines.setQuantity(row, v);
-    return true;
-}
-
-void RetailSale::changeListPrice(int row, double v)
-{
-    m_lines.setListPrice(row, v);
-}
-
-void RetailSale::changeUnitPrice(int row, double v)
-{
-    m_lines.setUnitPrice(row, v);
-}
-
-void RetailSale::changeDiscount(int row, double v)
-{
-    m_lines.setDiscount(row, v);
-}
-
-bool RetailSale::wholeDiscount(Prompt& prompt, WholeDiscountType type, double value)
-{
-    if (m_lines.isEmpty())
-        return false;
-    if (type == WholeDiscountType::Ratio) {
-        m_lines.applyRatio(value);
-        return true;
-    }
-    if (!m_lines.applyAmount(value)) {
-        prompt.message(QStringLiteral("总金额为0，不能按整单金额打折。"));
-        return false;
-    }
-    return true;
-}
-
-double RetailSale::neutralWholeDiscount(WholeDiscountType type) const
-{
-    return type == WholeDiscountType::Ratio ? 1.0 : m_lines.totalAmount();
-}
-
-bool RetailSale::deleteLine(Prompt& prompt, int row)
-{
-    if (row < 0 || row >= m_lines.count())
-        return false;
-    if (!prompt.askOkCancel(QStringLiteral("确认要删除该记录吗？")))
-        return false;
-    m_lines.removeLine(row);
-    return true;
-}
-
-void RetailSale::clearLines()
-{
-    m_lines.clear();
-}
-
 RetailSale::SettleStart RetailSale::beginSettlement(Prompt& prompt) const
 {
     SettleStart s;
@@ -291,36 +117,30 @@ RetailSale::SettleStart RetailSale::beginSettlement(Prompt& prompt) const
     return s;
 }
 
-DocumentToSave RetailSale::toSave(const Settlement* f) const
+void RetailSale::addHeaderFields(QVariantMap& header) const
 {
-    DocumentToSave d;
-    d.number = m_number;
-    d.operatorName = m_operator;
-    d.lines = m_lines.lines();
+    header.insert(QStringLiteral("客户"), m_customer);
+}
+
+void RetailSale::readHeaderFields(const QVariantMap& header, LoadReason)
+{
+    m_customer = header.value(QStringLiteral("客户")).toString().trimmed();
+}
+
+DocumentToSave RetailSale::toSave(const Settlement& f) const
+{
+    DocumentToSave d = documentToSave(false);
     QVariantMap& h = d.header;
-    h.insert(QStringLiteral("客户"), m_customer);
-    h.insert(QStringLiteral("折扣"), r2(discountValue()));
-    h.insert(QStringLiteral("合计数量"), m_lines.totalQuantity());
-    if (f) {
-        h.insert(QStringLiteral("合计金额"), r2(f->total));
-        h.insert(QStringLiteral("优惠金额"), r2(f->discount));
-        h.insert(QStringLiteral("应付金额"), r2(f->due));
-        h.insert(QStringLiteral("实付金额"), r2(f->paid));
-        h.insert(QStringLiteral("欠款金额"), r2(f->debt()));
-        const double paid = r2(f->paid), due = r2(f->due);
-        // The change handed back is no profit.
-        d.profit = [paid, due](double cost, double) { return std::min(paid, due) - cost; };
-        if (m_memberAttached)
-            d.memberCard = m_member.card;
-    } else {
-        // A held document: nothing paid, nothing owed.
-        const double total = m_lines.totalListAmount(), due = m_lines.totalAmount();
-        h.insert(QStringLiteral("合计金额"), total);
-        h.insert(QStringLiteral("优惠金额"), r2(total - due));
-        h.insert(QStringLiteral("应付金额"), due);
-        h.insert(QStringLiteral("实付金额"), 0.0);
-        h.insert(QStringLiteral("欠款金额"), 0.0);
-    }
+    h.insert(QStringLiteral("合计金额"), r2(f.total));
+    h.insert(QStringLiteral("优惠金额"), r2(f.discount));
+    h.insert(QStringLiteral("应付金额"), r2(f.due));
+    h.insert(QStringLiteral("实付金额"), r2(f.paid));
+    h.insert(QStringLiteral("欠款金额"), r2(f.debt()));
+    const double paid = r2(f.paid), due = r2(f.due);
+    // The change handed back is no profit.
+    d.profit = [paid, due](double cost, double) { return std::min(paid, due) - cost; };
+    if (m_memberAttached)
+        d.memberCard = m_member.card;
     d.stockExtra.insert(QStringLiteral("客户"), m_customer);
     return d;
 }
@@ -335,10 +155,10 @@ RetailSale::PostOutcome RetailSale::post(Prompt& prompt, const Settlement& figur
         out.status = PostOutcome::BackToPayment;
         return out;
     }
-    const DocumentToSave doc = toSave(&figures);
+    const DocumentToSave doc = toSave(figures);
     SaveResult saved;
     try {
-        saved = DocumentStore(m_db, *m_kind).post(doc);
+        saved = store().post(doc);
     } catch (const DbError& e) {
         reportFailure(prompt, e);
         return out;
@@ -385,60 +205,13 @@ bool RetailSale::discard(Prompt& prompt)
         return false;
     try {
         // Only a held copy goes; a posted document stays as stored.
-        DocumentStore(m_db, *m_kind).deleteHeld(m_number);
+        store().deleteHeld(m_number);
         newDocument();
     } catch (const DbError& e) {
         reportFailure(prompt, e);
         return false;
     }
     return true;
-}
-
-bool RetailSale::hold(Prompt& prompt)
-{
-    if (m_lines.isEmpty())
-        return false;
-    try {
-        DocumentStore store(m_db, *m_kind);
-        const StoredDocument stored = store.read(m_number);
-        if (stored.exists() && !stored.held()) {
-            prompt.message(QStringLiteral("已过帐的单据不能挂单。"));
-            return false;
-        }
-        if (!prompt.askOkCancel(QStringLiteral("确认要保存该信息吗？")))
-            return false;
-        if (!store.hold(toSave(nullptr))) {
-            prompt.message(QStringLiteral("已过帐的单据不能挂单。"));
-            return false;
-        }
-        newDocument();
-    } catch (const DbError& e) {
-        reportFailure(prompt, e);
-        return false;
-    }
-    return true;
-}
-
-QStringList RetailSale::heldNumbers() const
-{
-    return DocumentStore(m_db, *m_kind).heldNumbers();
-}
-
-bool RetailSale::deleteHeld(Prompt& prompt, const QString& number)
-{
-    if (number.isEmpty() || !prompt.askYesNo(QStringLiteral("确认要删除该单据吗？")))
-        return false;
-    try {
-        return DocumentStore(m_db, *m_kind).deleteHeld(number);
-    } catch (const DbError& e) {
-        reportFailure(prompt, e);
-        return false;
-    }
-}
-
-bool RetailSale::retrieve(const QString& number)
-{
-    return loadStored(number);
 }
 
 bool RetailSale::load(const QString& number)
@@ -448,29 +221,9 @@ bool RetailSale::load(const QString& number)
         return false;
     const QString kind = h.value(QStringLiteral("类别")).toString().trimmed();
     if (kind != m_kind->name && DocumentKinds::byName(kind)) {
-        m_kind = &retailKind(kind);
-        m_session.setDocumentKind(m_kind->name);
+        setKind(retailKind(kind));
     }
-    return loadStored(number);
-}
-
-bool RetailSale::loadStored(const QString& number)
-{
-    if (number.isEmpty())
-        return false;
-    DocumentStore store(m_db, *m_kind);
-    const StoredDocument stored = store.read(number);
-    if (!stored.exists())
-        return false;
-    const QVector<DocumentLine> lines = store.loadLines(number);
-    m_number = stored.header.value(QStringLiteral("单号")).toString().trimmed();
-    m_operator = stored.header.value(QStringLiteral("操作员")).toString().trimmed();
-    m_date = stored.header.value(QStringLiteral("日期")).toString().trimmed().left(10);
-    m_customer = stored.header.value(QStringLiteral("客户")).toString().trimmed();
-    m_discountText = fmtMoney(stored.header.value(QStringLiteral("折扣")));
-    m_lines.setLines(lines);
-    Q_EMIT headerChanged();
-    return true;
+    return TillDocument::load(number);
 }
 
 } // namespace merxa

@@ -1,8 +1,8 @@
 #pragma once
-// The retail sale and the retail return on the till: the document being
-// built (number, operator, date, customer, discount, member, lines), every
-// operation the till's keys and boxes trigger, the settlement figures and
-// the posting, holding, retrieving and discarding. No widgets: the till is a
+// The retail sale and the retail return on the till: the till document
+// (number, operator, date, 折扣, lines, holding, retrieving: TillDocument)
+// with the customer, the member, the settlement figures, the posting and
+// the discarding. No widgets: the till is a
 // thin view over this object and hands in its Prompt for every question and
 // message. Nothing on the till changes when an operation fails.
 //
@@ -22,11 +22,8 @@
 // Another program drives it the same way with a QCoreApplication, an open
 // Database, a Session and a FixedPrompt (frontdesk/FixedPrompt.h); nothing
 // here needs a widget.
-#include "stockdocs/LineModel.h"
-#include "stockdocs/DocumentStore.h"
-#include "store/DocumentKinds.h"
+#include "frontdesk/TillDocument.h"
 
-#include <QObject>
 #include <QString>
 #include <QStringList>
 #include <QVector>
@@ -66,7 +63,7 @@ struct ReceiptSnapshot {
     double debt = 0, change = 0;
 };
 
-class RetailSale : public QObject {
+class RetailSale : public TillDocument {
     Q_OBJECT
 public:
     RetailSale(Database& db, Session& session, QObject* parent = nullptr);
@@ -75,58 +72,18 @@ public:
     // Opens the till for "零售" or "零售退货": the session's document kind,
     // the next number, operator and date, no lines, no member, 折扣 "1.00".
     void open(const QString& kindName);
-    const DocumentKindDef& kind() const { return *m_kind; }
     bool isReturn() const;
 
-    // Header of the document.
-    QString number() const { return m_number; }
-    QString operatorName() const { return m_operator; }
-    QString date() const { return m_date; }
     QString customer() const { return m_customer; }
     void setCustomer(const QString& name) { m_customer = name; }
     // The names of every 客户 row, for Combo1(0).
     QStringList customers() const;
-    // The 折扣 field (Text7) as typed; applied to goods entered afterwards.
-    QString discountText() const { return m_discountText; }
-    void setDiscountText(const QString& text);
-
-    // The lines, for the list view, and their totals.
-    DocumentLineModel* lines() { return &m_lines; }
-    double totalQuantity() const { return m_lines.totalQuantity(); }
-    double totalAmount() const { return m_lines.totalAmount(); }
-    // TextQtys / TextMoneys: "0.00", empty when there are no lines.
-    QString totalQuantityText() const;
-    QString totalAmountText() const;
-
-    // Enter in Text8: the goods by exact code; refuses "该商品不存在。" and,
-    // in a sale, "库存不足。". Adds or counts up the line. Returns its row,
-    // or -1 when refused.
-    int enterGoods(Prompt& prompt, const QString& code);
 
     // Enter in Text1(4): attaches the member and re-prices the lines at its
     // discount; "该会员不存在。" when there is none.
     bool enterMember(Prompt& prompt, const QString& card);
     bool hasMember() const { return m_memberAttached; }
     const MemberInfo& member() const { return m_member; }
-
-    // F2..F5 with the value confirmed in frmOut15. The current value to show
-    // first is currentValue(action, row).
-    double currentValue(DocAction action, int row) const;
-    // F2: in a sale refuses more than the stock on hand ("库存不足。现有库存量为n。").
-    bool changeQuantity(Prompt& prompt, int row, double v);
-    void changeListPrice(int row, double v);
-    void changeUnitPrice(int row, double v);
-    void changeDiscount(int row, double v);
-    // F1 with the result of frmZDDZ: ratio (type 1) or new total (type 2).
-    // An amount on a total of 0 is refused: "总金额为0，不能按整单金额打折。".
-    enum class WholeDiscountType { Ratio = 1, Amount = 2 };
-    bool wholeDiscount(Prompt& prompt, WholeDiscountType type, double value);
-    // The neutral result frmZDDZ hands back on 取消.
-    double neutralWholeDiscount(WholeDiscountType type) const;
-    // F6: asks "确认要删除该记录吗？"; true when the line was removed.
-    bool deleteLine(Prompt& prompt, int row);
-    // ESC: no lines; number, member and 折扣 stay.
-    void clearLines();
 
     // F8, before the dialog: checks the 折扣 field ("请填上折扣。",
     // "折扣大小应该界于0和1之间。" → focus 折扣) and that there are lines.
@@ -153,42 +110,22 @@ public:
     // to the next number. True on Yes.
     bool discard(Prompt& prompt);
 
-    // F11: asks "确认要保存该信息吗？" and holds the document; refuses
-    // "已过帐的单据不能挂单。" when its number holds a posted document.
-    // Nothing happens without lines. True when held.
-    bool hold(Prompt& prompt);
-    // F12: the held documents of the current kind, for frmOut14.
-    QStringList heldNumbers() const;
-    // 删除 F4 in frmOut14: asks "确认要删除该单据吗？"; deletes only a held copy.
-    bool deleteHeld(Prompt& prompt, const QString& number);
-    // 选择 Enter in frmOut14: loads the held document (number, operator,
-    // date, customer, 折扣, lines with side data). False when it is gone.
-    bool retrieve(const QString& number);
-    // Loads any stored document of this kind onto the till (the history
-    // browser's 修改). False when it is gone.
-    bool load(const QString& number);
+    // Loads any stored retail document onto the till, as the sale or the
+    // return it is (the history browser's 修改). False when it is gone.
+    bool load(const QString& number) override;
 
 Q_SIGNALS:
-    // Number, operator, date, customer or 折扣 changed.
-    void headerChanged();
     // The member fields changed.
     void memberChanged();
 
-private:
-    void newDocument();
-    bool loadStored(const QString& number);
-    double discountValue() const;
-    // Stock on hand of a code for this document's checks.
-    double available(const QString& code) const;
-    DocumentToSave toSave(const Settlement* figures) const;
-    void reportFailure(Prompt& prompt, const std::exception& e) const;
+protected:
+    void addHeaderFields(QVariantMap& header) const override;
+    void readHeaderFields(const QVariantMap& header, LoadReason reason) override;
 
-    Database& m_db;
-    Session& m_session;
-    const DocumentKindDef* m_kind;
-    DocumentLineModel m_lines;
-    QString m_number, m_operator, m_date, m_customer;
-    QString m_discountText = QStringLiteral("1.00");
+private:
+    DocumentToSave toSave(const Settlement& figures) const;
+
+    QString m_customer;
     MemberInfo m_member;
     bool m_memberAttached = false;
 };

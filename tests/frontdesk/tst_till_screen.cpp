@@ -11,6 +11,7 @@
 #include "shell/Navigation.h"
 #include "support/ScriptedPrompt.h"
 #include "support/ShopData.h"
+#include "TillDriver.h"
 #include "support/TestSupport.h"
 #include "core/ListModel.h"
 #include "ui/ListView.h"
@@ -30,49 +31,13 @@ using namespace merxa::test;
 
 namespace {
 
-using DialogScript = std::function<int(QDialog&)>;
-
-// Types into the dialog's value box (or the settlement's 付款金额) and
-// presses a key.
-DialogScript typeThen(const QString& text, int key = Qt::Key_Return)
-{
-    return [text, key](QDialog& d) {
-        QLineEdit* box = nullptr;
-        if (auto* s = qobject_cast<SettlementDialog*>(&d))
-            box = s->paidBox();
-        else
-            box = d.findChild<MoneyBox*>(QStringLiteral("Text1"));
-        if (!box)
-            qFatal("no value box in %s", qPrintable(d.objectName()));
-        box->setFocus();
-        box->selectAll();
-        QTest::keyClicks(box, text);
-        QTest::keyClick(box, Qt::Key(key));
-        return d.result();
-    };
-}
-
-DialogScript pressKey(int key)
-{
-    return [key](QDialog& d) {
-        QWidget* target = d.focusWidget() ? d.focusWidget() : &d;
-        QTest::keyClick(target, Qt::Key(key));
-        return d.result();
-    };
-}
-
-class Till {
+class Till : public TillDriver<RetailScreen> {
 public:
-    TempShop shop;
-    Session session;
-    ScriptedPrompt prompt;
-    QStringList opened;              // objectName and caption of every dialog opened
-    QList<DialogScript> scripts;     // how each dialog is answered, in order
     QList<ReceiptSnapshot> receipts; // what went to the receipt printer
     int stockRefills = 0;
-    std::unique_ptr<RetailScreen> screen;
 
     Till()
+        : TillDriver(5)
     {
         session.currentUser = QStringLiteral("收银员");
         Database& db = shop.db();
@@ -83,54 +48,11 @@ public:
         setStock(db, QStringLiteral("B002"), 10, 600, 60);
         db.insert(QStringLiteral("客户"), {{QStringLiteral("编号"), QStringLiteral("KH0001")},
                                           {QStringLiteral("名称"), QStringLiteral("散客")}});
-        screen = std::make_unique<RetailScreen>(db, session, prompt);
-        screen->execDialog = [this](QDialog& d) {
-            opened << d.objectName() + QLatin1Char(' ') + d.windowTitle();
-            if (scripts.isEmpty())
-                qFatal("dialog %s opened without a script", qPrintable(d.objectName()));
-            return scripts.takeFirst()(d);
-        };
+        attach(std::make_unique<RetailScreen>(db, session, prompt));
         screen->printReceipt = [this](const ReceiptSnapshot& r) { receipts << r; };
         screen->stockChanged = [this] { ++stockRefills; };
         screen->open(QStringLiteral("零售"));
     }
-
-    template <class T>
-    T* child(const char* name) const
-    {
-        T* c = screen->findChild<T*>(QString::fromLatin1(name));
-        if (!c)
-            qFatal("no child %s", name);
-        return c;
-    }
-    QString text(const char* name) const { return child<QLineEdit>(name)->text(); }
-
-    // Scans a code: typed into Text8, then Enter.
-    void scan(const QString& code)
-    {
-        QLineEdit* box = screen->codeBox();
-        QTest::keyClicks(box, code);
-        QTest::keyClick(box, Qt::Key_Return);
-    }
-    // A function key, as the main window dispatches it: the key table of
-    // the current document kind names the button it presses.
-    bool key(int k)
-    {
-        const auto target = Navigation::keyTarget(session.documentKind(), k);
-        if (!target)
-            return false;
-        if (target->panel != 5)
-            qFatal("a till key pressed a button of another panel");
-        screen->button(target->index)->click();
-        return true;
-    }
-    QString cell(int row, DocumentLineModel::Field f) const
-    {
-        DocumentLineModel* m = screen->sale().lines();
-        return m->data(m->index(row, m->columnOf(f)), Qt::DisplayRole).toString();
-    }
-    int rows() const { return screen->sale().lines()->rowCount(); }
-    bool codeHasFocus() const { return screen->focusWidget() == screen->codeBox(); }
 };
 
 } // namespace
