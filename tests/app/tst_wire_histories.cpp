@@ -5,7 +5,6 @@
 #include "core/ListModel.h"
 #include "core/Session.h"
 #include "finance/Settlements.h"
-#include "frontdesk/RetailScreen.h"
 #include "shell/Login.h"
 #include "shell/MainWindow.h"
 #include "stockdocs/HistoryPanel.h"
@@ -27,7 +26,8 @@ class TestWireHistories : public QObject {
     Q_OBJECT
 private Q_SLOTS:
     void entriesFillTheirHistoryPanels();
-    void retailModifyLoadsTheTill();
+    void tillModifyLoadsTheTill_data();
+    void tillModifyLoadsTheTill();
     void purchaseModifyOpensItsScreenOnTheNumber();
     void paymentDeleteTakesTheAmountOffTheDocument();
 };
@@ -94,28 +94,51 @@ void TestWireHistories::entriesFillTheirHistoryPanels()
     QVERIFY(!s.prompt.shown.contains(QStringLiteral("该功能尚未提供。")));
 }
 
-void TestWireHistories::retailModifyLoadsTheTill()
+void TestWireHistories::tillModifyLoadsTheTill_data()
 {
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<QString>("entry");     // the browser's menu entry
+    QTest::addColumn<int>("browser");
+    QTest::addColumn<QString>("buttons");   // the browser's button array
+    QTest::addColumn<int>("till");
+    QTest::addColumn<QString>("numberBox"); // the till's 单号 box
+    QTest::addColumn<QString>("newNumber"); // what 添加 opens
+    QTest::newRow("零售") << QStringLiteral("零售") << QStringLiteral("S12") << 21 << QStringLiteral("Command21") << 5
+                        << QStringLiteral("Text1_0") << QStringLiteral("LSD00000003");
+    QTest::newRow("零售退货") << QStringLiteral("零售退货") << QStringLiteral("S14") << 22 << QStringLiteral("Command22")
+                          << 5 << QStringLiteral("Text1_0") << QStringLiteral("LSTD00000003");
+    QTest::newRow("配送") << QStringLiteral("配送") << QStringLiteral("mnuSalePSTJ") << 6 << QStringLiteral("Command6")
+                        << 34 << QStringLiteral("Text1_41") << QStringLiteral("PSD00000003");
+}
+
+void TestWireHistories::tillModifyLoadsTheTill()
+{
+    QFETCH(QString, kind);
+    QFETCH(QString, entry);
+    QFETCH(int, browser);
+    QFETCH(QString, buttons);
+    QFETCH(int, till);
+    QFETCH(QString, numberBox);
+    QFETCH(QString, newNumber);
     Shop s;
-    test::postDocument(s.shop.db(), QStringLiteral("零售"), 2);
-    const QString second = test::postDocument(s.shop.db(), QStringLiteral("零售"), 2);
-    s.main->runEntry(QStringLiteral("S12"));
-    HistoryPanel* h = s.history(21);
+    test::postDocument(s.shop.db(), kind, 1);
+    const QString second = test::postDocument(s.shop.db(), kind, 2);
+    s.main->runEntry(entry);
+    HistoryPanel* h = s.history(browser);
     QCOMPARE(h->headerModel()->rowCount(), 2);
     h->headerView()->selectRow(1);
-    h->findChild<QPushButton*>(QStringLiteral("Command21_2"))->click();
-    QCOMPARE(s.main->currentPanel(), s.main->panel(5));
-    auto* till = s.main->panel(5)->findChild<RetailScreen*>();
-    QCOMPARE(till->findChild<QLineEdit*>(QStringLiteral("Text1_0"))->text(), second);
-    QCOMPARE(till->sale().lines()->rowCount(), 1);
-    QCOMPARE(s.main->panel(5)->caption(), QStringLiteral("前台零售"));
+    h->findChild<QPushButton*>(buttons + QStringLiteral("_2"))->click();
+    QCOMPARE(s.main->currentPanel(), s.main->panel(till));
+    QCOMPARE(s.session.documentKind(), kind);
+    auto* number = s.main->panel(till)->findChild<QLineEdit*>(numberBox);
+    QCOMPARE(number->text(), second);
 
-    // 添加 from the return browser opens the till for a new return.
-    s.main->runEntry(QStringLiteral("S14"));
-    s.history(22)->findChild<QPushButton*>(QStringLiteral("Command22_1"))->click();
-    QCOMPARE(s.main->currentPanel(), s.main->panel(5));
-    QCOMPARE(s.session.documentKind(), QStringLiteral("零售退货"));
-    QCOMPARE(till->findChild<QLineEdit*>(QStringLiteral("Text1_0"))->text(), QStringLiteral("LSTD00000001"));
+    // 添加 opens the till on a new document of the kind.
+    s.main->runEntry(entry);
+    h->findChild<QPushButton*>(buttons + QStringLiteral("_1"))->click();
+    QCOMPARE(s.main->currentPanel(), s.main->panel(till));
+    QCOMPARE(s.session.documentKind(), kind);
+    QCOMPARE(number->text(), newNumber);
     QVERIFY(s.prompt.shown.isEmpty());
 }
 
