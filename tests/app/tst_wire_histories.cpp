@@ -86,6 +86,12 @@ void TestWireHistories::entriesFillTheirHistoryPanels()
     }
     QCOMPARE(s.history(3)->headerModel()->cell(0, 0), purchase);
     QCOMPARE(s.main->panel(3)->caption(), QStringLiteral("采购入库"));
+    // A query is kept when the menu opens the panel again.
+    s.history(3)->findChild<QLineEdit*>(QStringLiteral("Text1_5"))->setText(QStringLiteral("没有这张单"));
+    s.history(3)->runQuery();
+    QCOMPARE(s.history(3)->headerModel()->rowCount(), 0);
+    s.main->runEntry(QStringLiteral("S21"));
+    QCOMPARE(s.history(3)->headerModel()->rowCount(), 0);
     for (const auto& [entry, panel] : QList<QPair<QString, int>>{{"mnuFinProvPay", 28}, {"mnuFinCustPay", 29}}) {
         s.main->runEntry(entry);
         QCOMPARE(s.main->currentPanel(), s.main->panel(panel));
