@@ -58,6 +58,8 @@ MoneyBox* moneyBox(QWidget* parent, const QString& name)
     auto* box = new MoneyBox(parent);
     box->setObjectName(name);
     box->setMaxLength(20);
+    // Freight and payments are amounts; money going the other way is a return document.
+    box->setAllowNegative(false);
     box->setValue(0);
     return box;
 }
@@ -179,8 +181,14 @@ void DocumentScreen::build()
     }
     header->addWidget(label(this, QStringLiteral("操作员"), m_operator), 0, col++);
     header->addWidget(m_operator, 0, col++);
-    for (int c = 1; c < col; c += 2)
-        header->setColumnStretch(c, 1);
+    // Number, date and operator as wide as what they show; the party takes the rest.
+    const QFontMetrics fm(font());
+    m_number->setFixedWidth(fm.horizontalAdvance(QStringLiteral("CGTD00000000")) + 20);
+    m_date->setFixedWidth(fm.horizontalAdvance(QStringLiteral("0000-00-00")) + 20);
+    m_operator->setMinimumWidth(fm.horizontalAdvance(QStringLiteral("收银员收银员")) + 20);
+    if (m_party)
+        m_party->setMaximumWidth(fm.horizontalAdvance(QStringLiteral("某某某某食品批发有限公司")) + 40);
+    header->setColumnStretch(col, 1);
 
     // Goods code entry and the picker button.
     m_code = new QLineEdit(this);

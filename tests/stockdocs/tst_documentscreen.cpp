@@ -194,9 +194,10 @@ void TestDocumentScreen::captionsAndKeys()
     QCOMPARE(d.screen->document().lines()->line(0).listPrice, 7.0);
 
     // ESC clears the lines and leaves the screen open.
+    d.screen->show();
     d.key(Qt::Key_Escape);
     QVERIFY(d.screen->document().lines()->isEmpty());
-    QVERIFY(d.screen->result() == 0);
+    QVERIFY(d.screen->isVisible());
     QVERIFY(d.codeHasFocus());
 }
 
@@ -270,6 +271,16 @@ void TestDocumentScreen::moneyBoxes()
     QVERIFY(labels.contains(QStringLiteral("应收金额")));
     QVERIFY(labels.contains(QStringLiteral("实收金额")));
     QVERIFY(labels.contains(QStringLiteral("客户")));
+    // "..." adds a customer; the list is read again and the new one chosen.
+    d.screen->addParty = [&d] {
+        d.shop.db().insert(QStringLiteral("客户"), {{QStringLiteral("编号"), QStringLiteral("X0002")},
+                                                  {QStringLiteral("名称"), QStringLiteral("乙方")}});
+        return true;
+    };
+    d.child<QPushButton>(QStringLiteral("Command1"))->click();
+    QCOMPARE(d.child<QComboBox>(QStringLiteral("Combo1"))->count(), 2);
+    QCOMPARE(d.screen->document().party(), QStringLiteral("乙方"));
+    QVERIFY(d.codeHasFocus());
 
     d.scan(QStringLiteral("A001"));
     d.scan(QStringLiteral("B002"));
@@ -278,6 +289,8 @@ void TestDocumentScreen::moneyBoxes()
     freight->selectAll();
     QTest::keyClicks(freight, QStringLiteral("abc"));
     QCOMPARE(freight->text(), QStringLiteral("0.00"));
+    QTest::keyClicks(freight, QStringLiteral("-3"));
+    QCOMPARE(freight->text(), QStringLiteral("3.00"));
     freight->selectAll();
     QTest::keyClicks(freight, QStringLiteral("10"));
     QCOMPARE(d.screen->document().freight(), 10.0);
