@@ -200,6 +200,7 @@ SettlementForm::SettlementForm(const SettlementScreen& screen, Database& db, Pro
         fillParties(m_settlement.party());
     });
     showState();
+    m_view->setFocus();
 }
 
 void SettlementForm::fillParties(const QString& choose)

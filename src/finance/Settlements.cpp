@@ -190,9 +190,11 @@ QVector<SettlementLine> DebtSettlement::select(const QString& partyCondition, co
 
 QVector<SettlementLine> DebtSettlement::openDocuments(const QString& party) const
 {
-    if (party.isEmpty())
-        return select({}, {});
-    return select(QStringLiteral("="), party);
+    QVector<SettlementLine> lines = party.isEmpty() ? select({}, {}) : select(QStringLiteral("="), party);
+    // A settlement line's remark is its own; it starts empty.
+    for (SettlementLine& l : lines)
+        l.remark.clear();
+    return lines;
 }
 
 QVector<SettlementLine> DebtSettlement::searchOpenDocuments(const QString& text) const

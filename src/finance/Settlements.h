@@ -11,7 +11,14 @@
 // amounts off the documents (a later payment on the same document stays);
 // a removal takes them off and deletes the payment.
 //
-// Plain logic, no widgets: usable from a screen, a test or a generator.
+// Plain logic, no widgets: usable from a screen, a test or a generator:
+//
+//   DebtSettlement pay(db, SettlementSides::supplier(), user, clock);
+//   pay.chooseParty(supplier);      // exact name; empty: every supplier
+//   pay.startNew();                 // next FKD number, today of the clock
+//   pay.setAmount(row, 120.0, prompt);   // refused with a message when ≤ 0 or above the debt
+//   pay.saveNow(prompt);            // or save(prompt), which asks first
+//   DebtSettlement::remove(db, SettlementSides::supplier(), pay.lastSaved());
 #include "core/ListModel.h"
 
 #include <QDate>
@@ -91,10 +98,12 @@ public:
     // An empty entry, then every 名称 of the party table.
     QStringList partyChoices() const;
     // The open documents (posted, 欠款金额 ≠ 0) of exactly that party, of
-    // every party when it is empty; each source in stored order.
+    // every party when it is empty; each source in stored order; the line
+    // remarks empty.
     QVector<SettlementLine> openDocuments(const QString& party) const;
     // The balance panel's search: the open documents whose party contains
-    // the text (bound; a typed % or _ acts as a wildcard), every one when empty.
+    // the text (bound; a typed % or _ acts as a wildcard), every one when
+    // empty; each with the document's own 备注.
     QVector<SettlementLine> searchOpenDocuments(const QString& text) const;
     // The columns of the form's list and of the balance panel.
     QVector<ListColumn> formColumns() const;

@@ -2,6 +2,7 @@
 #include "core/ListModel.h"
 #include "finance/SettlementScreens.h"
 #include "frontdesk/ValueDialog.h"
+#include "DebtFixture.h"
 #include "support/ScriptedPrompt.h"
 #include "support/TestSupport.h"
 #include "ui/ListView.h"
@@ -20,22 +21,18 @@ using merxa::test::TempShop;
 namespace {
 
 // The day every test runs on.
-struct FixedClock : test::FixedClock {
-    FixedClock() : test::FixedClock(QDateTime(QDate(2026, 12, 13), QTime(10, 0))) {}
-};
+using FixedClock = test::SettlementDay;
 
 QString s(const char* t)
 {
-    return QString::fromUtf8(t);
+    return test::u8(t);
 }
 
 // An open document of the side's first source for the party, due 100, paid 20.
 void addOpen(Database& db, const SettlementSide& side, const QString& number, const QString& party)
 {
     const DebtSource& src = side.sources.first();
-    db.insert(src.table, {{s("单号"), number}, {s("日期"), s("2026-12-01")}, {s("类别"), src.kind},
-                          {side.party, party}, {s("应付金额"), 100.0}, {s("实付金额"), 20.0},
-                          {s("还款金额"), 0.0}, {s("欠款金额"), 80.0}, {s("挂单"), s("N")}, {s("备注"), s("")}});
+    test::addDebt(db, src.table, src.kind, number, side.party, party, 100, 20);
 }
 
 template <typename T>
@@ -198,7 +195,7 @@ void TestSettlementWidgets::balancePanelSearchesByPartOfTheName()
     panel.chooser()->setEditText(s("张三"));
     child<QPushButton>(panel, "Command15_0")->click();
     QCOMPARE(panel.model()->rowCount(), 2);
-    QCOMPARE(panel.model()->rowAt(1), (ListRow{"LSD02", "张三丰", "2026-12-01", "100.00", "20.00", "80.00", ""}));
+    QCOMPARE(panel.model()->rowAt(1), (ListRow{"LSD02", "张三丰", "2026-12-01", "100.00", "20.00", "80.00", "单据备注"}));
     QCOMPARE(panel.model()->column(1).heading, s("客户"));
     child<QPushButton>(panel, "Command15_2")->click();
     QCOMPARE(printed, s("当前应收款查询|ListView1_15"));

@@ -3,6 +3,7 @@
 #include "store/Database.h"
 #include "store/Format.h"
 #include "store/Schema.h"
+#include "DebtFixture.h"
 #include "support/ScriptedPrompt.h"
 #include "support/TestSupport.h"
 
@@ -15,29 +16,17 @@ using merxa::test::TempShop;
 namespace {
 
 // The day every test runs on.
-struct FixedClock : test::FixedClock {
-    FixedClock() : test::FixedClock(QDateTime(QDate(2026, 12, 13), QTime(10, 0))) {}
-};
+using FixedClock = test::SettlementDay;
 
 QString s(const char* t)
 {
-    return QString::fromUtf8(t);
+    return test::u8(t);
 }
 
-// A document with a debt: 应付金额 due, 实付金额 paid at saving.
 void addDoc(Database& db, const QString& table, const QString& kind, const QString& number, const QString& partyColumn,
             const QString& party, double due, double paid, bool held = false)
 {
-    db.insert(table, {{s("单号"), number},
-                      {s("日期"), s("2026-12-01")},
-                      {s("类别"), kind},
-                      {partyColumn, party},
-                      {s("应付金额"), due},
-                      {s("实付金额"), paid},
-                      {s("还款金额"), 0.0},
-                      {s("欠款金额"), due - paid},
-                      {s("挂单"), held ? s("Y") : s("N")},
-                      {s("备注"), s("单据备注")}});
+    test::addDebt(db, table, kind, number, partyColumn, party, due, paid, held);
 }
 
 void addPurchase(Database& db, const QString& number, const QString& supplier, double due, double paid,
@@ -361,10 +350,13 @@ void TestSettlements::balanceSearchIsBoundLike()
     DebtSettlement st(db, SettlementSides::supplier(), s("管理员"));
     QCOMPARE(numbers(st.searchOpenDocuments(text)), listed);
     const QVector<SettlementLine> rows = st.searchOpenDocuments(text);
-    if (!rows.isEmpty())
+    if (!rows.isEmpty()) {
         QCOMPARE(st.balanceRow(rows.first()).size(), st.balanceColumns().size());
-    // The form lists one party exactly, quote or not.
+        QCOMPARE(rows.first().remark, s("单据备注"));
+    }
+    // The form lists one party exactly, quote or not; its line remarks start empty.
     QCOMPARE(numbers(st.openDocuments(s("O'Brien"))), QStringList{"CGD01"});
+    QCOMPARE(st.openDocuments(s("O'Brien")).first().remark, QString());
 }
 
 void TestSettlements::longRemarksAreKept()
