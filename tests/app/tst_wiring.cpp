@@ -1,6 +1,7 @@
 // The main window as the program wires it: the entries reach the panels and
 // windows of the subsystems.
 #include "app/Subsystems.h"
+#include "frontdesk/DeliveryScreen.h"
 #include "frontdesk/RetailScreen.h"
 #include "shell/Login.h"
 #include "core/Clock.h"
@@ -24,7 +25,31 @@ class TestWiring : public QObject {
 private Q_SLOTS:
     void entriesReachTheSubsystems();
     void tillIsWiredIntoPanel5();
+    void deliveryTillIsWiredIntoPanel34();
 };
+
+namespace {
+// A shop with its first administrator logged in and the main window wired
+// as the program wires it.
+struct WiredShop {
+    test::TempShop shop;
+    test::ScriptedPrompt prompt;
+    Session session;
+    test::ScriptedFileChooser files;
+    std::unique_ptr<MainWindow> main;
+
+    WiredShop()
+    {
+        Database& db = shop.db();
+        if (!FirstAdmin::create(db, prompt, "老板", "boss", "boss"))
+            qFatal("no first administrator");
+        session.loginName = session.currentUser = "老板";
+        main = std::make_unique<MainWindow>(db, session, prompt, files, Clock::system());
+        wireSubsystems(*main, db, session);
+        main->load();
+    }
+};
+} // namespace
 
 // The rows of the list named objectName inside a panel.
 static int listRows(Panel* panel, const char* objectName)
@@ -84,16 +109,10 @@ void TestWiring::entriesReachTheSubsystems()
 
 void TestWiring::tillIsWiredIntoPanel5()
 {
-    test::TempShop shop;
-    Database& db = shop.db();
-    test::ScriptedPrompt prompt;
-    QVERIFY(FirstAdmin::create(db, prompt, "老板", "boss", "boss"));
-    Session session;
-    session.loginName = session.currentUser = "老板";
-    test::ScriptedFileChooser files;
-    MainWindow main(db, session, prompt, files, Clock::system());
-    wireSubsystems(main, db, session);
-    main.load();
+    WiredShop w;
+    MainWindow& main = *w.main;
+    Session& session = w.session;
+    test::ScriptedPrompt& prompt = w.prompt;
 
     auto* till = main.panel(5)->findChild<RetailScreen*>();
     QVERIFY(till);
@@ -113,6 +132,31 @@ void TestWiring::tillIsWiredIntoPanel5()
     QCOMPARE(session.documentKind(), QStringLiteral("零售退货"));
     QCOMPARE(till->findChild<QLineEdit*>("Text1_0")->text(), QStringLiteral("LSTD00000001"));
     QVERIFY(prompt.shown.isEmpty() || !prompt.shown.contains("该功能尚未提供。"));
+}
+
+void TestWiring::deliveryTillIsWiredIntoPanel34()
+{
+    WiredShop w;
+    MainWindow& main = *w.main;
+    Session& session = w.session;
+    test::ScriptedPrompt& prompt = w.prompt;
+
+    auto* till = main.panel(34)->findChild<DeliveryScreen*>();
+    QVERIFY(till);
+    for (int i : {2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13})
+        QCOMPARE(main.tillButton(34, i), till->button(i));
+    QVERIFY(till->printNote && till->stockChanged);
+
+    main.runEntry("mnuSaleSong");
+    QCOMPARE(main.currentPanel(), main.panel(34));
+    QCOMPARE(main.panel(34)->caption(), QStringLiteral("配送销售"));
+    QCOMPARE(session.documentKind(), QStringLiteral("配送"));
+    QCOMPARE(till->findChild<QLineEdit*>("Text1_41")->text(), QStringLiteral("PSD00000001"));
+    QCOMPARE(till->findChild<QLineEdit*>("Text1_51")->text(), QStringLiteral("配送申请中"));
+    // F8 (交易完成) on the empty form asks for the deliverer first.
+    prompt.shown.clear();
+    main.tillButton(34, 2)->click();
+    QCOMPARE(prompt.shown, QStringList{QStringLiteral("请输入送货人名称。")});
 }
 
 QTEST_MAIN(TestWiring)
