@@ -418,16 +418,23 @@ bool writeXlsx(const QString& path, const SheetTable& t, QString* error, const W
     format_set_font_size(head, 9);
     QVector<lxw_format*> colFormats;
     const QVector<int> widths = fittedWidths(t);
+    // One format per kind of cell, shared by its columns: the writer looks a
+    // repeated copy of a format up again for every cell it is used on.
+    QHash<int, lxw_format*> formatOf;
     for (int c = 0; c < t.headings.size(); ++c) {
         lxw_format* f = nullptr;
         const CellFormat cf = t.formats.value(c, CellFormat::General);
         if (cf != CellFormat::General) {
-            f = workbook_add_format(wb.book());
-            format_set_num_format(f, cf == CellFormat::Text     ? "@"
-                                     : cf == CellFormat::Number ? kNumberFormat
-                                                                : kDateFormat);
-            if (cf != CellFormat::Text)
-                format_set_align(f, LXW_ALIGN_RIGHT);
+            f = formatOf.value(int(cf));
+            if (!f) {
+                f = workbook_add_format(wb.book());
+                format_set_num_format(f, cf == CellFormat::Text     ? "@"
+                                         : cf == CellFormat::Number ? kNumberFormat
+                                                                    : kDateFormat);
+                if (cf != CellFormat::Text)
+                    format_set_align(f, LXW_ALIGN_RIGHT);
+                formatOf.insert(int(cf), f);
+            }
         }
         colFormats << f;
         worksheet_set_column(ws, lxw_col_t(c), lxw_col_t(c), widths[c], f);
