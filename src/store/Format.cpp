@@ -1,5 +1,6 @@
 #include "store/Format.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -11,7 +12,13 @@ namespace {
 // double stands for, so that 267.49999999999997 reads as 267.5.
 double scaledDecimal(double value, int decimals)
 {
-    double scaled = value * std::pow(10.0, decimals);
+    static constexpr double kPowers[] = {1.0, 10.0, 100.0, 1000.0, 10000.0};
+    const double scaled = value * (decimals >= 0 && decimals <= 4 ? kPowers[decimals] : std::pow(10.0, decimals));
+    // Only a value next to a half can round the other way once corrected;
+    // every other value is already on the right side.
+    const double fraction = scaled - std::floor(scaled);
+    if (std::abs(fraction - 0.5) > 1e-8 * std::max(1.0, std::abs(scaled)))
+        return scaled;
     char buf[64];
     std::snprintf(buf, sizeof buf, "%.15g", scaled);
     return std::strtod(buf, nullptr);
