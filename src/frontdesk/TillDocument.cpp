@@ -2,6 +2,7 @@
 
 #include "core/Prompt.h"
 #include "core/Session.h"
+#include "stockdocs/ScreenActions.h"
 #include "store/Database.h"
 #include "store/Format.h"
 
@@ -12,17 +13,6 @@ namespace {
 double r2(double v)
 {
     return roundHalfAway(v, 2);
-}
-
-// A number as a person writes it: no trailing zeros ("12", "3.5").
-QString plainNumber(double v)
-{
-    QString s = QString::number(r2(v), 'f', 2);
-    while (s.endsWith(u'0'))
-        s.chop(1);
-    if (s.endsWith(u'.'))
-        s.chop(1);
-    return s == QStringLiteral("-0") ? QStringLiteral("0") : s;
 }
 
 } // namespace
@@ -79,9 +69,14 @@ QString TillDocument::totalAmountText() const
 
 void TillDocument::reportFailure(Prompt& prompt, const std::exception& e) const
 {
-    const auto* db = dynamic_cast<const DbError*>(&e);
-    prompt.message(QStringLiteral("操作没有完成，单据保持原样：") + (db ? db->message() : QString::fromUtf8(e.what())),
-                   QStringLiteral("提示"), Prompt::Icon::Warning);
+    screenactions::reportFailure(prompt, e);
+}
+
+std::function<double(const QString&)> TillDocument::stockTest() const
+{
+    if (!m_kind->stockCheck)
+        return {};
+    return [this](const QString& code) { return available(code); };
 }
 
 double TillDocument::available(const QString& code) const
@@ -101,58 +96,17 @@ double TillDocument::available(const QString& code) const
 
 int TillDocument::enterGoods(Prompt& prompt, const QString& code)
 {
-    const QString c = code.trimmed();
-    if (c.isEmpty())
-        return -1;
-    try {
-        const auto goods = goodsdata::find(m_db, c);
-        if (!goods) {
-            prompt.message(QStringLiteral("该商品不存在。"));
-            return -1;
-        }
-        if (m_kind->stockCheck && fmtMoney(available(goods->code)) == QStringLiteral("0.00")) {
-            prompt.message(QStringLiteral("库存不足。"));
-            return -1;
-        }
-        return m_lines.enter(m_lines.lineFor(*goods, discountValue()));
-    } catch (const DbError& e) {
-        reportFailure(prompt, e);
-        return -1;
-    }
+    return screenactions::enterGoods(m_db, prompt, m_lines, code, discountValue(), stockTest());
 }
 
 double TillDocument::currentValue(DocAction action, int row) const
 {
-    if (row < 0 || row >= m_lines.count())
-        return 0;
-    const DocumentLine& l = m_lines.line(row);
-    switch (action) {
-    case DocAction::ChangeQuantity: return l.quantity;
-    case DocAction::ChangeListPrice: return l.listPrice;
-    case DocAction::ChangeUnitPrice: return l.unitPrice;
-    case DocAction::ChangeDiscount: return l.discount;
-    default: return 0;
-    }
+    return screenactions::currentValue(m_lines, action, row);
 }
 
 bool TillDocument::changeQuantity(Prompt& prompt, int row, double v)
 {
-    if (row < 0 || row >= m_lines.count())
-        return false;
-    if (m_kind->stockCheck) {
-        try {
-            const double onHand = available(m_lines.line(row).code);
-            if (onHand < v) {
-                prompt.message(QStringLiteral("库存不足。现有库存量为") + plainNumber(onHand) + QStringLiteral("。"));
-                return false;
-            }
-        } catch (const DbError& e) {
-            reportFailure(prompt, e);
-            return false;
-        }
-    }
-    m_lines.setQuantity(row, v);
-    return true;
+    return screenactions::changeQuantity(prompt, m_lines, row, v, stockTest());
 }
 
 void TillDocument::changeListPrice(int row, double v)
@@ -185,17 +139,7 @@ bool TillDocument::changeLine(Prompt& prompt, DocAction action, int row, double 
 
 bool TillDocument::wholeDiscount(Prompt& prompt, WholeDiscountType type, double value)
 {
-    if (m_lines.isEmpty())
-        return false;
-    if (type == WholeDiscountType::Ratio) {
-        m_lines.applyRatio(value);
-        return true;
-    }
-    if (!m_lines.applyAmount(value)) {
-        prompt.message(QStringLiteral("总金额为0，不能按整单金额打折。"));
-        return false;
-    }
-    return true;
+    return screenactions::wholeDiscount(prompt, m_lines, type == WholeDiscountType::Amount, value);
 }
 
 double TillDocument::neutralWholeDiscount(WholeDiscountType type) const
@@ -205,12 +149,7 @@ double TillDocument::neutralWholeDiscount(WholeDiscountType type) const
 
 bool TillDocument::deleteLine(Prompt& prompt, int row)
 {
-    if (row < 0 || row >= m_lines.count())
-        return false;
-    if (!prompt.askOkCancel(QStringLiteral("确认要删除该记录吗？")))
-        return false;
-    m_lines.removeLine(row);
-    return true;
+    return screenactions::deleteLine(prompt, m_lines, row);
 }
 
 void TillDocument::clearLines()
@@ -251,19 +190,10 @@ bool TillDocument::hold(Prompt& prompt)
         return false;
     try {
         DocumentStore s = store();
-        const StoredDocument stored = s.read(m_number);
-        if (refuseChange(prompt, stored))
+        if (refuseChange(prompt, s.read(m_number)))
             return false;
-        if (stored.exists() && !stored.held()) {
-            prompt.message(QStringLiteral("已过帐的单据不能挂单。"));
+        if (!screenactions::hold(prompt, s, documentToSave(true)))
             return false;
-        }
-        if (!prompt.askOkCancel(QStringLiteral("确认要保存该信息吗？")))
-            return false;
-        if (!s.hold(documentToSave(true))) {
-            prompt.message(QStringLiteral("已过帐的单据不能挂单。"));
-            return false;
-        }
         newDocument();
     } catch (const DbError& e) {
         reportFailure(prompt, e);
@@ -279,14 +209,8 @@ QStringList TillDocument::heldNumbers() const
 
 bool TillDocument::deleteHeld(Prompt& prompt, const QString& number)
 {
-    if (number.isEmpty() || !prompt.askYesNo(QStringLiteral("确认要删除该单据吗？")))
-        return false;
-    try {
-        return store().deleteHeld(number);
-    } catch (const DbError& e) {
-        reportFailure(prompt, e);
-        return false;
-    }
+    DocumentStore s = store();
+    return screenactions::deleteHeld(prompt, s, number);
 }
 
 bool TillDocument::retrieve(const QString& number)

@@ -16,6 +16,7 @@
 #include <QString>
 #include <QStringList>
 #include <exception>
+#include <functional>
 
 namespace merxa {
 
@@ -128,6 +129,8 @@ protected:
 private:
     // Stock on hand of a code for this document's checks.
     double available(const QString& code) const;
+    // The stock test of the kind for the shared steps; none when the kind has none.
+    std::function<double(const QString&)> stockTest() const;
 };
 
 } // namespace merxa
