@@ -4,6 +4,7 @@
 #include "frontdesk/HeldDocumentPicker.h"
 #include "frontdesk/ValueDialog.h"
 #include "shell/Navigation.h"
+#include "stockdocs/LineTable.h"
 #include "ui/ErrorReport.h"
 
 #include <QGridLayout>
@@ -90,36 +91,16 @@ QTableView* TillScreen::makeLineView(const QString& objectName)
 {
     m_view = new QTableView(this);
     m_view->setObjectName(objectName);
-    m_view->setModel(document().lines());
-    m_view->setSelectionBehavior(QAbstractItemView::SelectRows);
-    m_view->setSelectionMode(QAbstractItemView::SingleSelection);
-    m_view->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    m_view->setAlternatingRowColors(true);
-    m_view->setWordWrap(false);
-    m_view->setFocusPolicy(Qt::ClickFocus);
-    m_view->setFont(scaledFont(1.15, false));
-    m_view->verticalHeader()->hide();
-    m_view->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
-    m_view->verticalHeader()->setDefaultSectionSize(QFontMetrics(m_view->font()).height() + 8);
-    m_view->horizontalHeader()->setHighlightSections(false);
-    m_view->horizontalHeader()->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-    m_view->horizontalHeader()->setStretchLastSection(true);
-    const DocumentLineModel* lines = document().lines();
-    const QMap<DocumentLineModel::Field, int> widths{
-        {DocumentLineModel::Code, 130},  {DocumentLineModel::Name, 220},     {DocumentLineModel::Category, 90},
-        {DocumentLineModel::Spec, 80},   {DocumentLineModel::Unit, 50},      {DocumentLineModel::Brand, 80},
-        {DocumentLineModel::Picture, 0}, {DocumentLineModel::Quantity, 80},  {DocumentLineModel::ListPrice, 85},
-        {DocumentLineModel::Discount, 60}, {DocumentLineModel::UnitPrice, 85}, {DocumentLineModel::Amount, 100},
-    };
-    for (auto it = widths.constBegin(); it != widths.constEnd(); ++it) {
-        const int c = lines->columnOf(it.key());
-        if (c < 0)
-            continue;
-        if (it.value() == 0)
-            m_view->setColumnHidden(c, true);
-        else
-            m_view->setColumnWidth(c, it.value());
-    }
+    m_view->setFont(scaledFont(1.15, false)); // before the set-up: the row height follows the font
+    linetable::setUp(m_view, document().lines(),
+                     {
+                         {DocumentLineModel::Code, 130},    {DocumentLineModel::Name, 220},
+                         {DocumentLineModel::Category, 90}, {DocumentLineModel::Spec, 80},
+                         {DocumentLineModel::Unit, 50},     {DocumentLineModel::Brand, 80},
+                         {DocumentLineModel::Picture, 0},   {DocumentLineModel::Quantity, 80},
+                         {DocumentLineModel::ListPrice, 85}, {DocumentLineModel::Discount, 60},
+                         {DocumentLineModel::UnitPrice, 85}, {DocumentLineModel::Amount, 100},
+                     });
     return m_view;
 }
 
@@ -256,19 +237,12 @@ void TillScreen::showTotals()
 
 int TillScreen::selectedRow() const
 {
-    const QModelIndexList rows = m_view->selectionModel() ? m_view->selectionModel()->selectedRows()
-                                                          : QModelIndexList();
-    return rows.isEmpty() ? -1 : rows.first().row();
+    return linetable::selected(m_view);
 }
 
 void TillScreen::selectRow(int row)
 {
-    DocumentLineModel* lines = document().lines();
-    if (row < 0 || row >= lines->rowCount())
-        return;
-    const QModelIndex i = lines->index(row, 0);
-    m_view->selectionModel()->setCurrentIndex(i, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
-    m_view->scrollTo(i);
+    linetable::select(m_view, row);
 }
 
 int TillScreen::run(QDialog& dialog)
@@ -300,19 +274,7 @@ void TillScreen::setGoodsCode(const QString& code)
 
 void TillScreen::goodsCodeEntered()
 {
-    if (m_code->text().trimmed().isEmpty())
-        return;
-    DocumentLineModel* lines = document().lines();
-    const int before = lines->rowCount();
-    const int row = document().enterGoods(m_prompt, m_code->text());
-    if (row >= 0) {
-        // A new line is selected and shown; a line counted up keeps the selection.
-        if (lines->rowCount() > before)
-            selectRow(row);
-        m_code->clear();
-    } else {
-        m_code->selectAll();
-    }
+    linetable::enterCode(m_code, m_view, [this](const QString& code) { return document().enterGoods(m_prompt, code); });
     focusCode();
 }
 

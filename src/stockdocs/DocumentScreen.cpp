@@ -450,18 +450,7 @@ void DocumentScreen::setGoodsCode(const QString& code)
 
 void DocumentScreen::goodsCodeEntered()
 {
-    if (m_code->text().trimmed().isEmpty())
-        return;
-    const int before = m_doc.lines()->rowCount();
-    const int row = m_doc.enterGoods(m_prompt, m_code->text());
-    if (row >= 0) {
-        // A new line is selected and shown; a line counted up keeps the selection.
-        if (m_doc.lines()->rowCount() > before)
-            selectRow(row);
-        m_code->clear();
-    } else {
-        m_code->selectAll();
-    }
+    linetable::enterCode(m_code, m_view, [this](const QString& code) { return m_doc.enterGoods(m_prompt, code); });
     focusCode();
 }
 

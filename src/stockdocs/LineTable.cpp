@@ -1,6 +1,7 @@
 #include "stockdocs/LineTable.h"
 
 #include <QHeaderView>
+#include <QLineEdit>
 #include <QTableView>
 
 namespace merxa::linetable {
@@ -45,6 +46,21 @@ void select(QTableView* view, int row)
     const QModelIndex i = m->index(row, 0);
     view->selectionModel()->setCurrentIndex(i, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
     view->scrollTo(i);
+}
+
+void enterCode(QLineEdit* code, QTableView* view, const std::function<int(const QString&)>& enter)
+{
+    if (code->text().trimmed().isEmpty())
+        return;
+    const int before = view->model()->rowCount();
+    const int row = enter(code->text());
+    if (row < 0) {
+        code->selectAll();
+        return;
+    }
+    if (view->model()->rowCount() > before)
+        select(view, row);
+    code->clear();
 }
 
 } // namespace merxa::linetable

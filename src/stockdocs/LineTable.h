@@ -5,7 +5,9 @@
 #include "stockdocs/LineModel.h"
 
 #include <QMap>
+#include <functional>
 
+class QLineEdit;
 class QTableView;
 
 namespace merxa {
@@ -17,6 +19,10 @@ void setUp(QTableView* view, DocumentLineModel* lines, const QMap<DocumentLineMo
 int selected(const QTableView* view);
 // Selects a line and scrolls it into view (nothing for a row that is not there).
 void select(QTableView* view, int row);
+// Enter in the code box: hands its text to enter (the line's row, -1 when
+// refused). A new line is selected and shown, a line counted up keeps the
+// selection, and the box is emptied; a refused code stays selected.
+void enterCode(QLineEdit* code, QTableView* view, const std::function<int(const QString&)>& enter);
 } // namespace linetable
 
 } // namespace merxa
