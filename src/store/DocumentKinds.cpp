@@ -61,6 +61,7 @@ QList<KeyBinding> countKeys() // scrap and stocktake
 
 // One row per kind; what follows from a row's values is derived in build().
 struct KindRow {
+    DocKind id;
     const char* name;
     const char* title;
     const char* prefix;
@@ -86,17 +87,17 @@ const LineShape P = LineShape::Priced, PE = LineShape::PricedWithExpiry, S = Lin
 const StockValue Cost = StockValue::AtCost, Price = StockValue::AtLinePrice, None = StockValue::None;
 
 const KindRow kRows[] = {
-    {"零售", "前台零售", "LSD", "零售单", "零售单明细", P, "吊牌价", -1, Cost, "客户", 1, 1, retailKeys},
-    {"零售退货", "零售退货", "LSTD", "零售单", "零售单明细", P, "吊牌价", 1, Cost, "客户", -1, 0, retailKeys},
-    {"配送", "配送销售", "PSD", "配送单", "配送单明细", P, "吊牌价", -1, Cost, "客户", 0, 3, deliveryKeys},
-    {"批发销售", "批发销售", "PFD", "批发单", "批发单明细", P, "原价", -1, Cost, "客户", 0, 2, tradeKeys},
-    {"批发退货", "批发退货", "PFTD", "批发单", "批发单明细", P, "原价", 1, Cost, "客户", 0, 0, tradeKeys},
-    {"采购入库", "采购入库", "CGD", "采购单", "采购单明细", PE, "原价", 1, Price, "供应商", 0, 0, tradeKeys},
-    {"入库退货", "入库退货", "CGTD", "采购单", "采购单明细", PE, "原价", -1, Cost, "供应商", 0, 0, tradeKeys},
-    {"报废", "商品报废", "BFD", "调失单", "调失单明细", S, "价格", -1, Cost, "", 0, 0, countKeys},
-    {"盘点", "库存盘点", "PDD", "盘点单", "盘点单明细", T, "单价", 0, None, "", 0, 0, countKeys},
-    {"收款", "向客户收款", "SKD", "收款单", "收款单明细", N, "", 0, None, "客户", 0, 0, noKeys},
-    {"付款", "向供应商付款", "FKD", "付款单", "付款单明细", N, "", 0, None, "供应商", 0, 0, noKeys},
+    {DocKind::Retail, "零售", "前台零售", "LSD", "零售单", "零售单明细", P, "吊牌价", -1, Cost, "客户", 1, 1, retailKeys},
+    {DocKind::RetailReturn, "零售退货", "零售退货", "LSTD", "零售单", "零售单明细", P, "吊牌价", 1, Cost, "客户", -1, 0, retailKeys},
+    {DocKind::Delivery, "配送", "配送销售", "PSD", "配送单", "配送单明细", P, "吊牌价", -1, Cost, "客户", 0, 3, deliveryKeys},
+    {DocKind::Wholesale, "批发销售", "批发销售", "PFD", "批发单", "批发单明细", P, "原价", -1, Cost, "客户", 0, 2, tradeKeys},
+    {DocKind::WholesaleReturn, "批发退货", "批发退货", "PFTD", "批发单", "批发单明细", P, "原价", 1, Cost, "客户", 0, 0, tradeKeys},
+    {DocKind::Purchase, "采购入库", "采购入库", "CGD", "采购单", "采购单明细", PE, "原价", 1, Price, "供应商", 0, 0, tradeKeys},
+    {DocKind::PurchaseReturn, "入库退货", "入库退货", "CGTD", "采购单", "采购单明细", PE, "原价", -1, Cost, "供应商", 0, 0, tradeKeys},
+    {DocKind::Scrap, "报废", "商品报废", "BFD", "调失单", "调失单明细", S, "价格", -1, Cost, "", 0, 0, countKeys},
+    {DocKind::Stocktake, "盘点", "库存盘点", "PDD", "盘点单", "盘点单明细", T, "单价", 0, None, "", 0, 0, countKeys},
+    {DocKind::Receipt, "收款", "向客户收款", "SKD", "收款单", "收款单明细", N, "", 0, None, "客户", 0, 0, noKeys},
+    {DocKind::Payment, "付款", "向供应商付款", "FKD", "付款单", "付款单明细", N, "", 0, None, "供应商", 0, 0, noKeys},
 };
 
 QList<DocumentKindDef> build()
@@ -104,6 +105,7 @@ QList<DocumentKindDef> build()
     QList<DocumentKindDef> k;
     for (const KindRow& r : kRows) {
         DocumentKindDef d;
+        d.id = r.id;
         d.name = s(r.name);
         d.title = s(r.title);
         d.prefix = s(r.prefix);
@@ -147,6 +149,14 @@ const QList<DocumentKindDef>& all()
 {
     static const QList<DocumentKindDef> list = build();
     return list;
+}
+
+const DocumentKindDef& byId(DocKind id)
+{
+    for (const DocumentKindDef& k : all())
+        if (k.id == id)
+            return k;
+    Q_UNREACHABLE();
 }
 
 const DocumentKindDef* byName(const QString& name)

@@ -12,6 +12,22 @@
 
 namespace merxa {
 
+// Every document kind by a typed id; the registry row of each holds all its
+// facts (DocumentKinds::byId).
+enum class DocKind {
+    Retail,          // 零售
+    RetailReturn,    // 零售退货
+    Delivery,        // 配送
+    Wholesale,       // 批发销售
+    WholesaleReturn, // 批发退货
+    Purchase,        // 采购入库
+    PurchaseReturn,  // 入库退货
+    Scrap,           // 报废
+    Stocktake,       // 盘点
+    Receipt,         // 收款
+    Payment,         // 付款
+};
+
 // What a function key does on a document screen.
 enum class DocAction {
     None,
@@ -53,6 +69,7 @@ enum class StockValue {
 };
 
 struct DocumentKindDef {
+    DocKind id = DocKind::Retail;
     QString name;          // the current document kind ("零售"); also 类别 / 分类 where stored
     QString title;         // screen title ("前台零售")
     QString prefix;        // number prefix ("LSD")
@@ -80,6 +97,8 @@ struct DocumentKindDef {
 namespace DocumentKinds {
 
 const QList<DocumentKindDef>& all();
+// The row of a kind; every kind has one.
+const DocumentKindDef& byId(DocKind id);
 // By the current document kind ("零售", "批发退货", "盘点", "收款"...), or null.
 const DocumentKindDef* byName(const QString& name);
 // By number prefix ("LSTD"), or null.
