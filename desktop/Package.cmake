@@ -5,14 +5,13 @@ set(CPACK_PACKAGE_NAME merxa)
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
 set(CPACK_PACKAGE_CONTACT "Merxa developers <dev@merxa.invalid>")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "till and back office for shops and supermarkets")
-set(CPACK_DEBIAN_PACKAGE_DESCRIPTION "till and back office for shops and supermarkets
- Merxa: the cashier's till (scanner and function keys) and the whole back
- office of a small shop or supermarket: purchasing, wholesale, delivery
- sales, scrap, stocktake, stock alarms, debts, wages, members with points,
- users with rights, histories, reports, statistics, printing, spreadsheet
- export and a daily sales e-mail. Every screen is in Chinese.
- .
- 商店与超市的前台收银和后台管理系统。")
+set(CPACK_PACKAGE_DESCRIPTION "Merxa: the cashier's till (scanner and function keys) and the whole back
+office of a small shop or supermarket: purchasing, wholesale, delivery
+sales, scrap, stocktake, stock alarms, debts, wages, members with points,
+users with rights, histories, reports, statistics, printing, spreadsheet
+export and a daily sales e-mail. Every screen is in Chinese.
+
+商店与超市的前台收银和后台管理系统。")
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION misc)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
