@@ -47,6 +47,9 @@ int main(int argc, char* argv[])
     const QCommandLineOption help({QStringLiteral("h"), QStringLiteral("help")}, QString());
     const QCommandLineOption version({QStringLiteral("v"), QStringLiteral("version")}, QString());
     parser.addOptions({dataDir, help, version});
+    // -stylesheet and the window system's other options are words, not
+    // letters: they do not ask for help.
+    parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
     parser.parse(args); // the window system's own options are not known yet
     if (parser.isSet(help)) {
         std::fputs(kHelp, stdout);
