@@ -87,7 +87,9 @@ QString ratio(double ms, double floor, const char* name)
 {
     if (floor <= 0)
         return QString();
-    return QStringLiteral(", ×%1 %2").arg(ms / floor, 0, 'g', 3).arg(QLatin1String(name));
+    const double r = ms / floor;
+    const int decimals = r >= 100 ? 0 : r >= 1 ? 1 : 3;
+    return QStringLiteral(", ×%1 %2").arg(r, 0, 'f', decimals).arg(QLatin1String(name));
 }
 
 } // namespace
@@ -145,7 +147,7 @@ void Machine::figure(double ms, const char* format, ...)
     va_start(args, format);
     const QString text = QString::vasprintf(format, args);
     va_end(args);
-    if (m_since.elapsed() > 30000)
+    if (m_since.elapsed() > 5000)
         measure();
     print(text, QStringLiteral("load %1; floors sync %2 ms, lookup %3 ms%4%5")
                     .arg(loadAverage().section(u' ', 0, 0))

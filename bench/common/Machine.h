@@ -30,7 +30,8 @@ public:
     Machine& operator=(const Machine&) = delete;
 
     // Measures the floors again; figure() does so by itself when the last
-    // measurement is older than half a minute.
+    // measurement is older than five seconds, so each figure's floors are
+    // measured right after it.
     const Floors& measure();
     const Floors& floors() const { return m_floors; }
 
