@@ -173,9 +173,10 @@ RetailSale::PostOutcome RetailSale::post(Prompt& prompt, const Settlement& figur
     r.time = saved.time;
     r.operatorName = m_operator;
     r.customer = m_customer;
-    r.lines = doc.lines;
+    for (const DocumentLine& l : doc.lines)
+        r.lines << ReceiptItem{l.code, l.name, l.quantity, l.amount};
     r.totalQuantity = m_lines.totalQuantity();
-    r.figures = figures;
+    r.figures = {figures.total, figures.discount, figures.due, figures.paid};
     r.debt = r2(figures.debt());
     r.change = r2(figures.change());
     if (m_memberAttached) {
