@@ -6,6 +6,7 @@
 #include "store/Format.h"
 #include "store/SecretBox.h"
 #include "store/SettingsStore.h"
+#include "store/Utf8.h"
 
 #include <QCoreApplication>
 #include <algorithm>
@@ -50,11 +51,6 @@ QList<Channel> listChannels()
     return out;
 }
 
-QString u(const char* s)
-{
-    return QString::fromUtf8(s);
-}
-
 QString noBreaks(QString s)
 {
     return s.remove(u'\r').remove(u'\n').trimmed();
@@ -62,7 +58,7 @@ QString noBreaks(QString s)
 
 QString text(const QVariantMap& r, const char* column)
 {
-    return r.value(u(column)).toString().trimmed();
+    return r.value(s(column)).toString().trimmed();
 }
 
 // A stored number or text as it reads, trimmed.
