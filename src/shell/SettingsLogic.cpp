@@ -1,6 +1,6 @@
 #include "shell/SettingsLogic.h"
 
-#include "output/DailyMail.h"
+#include "reports/SalesMail.h"
 #include "store/Database.h"
 #include "store/Maintenance.h"
 #include "store/SecretBox.h"
