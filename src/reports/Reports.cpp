@@ -173,14 +173,6 @@ const QList<ReportDef>& all()
     return r;
 }
 
-const ReportDef* byPanel(int panel)
-{
-    for (const ReportDef& r : all())
-        if (r.panel == panel)
-            return &r;
-    return nullptr;
-}
-
 const ReportDef* byName(const QString& name)
 {
     for (const ReportDef& r : all())
