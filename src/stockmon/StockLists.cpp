@@ -1,6 +1,7 @@
 #include "stockmon/StockLists.h"
 
 #include "core/ListRows.h"
+#include "masterdata/Goods.h"
 #include "store/Database.h"
 
 #include <QSqlQuery>
@@ -65,22 +66,23 @@ QVector<ListColumn> listColumns()
 {
     const Qt::Alignment left = Qt::AlignLeft, right = Qt::AlignRight;
     const QString text = QStringLiteral("text"), money = QStringLiteral("money");
+    // The goods fields as the goods list describes them (the stock rows
+    // keep the same names); the stock lists name the category in full and
+    // keep the supplier narrower.
+    const auto field = [](const char* name) { return goods::fieldColumn(QString::fromUtf8(name)); };
+    ListColumn category = field("商品类别");
+    category.heading = QStringLiteral("商品类别");
+    ListColumn supplier = field("供应商");
+    supplier.width = 110;
     return {
-        {QStringLiteral("商品编号"), 110, left, text, QStringLiteral("商品编号")},
-        {QStringLiteral("商品名称"), 160, left, text, QStringLiteral("商品名称")},
-        {QStringLiteral("商品类别"), 90, left, text, QStringLiteral("商品类别")},
-        {QStringLiteral("供应商"), 110, left, text, QStringLiteral("供应商")},
-        {QStringLiteral("规格"), 70, left, text, QStringLiteral("商品规格")},
-        {QStringLiteral("单位"), 50, left, text, QStringLiteral("商品单位")},
-        {QStringLiteral("品牌"), 80, left, text, QStringLiteral("商品品牌")},
-        {QStringLiteral("过期日期"), 85, left, QStringLiteral("date"), QStringLiteral("过期日期")},
+        field("商品编号"), field("商品名称"), category, supplier,
+        field("商品规格"), field("商品单位"), field("商品品牌"), field("过期日期"),
         {QStringLiteral("库存量"), 70, right, money, QStringLiteral("库存量")},
         {QStringLiteral("成本价"), 70, right, money, QStringLiteral("成本价")},
         {QStringLiteral("成本金额"), 80, right, money, QStringLiteral("金额")},
-        {QStringLiteral("库存上限"), 70, right, money, QStringLiteral("库存上限")},
-        {QStringLiteral("库存下限"), 70, right, money, QStringLiteral("库存下限")},
+        field("库存上限"), field("库存下限"),
         {QStringLiteral("停用"), 50, left, text, QStringLiteral("停用")},
-        {QStringLiteral("备注"), 120, left, text, QStringLiteral("备注")},
+        field("备注"),
     };
 }
 
