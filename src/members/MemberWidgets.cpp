@@ -1,6 +1,7 @@
 #include "members/MemberWidgets.h"
 
-#include "masterdata/FormSupport.h"
+#include "masterdata/MoreButton.h"
+#include "store/Database.h"
 #include "masterdata/MasterListScreens.h"
 #include "core/ListModel.h"
 #include "core/Session.h"
