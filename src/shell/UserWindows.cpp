@@ -1,7 +1,7 @@
 #include "shell/UserWindows.h"
 
 #include "masterdata/MasterListScreens.h"
-#include "shell/ShellDialogs.h"
+#include "shell/FixedDialog.h"
 #include "store/Schema.h"
 #include "ui/ErrorReport.h"
 #include "ui/RecordPanel.h"
