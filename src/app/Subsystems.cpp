@@ -21,12 +21,14 @@
 #include <QPushButton>
 
 #include <QVBoxLayout>
+#include <type_traits>
 
 namespace merxa {
 
 namespace {
 
-// Puts a panel's content into the body of Panel1_<number>.
+// Puts a panel's content into the body of Panel1_<number>. A record
+// panel's forms run as the main window runs its windows.
 template <typename W>
 W* place(MainWindow& main, int number, W* content)
 {
@@ -34,6 +36,8 @@ W* place(MainWindow& main, int number, W* content)
     auto* layout = new QVBoxLayout(p->body());
     layout->setContentsMargins(4, 4, 4, 4);
     layout->addWidget(content);
+    if constexpr (std::is_base_of_v<RecordPanel, W>)
+        content->runDialog = [&main](QDialog& d) { return main.runDialog(d); };
     return content;
 }
 
@@ -105,6 +109,7 @@ void wireSubsystems(MainWindow& main, Database& db, Session& session)
     main.setPanelLoader(2, [memberPanel] { memberPanel->load(); });
     main.setMenuAction(QStringLiteral("mnuBaseHYType"), [&main, &db] {
         std::unique_ptr<RecordWindow> types(makeMemberTypeWindow(db, main.prompt(), &main));
+        types->panel()->runDialog = [&main](QDialog& d) { return main.runDialog(d); };
         main.runDialog(*types);
     });
     main.onLoad = [load = main.onLoad, memberPanel] {

@@ -42,18 +42,6 @@ QPushButton* button(const QString& objectName, const QString& caption, QWidget* 
     return b;
 }
 
-// Opens a form of its own on a list line (null: add); after a save the
-// line to show goes to saved.
-template <class Form>
-bool editWith(QWidget* parent, Database& db, Prompt& prompt, const QStringList* line, QStringList& saved)
-{
-    Form form(db, prompt, line, parent);
-    if (form.exec() != QDialog::Accepted)
-        return false;
-    saved = form.savedLine();
-    return true;
-}
-
 // The members panel: Command2 buttons, query Combo1_26.
 const RecordScreen& memberPanelScreen()
 {
@@ -69,7 +57,7 @@ const RecordScreen& memberPanelScreen()
                      {QStringLiteral("Command2_3"), QStringLiteral("删除"), RecordAction::Delete},
                      {QStringLiteral("Command2_4"), QStringLiteral("Excel 输出"), RecordAction::Export},
                      {QStringLiteral("Command2_6"), QStringLiteral("打印"), RecordAction::Print}};
-        s.editRecord = editWith<MemberForm>;
+        s.editRecord = editInOwnForm<MemberForm>;
         return s;
     }();
     return s;
@@ -104,7 +92,7 @@ const RecordScreen& typeWindowScreen()
                      {QStringLiteral("Command15_1"), QStringLiteral("修改"), RecordAction::Modify},
                      {QStringLiteral("Command15_2"), QStringLiteral("删除"), RecordAction::Delete},
                      {QStringLiteral("Command15_3"), QStringLiteral("退出"), RecordAction::Close}};
-        s.editRecord = editWith<MemberTypeForm>;
+        s.editRecord = editInOwnForm<MemberTypeForm>;
         return s;
     }();
     return s;
