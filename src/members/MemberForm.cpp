@@ -1,14 +1,16 @@
-#include "members/MemberWidgets.h"
+#include "members/MemberForm.h"
 
-#include "masterdata/MoreButton.h"
-#include "store/Database.h"
-#include "masterdata/MasterListScreens.h"
-#include "core/ListModel.h"
 #include "core/Session.h"
+#include "masterdata/MasterListScreens.h"
+#include "masterdata/MoreButton.h"
+#include "members/MemberTypeForm.h"
+#include "core/ListModel.h"
+#include "store/Database.h"
 #include "ui/EnterChain.h"
 #include "ui/ErrorReport.h"
 #include "ui/ListView.h"
 #include "ui/MoneyBox.h"
+#include "ui/NamedWidgets.h"
 #include "ui/RecordPanel.h"
 
 #include <QComboBox>
@@ -17,30 +19,12 @@
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QLineEdit>
 #include <QPlainTextEdit>
-#include <QPushButton>
 #include <QVBoxLayout>
-#include <memory>
 
 namespace merxa {
 
 namespace {
-
-QLineEdit* lineEdit(const QString& objectName, QWidget* parent)
-{
-    auto* e = new QLineEdit(parent);
-    e->setObjectName(objectName);
-    return e;
-}
-
-QPushButton* button(const QString& objectName, const QString& caption, QWidget* parent)
-{
-    auto* b = new QPushButton(caption, parent);
-    b->setObjectName(objectName);
-    b->setAutoDefault(false);
-    return b;
-}
 
 // The members panel: Command2 buttons, query Combo1_26.
 const RecordScreen& memberPanelScreen()
@@ -63,119 +47,7 @@ const RecordScreen& memberPanelScreen()
     return s;
 }
 
-// The picker: the same list and query, no buttons; a double-click picks.
-const RecordScreen& pickerScreen()
-{
-    static const RecordScreen s = [] {
-        RecordScreen s;
-        s.objectName = QStringLiteral("MemberList");
-        s.listName = QStringLiteral("ListView1");
-        s.chooserName = QStringLiteral("Combo1");
-        s.textName = QStringLiteral("Text1");
-        s.queryButton = QStringLiteral("Command1");
-        s.activateModifies = false;
-        return s;
-    }();
-    return s;
-}
-
-// frmGoodHuiYuanType: Command15 buttons.
-const RecordScreen& typeWindowScreen()
-{
-    static const RecordScreen s = [] {
-        RecordScreen s;
-        s.objectName = QStringLiteral("frmGoodHuiYuanType");
-        s.caption = QStringLiteral("会员类型");
-        s.windowSize = QSize(500, 400);
-        s.listName = QStringLiteral("ListView1_20");
-        s.buttons = {{QStringLiteral("Command15_0"), QStringLiteral("添加"), RecordAction::Add},
-                     {QStringLiteral("Command15_1"), QStringLiteral("修改"), RecordAction::Modify},
-                     {QStringLiteral("Command15_2"), QStringLiteral("删除"), RecordAction::Delete},
-                     {QStringLiteral("Command15_3"), QStringLiteral("退出"), RecordAction::Close}};
-        s.editRecord = editInOwnForm<MemberTypeForm>;
-        return s;
-    }();
-    return s;
-}
-
 } // namespace
-
-// ---------------------------------------------------------------- frmHYType
-
-MemberTypeForm::MemberTypeForm(Database& db, Prompt& prompt, const ListRow* line, QWidget* parent)
-    : QDialog(parent)
-    , m_db(db)
-    , m_prompt(prompt)
-{
-    setObjectName(QStringLiteral("frmHYType"));
-    setWindowTitle(QStringLiteral("会员类型信息"));
-    m_code = lineEdit(QStringLiteral("Text1"), this);
-    m_name = lineEdit(QStringLiteral("Text2"), this);
-    m_discount = new MoneyBox(this);
-    m_discount->setObjectName(QStringLiteral("Text3"));
-    m_discount->setValue(1.0);
-    m_points = lineEdit(QStringLiteral("Text4"), this);
-    auto* save = button(QStringLiteral("cmdSave"), QStringLiteral("保存"), this);
-    save->setAutoDefault(true);
-    auto* cancel = button(QStringLiteral("cmdCancel"), QStringLiteral("取消"), this);
-    auto* form = new QFormLayout;
-    form->addRow(QStringLiteral("编号"), m_code);
-    form->addRow(QStringLiteral("名称"), m_name);
-    form->addRow(QStringLiteral("折扣"), m_discount);
-    form->addRow(QStringLiteral("升级积分"), m_points);
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(save);
-    buttons->addWidget(cancel);
-    auto* lay = new QVBoxLayout(this);
-    lay->addLayout(form);
-    lay->addLayout(buttons);
-    setMinimumWidth(320);
-
-    new EnterChain({m_code, m_name, m_discount, m_points}, save, this);
-    connect(save, &QPushButton::clicked, this, &MemberTypeForm::save);
-    connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
-
-    guarded(this, [&] { m_code->setText(records::proposeCode(m_db, memberTypes::kind())); });
-    if (line) {
-        const auto t = memberTypes::MemberType::fromRow(*line);
-        m_rowId = t.rowId;
-        m_code->setText(t.code);
-        m_name->setText(t.name);
-        m_discount->setText(t.discount);
-        m_points->setText(t.points);
-    }
-    m_code->setFocus();
-}
-
-void MemberTypeForm::save()
-{
-    const memberTypes::MemberType t{m_code->text(), m_name->text(), m_discount->text(), m_points->text(), m_rowId};
-    memberTypes::Field bad = memberTypes::Field::None;
-    if (!guarded(this, [&] { bad = memberTypes::save(m_db, m_prompt, t, &m_saved); }))
-        return;
-    switch (bad) {
-    case memberTypes::Field::None:
-        return accept();
-    case memberTypes::Field::Code:
-        return m_code->setFocus();
-    case memberTypes::Field::Name:
-        return m_name->setFocus();
-    case memberTypes::Field::Discount:
-        return m_discount->setFocus();
-    case memberTypes::Field::Points:
-        return m_points->setFocus();
-    }
-}
-
-// ------------------------------------------------------- frmGoodHuiYuanType
-
-RecordWindow* makeMemberTypeWindow(Database& db, Prompt& prompt, QWidget* parent)
-{
-    return new RecordWindow(memberTypes::kind(), typeWindowScreen(), db, prompt, {}, parent);
-}
-
-// --------------------------------------------------------------- frmHuiYuan
 
 MemberForm::MemberForm(Database& db, Prompt& prompt, const ListRow* line, QWidget* parent)
     : QDialog(parent)
@@ -184,14 +56,14 @@ MemberForm::MemberForm(Database& db, Prompt& prompt, const ListRow* line, QWidge
 {
     setObjectName(QStringLiteral("frmHuiYuan"));
     setWindowTitle(QStringLiteral("会员信息"));
-    m_card = lineEdit(QStringLiteral("Text1"), this);
-    m_name = lineEdit(QStringLiteral("Text2"), this);
-    m_points = lineEdit(QStringLiteral("Text3"), this);
-    m_birthday = lineEdit(QStringLiteral("Text4"), this);
+    m_card = namedLineEdit(QStringLiteral("Text1"), this);
+    m_name = namedLineEdit(QStringLiteral("Text2"), this);
+    m_points = namedLineEdit(QStringLiteral("Text3"), this);
+    m_birthday = namedLineEdit(QStringLiteral("Text4"), this);
     m_birthday->setPlaceholderText(QStringLiteral("例如 1990-03-15"));
-    m_phone = lineEdit(QStringLiteral("Text5"), this);
-    m_qq = lineEdit(QStringLiteral("Text6"), this);
-    m_address = lineEdit(QStringLiteral("Text7"), this);
+    m_phone = namedLineEdit(QStringLiteral("Text5"), this);
+    m_qq = namedLineEdit(QStringLiteral("Text6"), this);
+    m_address = namedLineEdit(QStringLiteral("Text7"), this);
     m_remark = new QPlainTextEdit(this);
     m_remark->setObjectName(QStringLiteral("Text8"));
     m_remark->setTabChangesFocus(true);
@@ -204,9 +76,9 @@ MemberForm::MemberForm(Database& db, Prompt& prompt, const ListRow* line, QWidge
     m_issued->setCalendarPopup(true);
     m_issued->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
     auto* more = makeMoreButton(QStringLiteral("Command1"), this);
-    m_ok = button(QStringLiteral("cmdOK"), QStringLiteral("确定"), this);
+    m_ok = namedButton(QStringLiteral("cmdOK"), QStringLiteral("确定"), this);
     m_ok->setAutoDefault(true);
-    auto* cancel = button(QStringLiteral("cmdCancel"), QStringLiteral("取消"), this);
+    auto* cancel = namedButton(QStringLiteral("cmdCancel"), QStringLiteral("取消"), this);
 
     auto* typeRow = new QHBoxLayout;
     typeRow->addWidget(m_type, 1);
@@ -331,50 +203,9 @@ QString MemberForm::addMember(Database& db, Session& session, Prompt& prompt, QW
     return accepted ? form.savedCard() : QString();
 }
 
-// -------------------------------------------------------------- Panel1_2
-
 RecordPanel* makeMemberPanel(Database& db, Prompt& prompt, QWidget* parent)
 {
     return new RecordPanel(members::kind(), memberPanelScreen(), db, prompt, systemListOutputs(db, prompt), parent);
-}
-
-// ---------------------------------------------------------------- frmHYInfo
-
-MemberPicker::MemberPicker(Database& db, Prompt& prompt, QWidget* parent)
-    : QDialog(parent)
-{
-    setObjectName(QStringLiteral("frmHYInfo"));
-    setWindowTitle(QStringLiteral("会员信息"));
-    m_list = new RecordPanel(members::kind(), pickerScreen(), db, prompt, {}, this);
-    auto* note = new QLabel(QStringLiteral("在列表中找到并双击会员信息行，选择该会员。"), this);
-    note->setObjectName(QStringLiteral("Label1"));
-    auto* lay = new QVBoxLayout(this);
-    lay->addWidget(m_list, 1);
-    lay->addWidget(note);
-    resize(1100, 520);
-
-    connect(m_list->listView(), &ListView::rowActivated, this, &MemberPicker::pickRow);
-    m_list->load();
-    if (auto* text = m_list->findChild<QLineEdit*>(pickerScreen().textName))
-        text->setFocus();
-}
-
-void MemberPicker::pickRow(int row)
-{
-    ListModel* m = m_list->listView()->listModel();
-    if (row >= 0 && row < m->rowCount()) {
-        m_card = m->cell(row, members::ColCard).trimmed();
-        accept();
-    } else {
-        reject();
-    }
-}
-
-QString MemberPicker::pick(Database& db, Prompt& prompt, QWidget* parent)
-{
-    MemberPicker p(db, prompt, parent);
-    p.exec();
-    return p.chosenCard();
 }
 
 } // namespace merxa
