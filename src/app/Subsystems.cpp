@@ -84,7 +84,7 @@ void wireSubsystems(MainWindow& main, Database& db, Session& session)
 
     // Settings and the daily mail.
     main.setMenuAction(QStringLiteral("mnuSysInfo"), [&main, &db] {
-        SettingsDialog dlg(db, main.prompt(), &main);
+        SettingsDialog dlg(db, main.prompt(), main.clock(), &main);
         QObject::connect(&dlg, &SettingsDialog::autoMailChanged, &main, &MainWindow::setAutoMail);
         main.runDialog(dlg);
     });
