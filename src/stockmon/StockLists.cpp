@@ -3,6 +3,7 @@
 #include "core/ListRows.h"
 #include "masterdata/Goods.h"
 #include "store/Database.h"
+#include "store/Utf8.h"
 
 #include <QSqlQuery>
 #include <memory>
@@ -150,14 +151,17 @@ ListModel::Fetcher byCategories(const Database& db, const QStringList& names)
 
 const QList<StockPanelDef>& panels()
 {
-    auto s = [](const char* t) { return QString::fromUtf8(t); };
     static const QList<StockPanelDef> list{
-        {9, s("LoadKuCun"), s("TreeView2"), s("Combo1_3"), s("Text1_9"), {}, s("Command9_1"), s("Command9_2"),
-         s("Command9_3"), s("ListView1_11"), s("sCon19"), s("库存信息"), false},
-        {31, s("LoadKuCunBaoJing"), s("TreeView3"), s("Combo1_11"), s("Text1_32"), s("Combo1_12"), s("Command31_2"),
-         s("Command31_0"), s("Command31_1"), s("ListView1_42"), s("sCon16"), s("库存上下限报警"), true},
-        {33, s("LoadKuCunYouXiaoQi"), s("TreeView5"), s("Combo1_13"), s("Text1_34"), {}, s("Command31_8"),
-         s("Command31_6"), s("Command31_7"), s("ListView1_44"), s("sCon18"), s("库存有效期报警"), false},
+        {.panel = 9, .tree = s("TreeView2"), .chooser = s("Combo1_3"), .text = s("Text1_9"), .alarmBox = {},
+         .queryButton = s("Command9_1"), .exportButton = s("Command9_2"), .printButton = s("Command9_3"),
+         .list = s("ListView1_11"), .printTitle = s("库存信息"), .hasAlarm = false},
+        {.panel = 31, .tree = s("TreeView3"), .chooser = s("Combo1_11"), .text = s("Text1_32"),
+         .alarmBox = s("Combo1_12"), .queryButton = s("Command31_2"), .exportButton = s("Command31_0"),
+         .printButton = s("Command31_1"), .list = s("ListView1_42"), .printTitle = s("库存上下限报警"),
+         .hasAlarm = true},
+        {.panel = 33, .tree = s("TreeView5"), .chooser = s("Combo1_13"), .text = s("Text1_34"), .alarmBox = {},
+         .queryButton = s("Command31_8"), .exportButton = s("Command31_6"), .printButton = s("Command31_7"),
+         .list = s("ListView1_44"), .printTitle = s("库存有效期报警"), .hasAlarm = false},
     };
     return list;
 }
