@@ -3,6 +3,7 @@
 #include "shell/FixedDialog.h"
 #include "shell/Login.h"
 
+#include <QDialogButtonBox>
 #include <QFormLayout>
 #include <QLabel>
 #include <QLineEdit>
