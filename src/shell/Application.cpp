@@ -1,12 +1,11 @@
 #include "shell/Application.h"
 
 #include "store/Database.h"
+#include "ui/MessageBoxPrompt.h"
 
-#include <QAbstractButton>
 #include <QFontDatabase>
 #include <QLibraryInfo>
 #include <QLocale>
-#include <QMessageBox>
 #include <QTranslator>
 
 namespace merxa {
@@ -48,7 +47,7 @@ bool Application::notify(QObject* receiver, QEvent* event)
     } catch (const std::exception& e) {
         reportError(activeWindow(), e);
     } catch (...) {
-        QMessageBox::critical(activeWindow(), QStringLiteral("Merxa"), QStringLiteral("程序出现了未知错误，刚才的操作没有完成。"));
+        MessageBoxPrompt(activeWindow()).error(QStringLiteral("程序出现了未知错误，刚才的操作没有完成。"), {});
     }
     return false;
 }
