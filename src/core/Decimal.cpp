@@ -92,7 +92,9 @@ std::optional<Decimal> Decimal::parse(QStringView text)
     }
     if (!digits)
         return std::nullopt;
-    Wide units = whole * Scale + fraction * kPow10[Places - std::min(fractionDigits, Places)] + (roundUp ? 1 : 0);
+    const Wide units = whole * Scale + fraction * kPow10[Places - std::min(fractionDigits, Places)] + (roundUp ? 1 : 0);
+    if (units > std::numeric_limits<qint64>::max())
+        return std::nullopt;
     return fromUnits(qint64(negative ? -units : units));
 }
 

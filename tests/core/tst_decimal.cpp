@@ -41,6 +41,9 @@ void TestDecimal::texts_data()
     QTest::newRow("ten-thousandth") << "0.0001" << true << "0.0001" << "0.00";
     QTest::newRow("large") << "123456789012.3456" << true << "123456789012.3456" << "123456789012.35";
     QTest::newRow("too large") << "99999999999999999" << false << "" << "";
+    QTest::newRow("just too large") << "922337203685477.9" << false << "" << "";
+    QTest::newRow("largest") << "-922337203685477.5807" << true << "-922337203685477.5807"
+                             << "-922337203685477.58";
     QTest::newRow("exponent") << "1e3" << false << "" << "";
     QTest::newRow("two dots") << "1.2.3" << false << "" << "";
     QTest::newRow("sign only") << "-" << false << "" << "";
