@@ -90,7 +90,7 @@ double TillDocument::available(const QString& code) const
                             ? QStringLiteral("SELECT COALESCE(SUM(数量),0) FROM %1 WHERE 单号=? AND 商品编号=? "
                                              "AND 挂单='N' AND 流程='交易完成'")
                             : QStringLiteral("SELECT COALESCE(SUM(数量),0) FROM %1 WHERE 单号=? AND 商品编号=? AND 挂单='N'");
-    const double own = toNumber(m_db.scalar(sql.arg(m_kind->lineTable), {m_number, code}));
+    const Decimal own = Decimal::fromVariant(m_db.scalar(sql.arg(m_kind->lineTable), {m_number, code}));
     return goodsdata::stockOnHand(m_db, code) + own;
 }
 
@@ -144,7 +144,7 @@ bool TillDocument::wholeDiscount(Prompt& prompt, WholeDiscountType type, double 
 
 double TillDocument::neutralWholeDiscount(WholeDiscountType type) const
 {
-    return type == WholeDiscountType::Ratio ? 1.0 : m_lines.totalAmount();
+    return type == WholeDiscountType::Ratio ? 1.0 : m_lines.totalAmount().toDouble();
 }
 
 bool TillDocument::deleteLine(Prompt& prompt, int row)
@@ -165,14 +165,14 @@ DocumentToSave TillDocument::documentToSave(bool held) const
     d.lines = m_lines.lines();
     QVariantMap& h = d.header;
     h.insert(QStringLiteral("折扣"), r2(discountValue()));
-    h.insert(QStringLiteral("合计数量"), m_lines.totalQuantity());
+    h.insert(QStringLiteral("合计数量"), m_lines.totalQuantity().toVariant());
     addHeaderFields(h);
     if (held) {
         // A held document: nothing paid, nothing owed.
-        const double total = m_lines.totalListAmount(), due = m_lines.totalAmount();
-        h.insert(QStringLiteral("合计金额"), total);
-        h.insert(QStringLiteral("优惠金额"), r2(total - due));
-        h.insert(QStringLiteral("应付金额"), due);
+        const Decimal total = m_lines.totalListAmount(), due = m_lines.totalAmount();
+        h.insert(QStringLiteral("合计金额"), total.toVariant());
+        h.insert(QStringLiteral("优惠金额"), (total - due).toVariant());
+        h.insert(QStringLiteral("应付金额"), due.toVariant());
         h.insert(QStringLiteral("实付金额"), 0.0);
         h.insert(QStringLiteral("欠款金额"), 0.0);
     }

@@ -1,7 +1,6 @@
 #include "stockdocs/DocumentLine.h"
 
 #include "store/Database.h"
-#include "store/Format.h"
 
 namespace merxa {
 
@@ -18,6 +17,11 @@ namespace {
 QString text(const QVariantMap& r, const char* column)
 {
     return r.value(QString::fromUtf8(column)).toString().trimmed();
+}
+
+Decimal number(const QVariantMap& r, const char* column)
+{
+    return Decimal::fromVariant(r.value(QString::fromUtf8(column)));
 }
 } // namespace
 
@@ -56,10 +60,10 @@ GoodsInfo fromRow(const QVariantMap& r)
     GoodsInfo g;
     readGoodsColumns(r, g);
     g.supplier = text(r, "供应商");
-    g.retailPrice = roundHalfAway(toNumber(r.value(QStringLiteral("零售价"))));
-    g.wholesalePrice = roundHalfAway(toNumber(r.value(QStringLiteral("批发价"))));
-    g.upperLimit = toNumber(r.value(QStringLiteral("库存上限")));
-    g.lowerLimit = toNumber(r.value(QStringLiteral("库存下限")));
+    g.retailPrice = number(r, "零售价").rounded(2);
+    g.wholesalePrice = number(r, "批发价").rounded(2);
+    g.upperLimit = number(r, "库存上限");
+    g.lowerLimit = number(r, "库存下限");
     return g;
 }
 
@@ -79,14 +83,14 @@ LineSide sideOf(const Database& db, const QString& code)
     if (r.isEmpty())
         return s;
     s.category = text(r, "商品类别");
-    s.upperLimit = toNumber(r.value(QStringLiteral("库存上限")));
-    s.lowerLimit = toNumber(r.value(QStringLiteral("库存下限")));
+    s.upperLimit = number(r, "库存上限");
+    s.lowerLimit = number(r, "库存下限");
     return s;
 }
 
-double stockOnHand(const Database& db, const QString& code)
+Decimal stockOnHand(const Database& db, const QString& code)
 {
-    return toNumber(db.scalar(QStringLiteral("SELECT COALESCE(SUM(库存量),0) FROM 库存 WHERE 商品编号=?"), {code}));
+    return Decimal::fromVariant(db.scalar(QStringLiteral("SELECT COALESCE(SUM(库存量),0) FROM 库存 WHERE 商品编号=?"), {code}));
 }
 
 } // namespace goodsdata

@@ -14,19 +14,14 @@ namespace merxa {
 
 namespace {
 
-double r2(double v)
-{
-    return roundHalfAway(v, 2);
-}
-
 QString str(const QVariantMap& m, const char* column)
 {
     return m.value(QString::fromUtf8(column)).toString().trimmed();
 }
 
-double num(const QVariantMap& m, const char* column)
+Decimal num(const QVariantMap& m, const char* column)
 {
-    return toNumber(m.value(QString::fromUtf8(column)));
+    return Decimal::fromVariant(m.value(QString::fromUtf8(column)));
 }
 
 // The columns of a table, looked up once (a save writes many rows).
@@ -134,19 +129,19 @@ QVector<DocumentLine> DocumentStore::loadLines(const QString& number) const
         readGoodsColumns(r, g);
         DocumentLine l = DocumentLine::fromGoods(g);
         if (m_kind.lineShape == LineShape::Stocktake) {
-            l.bookQuantity = r2(num(r, "账面数量"));
-            l.quantity = r2(num(r, "实盘数量"));
+            l.bookQuantity = num(r, "账面数量").rounded(2);
+            l.quantity = num(r, "实盘数量").rounded(2);
         } else {
-            l.quantity = r2(num(r, "数量"));
+            l.quantity = num(r, "数量").rounded(2);
         }
-        l.listPrice = r2(toNumber(r.value(m_kind.listPriceColumn)));
+        l.listPrice = Decimal::fromVariant(r.value(m_kind.listPriceColumn)).rounded(2);
         if (m_kind.lineShape == LineShape::Priced || m_kind.lineShape == LineShape::PricedWithExpiry) {
-            l.discount = r2(num(r, "折扣"));
-            l.unitPrice = r2(num(r, "折后单价"));
+            l.discount = num(r, "折扣").rounded(2);
+            l.unitPrice = num(r, "折后单价").rounded(2);
         } else {
             l.unitPrice = l.listPrice;
         }
-        l.amount = r2(num(r, "金额"));
+        l.amount = num(r, "金额").rounded(2);
         l.side = goodsdata::sideOf(m_db, l.code);
         out << l;
     }
@@ -167,26 +162,26 @@ QVariantMap DocumentStore::lineRow(const DocumentLine& l, const QString& number,
     m.insert(QStringLiteral("备注"), l.remark);
     switch (m_kind.lineShape) {
     case LineShape::Stocktake:
-        m.insert(QStringLiteral("账面数量"), l.bookQuantity);
-        m.insert(QStringLiteral("实盘数量"), l.quantity);
-        m.insert(QStringLiteral("盈亏"), r2(l.difference()));
-        m.insert(QStringLiteral("单价"), l.listPrice);
+        m.insert(QStringLiteral("账面数量"), l.bookQuantity.toVariant());
+        m.insert(QStringLiteral("实盘数量"), l.quantity.toVariant());
+        m.insert(QStringLiteral("盈亏"), l.difference().rounded(2).toVariant());
+        m.insert(QStringLiteral("单价"), l.listPrice.toVariant());
         break;
     case LineShape::Scrap:
-        m.insert(QStringLiteral("数量"), l.quantity);
-        m.insert(QStringLiteral("价格"), l.listPrice);
+        m.insert(QStringLiteral("数量"), l.quantity.toVariant());
+        m.insert(QStringLiteral("价格"), l.listPrice.toVariant());
         break;
     case LineShape::PricedWithExpiry:
         m.insert(QStringLiteral("过期日期"), l.expiry);
         [[fallthrough]];
     default:
-        m.insert(QStringLiteral("数量"), l.quantity);
-        m.insert(m_kind.listPriceColumn, l.listPrice);
-        m.insert(QStringLiteral("折扣"), l.discount);
-        m.insert(QStringLiteral("折后单价"), l.unitPrice);
+        m.insert(QStringLiteral("数量"), l.quantity.toVariant());
+        m.insert(m_kind.listPriceColumn, l.listPrice.toVariant());
+        m.insert(QStringLiteral("折扣"), l.discount.toVariant());
+        m.insert(QStringLiteral("折后单价"), l.unitPrice.toVariant());
         break;
     }
-    m.insert(QStringLiteral("金额"), l.amount);
+    m.insert(QStringLiteral("金额"), l.amount.toVariant());
     // A held line is marked held, so that no filter on 挂单 counts it.
     m.insert(QStringLiteral("挂单"), held ? QStringLiteral("Y") : QStringLiteral("N"));
     return m;
@@ -201,7 +196,7 @@ void DocumentStore::deleteRows(const QString& number)
 void DocumentStore::reverseStored(const StoredDocument& stored, StockPosting& stock)
 {
     QString card;
-    double total = 0;
+    Decimal total;
     for (const QVariantMap& line : stored.lines) {
         stock.reverse(m_kind, line);
         total += num(line, "金额");
@@ -209,7 +204,7 @@ void DocumentStore::reverseStored(const StoredDocument& stored, StockPosting& st
             card = str(line, "会员卡号");
     }
     if (m_kind.points != 0 && !card.isEmpty())
-        pointsStep().takeBack(m_db, card, r2(total), m_kind.points);
+        pointsStep().takeBack(m_db, card, total.rounded(2), m_kind.points);
 }
 
 bool DocumentStore::hold(const DocumentToSave& doc)
@@ -263,7 +258,7 @@ SaveResult DocumentStore::post(const DocumentToSave& doc)
     // A completed delivery has handed its goods over: it stays as stored.
     if (m_kind.onlyCompletedPosts && stored.posted(m_kind))
         throw DbError(QStringLiteral("该单据已交易完成，不能修改。"), doc.number);
-    double repaid = 0;
+    Decimal repaid;
     if (stored.exists() && !stored.held()) {
         // A stored document keeps its day (and its repayments) when saved again.
         const QString storedDate = str(stored.header, "日期").left(10);
@@ -281,12 +276,19 @@ SaveResult DocumentStore::post(const DocumentToSave& doc)
     // was made at (an earlier line of the same code may have made the row).
     const QString flow = str(doc.header, "流程");
     const bool movesStock = !m_kind.onlyCompletedPosts || flow == QStringLiteral("交易完成");
-    double cost = 0, lineProfit = 0, amount = 0;
+    Decimal cost, lineProfit, amount;
+    QVector<Decimal> lineCosts, lineProfits;
     for (const DocumentLine& l : doc.lines) {
-        const double c = movesStock ? stock.post(m_kind, l, doc.stockExtra) : stock.lineCost(l);
+        const Decimal c = movesStock ? stock.post(m_kind, l, doc.stockExtra) : stock.lineCost(l);
+        // 成本金额 = 数量 × c and 利润额 = 金额 − 数量 × c, each to 0.00; the
+        // header's are the sums of the lines'.
+        const Decimal lineCost = Decimal::product(l.quantity, c);
+        const Decimal profit = (l.amount - Decimal::product(l.quantity, c, Decimal::Places)).rounded(2);
         result.lineCosts << c;
-        cost += r2(l.quantity * c); // the header's cost is the sum of the lines' 成本金额
-        lineProfit += r2(l.amount - l.quantity * c);
+        lineCosts << lineCost;
+        lineProfits << profit;
+        cost += lineCost;
+        lineProfit += profit;
         amount += l.amount;
     }
 
@@ -299,15 +301,15 @@ SaveResult DocumentStore::post(const DocumentToSave& doc)
         h.insert(QStringLiteral("类别"), m_kind.kindValue);
     h.insert(QStringLiteral("挂单"), QStringLiteral("N"));
     if (hasColumn(m_kind.headerTable, "还款金额")) {
-        h.insert(QStringLiteral("还款金额"), r2(repaid));
+        h.insert(QStringLiteral("还款金额"), repaid.rounded(2).toVariant());
         if (repaid != 0)
-            h.insert(QStringLiteral("欠款金额"), r2(num(h, "欠款金额") - repaid));
+            h.insert(QStringLiteral("欠款金额"), (num(h, "欠款金额") - repaid).rounded(2).toVariant());
     }
     if (m_kind.costOnLines) {
-        result.cost = r2(cost);
-        result.profit = r2(doc.profit ? doc.profit(result.cost, lineProfit) : lineProfit);
-        h.insert(QStringLiteral("成本金额"), result.cost);
-        h.insert(QStringLiteral("利润额"), result.profit);
+        result.cost = cost.rounded(2);
+        result.profit = (doc.profit ? doc.profit(result.cost, lineProfit) : lineProfit).rounded(2);
+        h.insert(QStringLiteral("成本金额"), result.cost.toVariant());
+        h.insert(QStringLiteral("利润额"), result.profit.toVariant());
     }
     insertRow(m_db, m_kind.headerTable, h);
 
@@ -321,17 +323,16 @@ SaveResult DocumentStore::post(const DocumentToSave& doc)
         if (m_kind.onlyCompletedPosts)
             row.insert(QStringLiteral("流程"), flow);
         if (m_kind.costOnLines) {
-            const double c = result.lineCosts[i];
-            row.insert(QStringLiteral("成本价"), c);
-            row.insert(QStringLiteral("成本金额"), r2(l.quantity * c));
-            row.insert(QStringLiteral("利润额"), r2(l.amount - l.quantity * c));
+            row.insert(QStringLiteral("成本价"), result.lineCosts[i].toVariant());
+            row.insert(QStringLiteral("成本金额"), lineCosts[i].toVariant());
+            row.insert(QStringLiteral("利润额"), lineProfits[i].toVariant());
         }
         row.insert(QStringLiteral("会员卡号"), doc.memberCard);
         insertRow(m_db, m_kind.lineTable, row);
     }
 
     if (m_kind.points != 0 && !doc.memberCard.isEmpty()) {
-        const PointsStep::Change c = pointsStep().post(m_db, doc.memberCard, r2(amount), m_kind.points);
+        const PointsStep::Change c = pointsStep().post(m_db, doc.memberCard, amount.rounded(2), m_kind.points);
         result.memberMissing = !c.memberFound;
         result.pointsChange = c.added;
         result.memberType = c.upgradedTo;
@@ -346,7 +347,7 @@ DocumentStore::RemoveResult DocumentStore::remove(const QString& number)
     const StoredDocument stored = read(number);
     if (!stored.exists() && stored.lines.isEmpty())
         return RemoveResult::NotFound;
-    if (num(stored.header, "还款金额") != 0)
+    if (!num(stored.header, "还款金额").isZero())
         return RemoveResult::HasRepayments;
     if (stored.posted(m_kind)) {
         StockPosting stock(m_db);

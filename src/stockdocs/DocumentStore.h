@@ -49,16 +49,16 @@ struct DocumentToSave {
     QVariantMap stockExtra; // columns a new 库存 row takes from the document (客户, 供应商)
     // 利润额 of the header from the total cost of the lines and the sum of
     // their 利润额; not set: Σ line 利润额.
-    std::function<double(double cost, double lineProfit)> profit;
+    std::function<Decimal(Decimal cost, Decimal lineProfit)> profit;
 };
 
 // What a save did, for the caller's messages and the receipt.
 struct SaveResult {
     QString number;
     QString date, time;
-    double cost = 0;           // 成本金额 of the header
-    double profit = 0;         // 利润额 of the header
-    QVector<double> lineCosts; // c of every line, in order
+    Decimal cost;               // 成本金额 of the header
+    Decimal profit;             // 利润额 of the header
+    QVector<Decimal> lineCosts; // c of every line, in order
     int pointsChange = 0;      // points added (negative: taken) on the member
     bool memberMissing = false; // a member card was given but no such member is stored
     QString memberType;        // the member's type after an automatic upgrade, empty when unchanged

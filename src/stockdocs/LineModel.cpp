@@ -1,14 +1,14 @@
 #include "stockdocs/LineModel.h"
 
-#include "store/Format.h"
-
 namespace merxa {
 
 namespace {
 
-double r2(double v)
+// Every product and quotient of the line arithmetic is rounded once, to
+// cents, halves away from zero.
+Decimal times(Decimal a, Decimal b)
 {
-    return roundHalfAway(v, 2);
+    return Decimal::product(a, b);
 }
 
 QVector<DocumentLineModel::Field> fieldsOf(LineShape shape)
@@ -50,6 +50,21 @@ bool isNumberField(DocumentLineModel::Field f)
     }
 }
 
+Decimal number(const DocumentLine& l, DocumentLineModel::Field f)
+{
+    using F = DocumentLineModel;
+    switch (f) {
+    case F::BookQuantity: return l.bookQuantity;
+    case F::Quantity: return l.quantity;
+    case F::Difference: return l.difference();
+    case F::ListPrice: return l.listPrice;
+    case F::Discount: return l.discount;
+    case F::UnitPrice: return l.unitPrice;
+    case F::Amount: return l.amount;
+    default: return {};
+    }
+}
+
 } // namespace
 
 DocumentLineModel::DocumentLineModel(LineShape shape, QObject* parent)
@@ -82,16 +97,16 @@ QString DocumentLineModel::heading(Field field) const
     return {};
 }
 
-DocumentLine DocumentLineModel::lineFor(const GoodsInfo& goods, double discount, double bookQuantity) const
+DocumentLine DocumentLineModel::lineFor(const GoodsInfo& goods, Decimal discount, Decimal bookQuantity) const
 {
     DocumentLine l = DocumentLine::fromGoods(goods);
     l.side = goods.side();
     l.quantity = 1;
-    l.listPrice = r2(goods.retailPrice);
+    l.listPrice = goods.retailPrice.rounded(2);
     l.bookQuantity = bookQuantity;
     if (m_shape == LineShape::Priced || m_shape == LineShape::PricedWithExpiry) {
         l.discount = discount;
-        l.unitPrice = r2(l.listPrice * discount);
+        l.unitPrice = times(l.listPrice, discount);
     } else {
         l.discount = 1;
         l.unitPrice = l.listPrice;
@@ -104,13 +119,13 @@ void DocumentLineModel::recompute(DocumentLine& l) const
 {
     switch (m_shape) {
     case LineShape::Stocktake:
-        l.amount = r2(l.difference() * l.listPrice);
+        l.amount = times(l.difference(), l.listPrice);
         break;
     case LineShape::Scrap:
-        l.amount = r2(l.quantity * l.listPrice);
+        l.amount = times(l.quantity, l.listPrice);
         break;
     default:
-        l.amount = r2(l.quantity * l.unitPrice);
+        l.amount = times(l.quantity, l.unitPrice);
         break;
     }
 }
@@ -128,14 +143,14 @@ int DocumentLineModel::enter(const DocumentLine& line)
     const int row = rowOf(line.code);
     if (row >= 0) {
         DocumentLine& l = m_lines[row];
-        l.quantity = r2(l.quantity + 1);
+        l.quantity = (l.quantity + 1).rounded(2);
         switch (m_shape) {
         case LineShape::Stocktake:
         case LineShape::Scrap:
-            l.amount = r2(l.amount + l.listPrice);
+            l.amount = (l.amount + l.listPrice).rounded(2);
             break;
         default:
-            l.amount = r2(l.amount + l.unitPrice);
+            l.amount = (l.amount + l.unitPrice).rounded(2);
             break;
         }
         lineChanged(row);
@@ -157,105 +172,112 @@ void DocumentLineModel::setLines(const QVector<DocumentLine>& lines)
     Q_EMIT totalsChanged();
 }
 
-void DocumentLineModel::setQuantity(int row, double v)
+void DocumentLineModel::setQuantity(int row, Decimal v)
 {
     if (row < 0 || row >= m_lines.size())
         return;
     DocumentLine& l = m_lines[row];
-    l.quantity = r2(v);
+    l.quantity = v.rounded(2);
     switch (m_shape) {
     case LineShape::Stocktake:
-        l.amount = r2((v - l.bookQuantity) * l.listPrice);
+        l.amount = times(v - l.bookQuantity, l.listPrice);
         break;
     case LineShape::Scrap:
-        l.amount = r2(v * l.listPrice);
+        l.amount = times(v, l.listPrice);
         break;
     default:
-        l.amount = r2(v * l.unitPrice);
+        l.amount = times(v, l.unitPrice);
         break;
     }
     lineChanged(row);
 }
 
-void DocumentLineModel::setListPrice(int row, double v)
+void DocumentLineModel::setListPrice(int row, Decimal v)
 {
     if (row < 0 || row >= m_lines.size())
         return;
     DocumentLine& l = m_lines[row];
-    l.listPrice = r2(v);
+    l.listPrice = v.rounded(2);
     switch (m_shape) {
     case LineShape::Stocktake:
-        l.amount = r2(l.difference() * v);
+        l.amount = times(l.difference(), v);
         break;
     case LineShape::Scrap:
         l.unitPrice = l.listPrice;
-        l.amount = r2(v * l.quantity);
+        l.amount = times(v, l.quantity);
         break;
     default:
-        l.unitPrice = r2(v * l.discount);
-        l.amount = r2(v * l.quantity * l.discount);
+        l.unitPrice = times(v, l.discount);
+        l.amount = Decimal::product(v, l.quantity, l.discount);
         break;
     }
     lineChanged(row);
 }
 
-void DocumentLineModel::setUnitPrice(int row, double v)
+void DocumentLineModel::setUnitPrice(int row, Decimal v)
 {
     if (row < 0 || row >= m_lines.size())
         return;
     DocumentLine& l = m_lines[row];
     if (l.listPrice == 0) {
-        l.listPrice = r2(v);
+        l.listPrice = v.rounded(2);
         l.discount = 1;
     } else {
-        l.discount = r2(v / l.listPrice);
+        l.discount = Decimal::quotient(v, l.listPrice);
     }
-    l.unitPrice = r2(v);
-    l.amount = r2(v * l.quantity);
+    l.unitPrice = v.rounded(2);
+    l.amount = times(v, l.quantity);
     lineChanged(row);
 }
 
-void DocumentLineModel::setDiscount(int row, double v)
+void DocumentLineModel::setDiscount(int row, Decimal v)
 {
     if (row < 0 || row >= m_lines.size())
         return;
     DocumentLine& l = m_lines[row];
-    l.discount = r2(v);
-    l.unitPrice = r2(v * l.listPrice);
-    l.amount = r2(v * l.listPrice * l.quantity);
+    l.discount = v.rounded(2);
+    l.unitPrice = times(v, l.listPrice);
+    l.amount = Decimal::product(v, l.listPrice, l.quantity);
     lineChanged(row);
 }
 
-void DocumentLineModel::applyRatio(double r)
+void DocumentLineModel::scaleAll(Decimal n, Decimal d)
 {
     if (m_lines.isEmpty())
         return;
     for (DocumentLine& l : m_lines) {
-        l.discount = r2(r * l.discount);
-        l.unitPrice = r2(r * l.unitPrice);
-        l.amount = r2(r * l.amount);
+        l.discount = Decimal::scaled(l.discount, n, d);
+        l.unitPrice = Decimal::scaled(l.unitPrice, n, d);
+        l.amount = Decimal::scaled(l.amount, n, d);
     }
     Q_EMIT dataChanged(index(0, 0), index(m_lines.size() - 1, m_fields.size() - 1));
     Q_EMIT totalsChanged();
 }
 
-bool DocumentLineModel::applyAmount(double total)
+void DocumentLineModel::applyRatio(Decimal r)
 {
-    const double before = totalAmount();
-    if (r2(before) == 0)
+    scaleAll(r, 1);
+}
+
+bool DocumentLineModel::applyAmount(Decimal total)
+{
+    // The ratio stays the exact fraction total ÷ before: no line is
+    // rounded twice.
+    const Decimal before = totalAmount();
+    if (before.isZero())
         return false;
-    applyRatio(total / before);
+    scaleAll(total, before);
     return true;
 }
 
-void DocumentLineModel::reprice(double d)
+void DocumentLineModel::reprice(Decimal d)
 {
     if (m_lines.isEmpty())
         return;
     for (DocumentLine& l : m_lines) {
-        l.discount = r2(d);
-        l.unitPrice = r2(d * l.listPrice);
-        l.amount = r2(l.quantity * l.unitPrice);
+        l.discount = d.rounded(2);
+        l.unitPrice = times(d, l.listPrice);
+        l.amount = times(l.quantity, l.unitPrice);
     }
     Q_EMIT dataChanged(index(0, 0), index(m_lines.size() - 1, m_fields.size() - 1));
     Q_EMIT totalsChanged();
@@ -281,28 +303,30 @@ void DocumentLineModel::clear()
     Q_EMIT totalsChanged();
 }
 
-double DocumentLineModel::totalQuantity() const
+Decimal DocumentLineModel::totalQuantity() const
 {
-    double t = 0;
+    Decimal t;
     for (const DocumentLine& l : m_lines)
         t += l.quantity;
-    return r2(t);
+    return t.rounded(2);
 }
 
-double DocumentLineModel::totalAmount() const
+Decimal DocumentLineModel::totalAmount() const
 {
-    double t = 0;
+    Decimal t;
     for (const DocumentLine& l : m_lines)
         t += l.amount;
-    return r2(t);
+    return t.rounded(2);
 }
 
-double DocumentLineModel::totalListAmount() const
+Decimal DocumentLineModel::totalListAmount() const
 {
-    double t = 0;
+    // Prices and quantities are kept in cents: each product is exact at
+    // four places, and only the sum is rounded.
+    Decimal t;
     for (const DocumentLine& l : m_lines)
-        t += l.listPrice * l.quantity;
-    return r2(t);
+        t += Decimal::product(l.listPrice, l.quantity, Decimal::Places);
+    return t.rounded(2);
 }
 
 void DocumentLineModel::lineChanged(int row)
@@ -332,6 +356,10 @@ QVariant DocumentLineModel::data(const QModelIndex& index, int role) const
                                                                   : Qt::AlignLeft | Qt::AlignVCenter));
     if (role != Qt::DisplayRole && role != ValueRole)
         return {};
+    if (isNumberField(f)) {
+        const Decimal n = number(l, f);
+        return role == Qt::DisplayRole ? QVariant(n.toString()) : QVariant(n.toDouble());
+    }
     QVariant v;
     switch (f) {
     case Code: v = l.code; break;
@@ -342,17 +370,9 @@ QVariant DocumentLineModel::data(const QModelIndex& index, int role) const
     case Brand: v = l.brand; break;
     case Expiry: v = l.expiry; break;
     case Picture: v = l.picture; break;
-    case BookQuantity: v = l.bookQuantity; break;
-    case Quantity: v = l.quantity; break;
-    case Difference: v = l.difference(); break;
-    case ListPrice: v = l.listPrice; break;
-    case Discount: v = l.discount; break;
-    case UnitPrice: v = l.unitPrice; break;
-    case Amount: v = l.amount; break;
     case Remark: v = l.remark; break;
+    default: break;
     }
-    if (role == Qt::DisplayRole && isNumberField(f))
-        return fmtMoney(v.toDouble());
     return v;
 }
 

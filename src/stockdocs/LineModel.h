@@ -19,7 +19,7 @@ public:
         Code, Name, Category, Spec, Unit, Brand, Expiry, Picture,
         BookQuantity, Quantity, Difference, ListPrice, Discount, UnitPrice, Amount, Remark
     };
-    // The typed value of a cell (double for numbers, QString for texts).
+    // The value of a cell (double for numbers, QString for texts).
     static constexpr int ValueRole = Qt::UserRole + 1;
 
     explicit DocumentLineModel(LineShape shape = LineShape::Priced, QObject* parent = nullptr);
@@ -33,7 +33,7 @@ public:
     // A new line for this goods: 数量 1, 原价 = 零售价, 折扣 as given, the
     // prices and amount from them; a stocktake line counts 1 against the
     // book quantity given.
-    DocumentLine lineFor(const GoodsInfo& goods, double discount, double bookQuantity = 0) const;
+    DocumentLine lineFor(const GoodsInfo& goods, Decimal discount, Decimal bookQuantity = {}) const;
 
     // Enters a line: a line with the same code counts up by one (数量 + 1,
     // 金额 + 折后单价), otherwise the line is appended. Returns its row.
@@ -42,19 +42,20 @@ public:
     void setLines(const QVector<DocumentLine>& lines);
 
     // Line edits; v is the value confirmed in the value dialog.
-    void setQuantity(int row, double v);
-    void setListPrice(int row, double v);
+    void setQuantity(int row, Decimal v);
+    void setListPrice(int row, Decimal v);
     // 折扣 ← v ÷ 原价; on a line whose 原价 is 0 the price becomes the list
     // price too and 折扣 1.00, so nothing is divided by zero.
-    void setUnitPrice(int row, double v);
-    void setDiscount(int row, double v);
+    void setUnitPrice(int row, Decimal v);
+    void setDiscount(int row, Decimal v);
     // Whole order: every line's 折扣, 折后单价 and 金额 times r.
-    void applyRatio(double r);
-    // Whole order to a new total; false (nothing changed) when the lines
-    // total 0.
-    bool applyAmount(double total);
+    void applyRatio(Decimal r);
+    // Whole order to a new total: every line's 折扣, 折后单价 and 金额 times
+    // total ÷ the lines' total, each rounded once; false (nothing changed)
+    // when the lines total 0.
+    bool applyAmount(Decimal total);
     // A member's discount: every line re-priced at d.
-    void reprice(double d);
+    void reprice(Decimal d);
     void removeLine(int row);
     void clear();
 
@@ -64,9 +65,9 @@ public:
     const QVector<DocumentLine>& lines() const { return m_lines; }
     int rowOf(const QString& code) const;
 
-    double totalQuantity() const;  // Σ 数量 (Σ 实盘数量 on a stocktake)
-    double totalAmount() const;    // Σ 金额
-    double totalListAmount() const; // Σ 原价 × 数量
+    Decimal totalQuantity() const;  // Σ 数量 (Σ 实盘数量 on a stocktake)
+    Decimal totalAmount() const;    // Σ 金额
+    Decimal totalListAmount() const; // Σ 原价 × 数量
 
     int rowCount(const QModelIndex& parent = {}) const override;
     int columnCount(const QModelIndex& parent = {}) const override;
@@ -80,6 +81,8 @@ Q_SIGNALS:
 private:
     void lineChanged(int row);
     void recompute(DocumentLine& l) const; // 金额 (and 盈亏) from the line's own figures
+    // Every line's 折扣, 折后单价 and 金额 times n ÷ d.
+    void scaleAll(Decimal n, Decimal d);
 
     LineShape m_shape;
     QVector<Field> m_fields;

@@ -39,9 +39,8 @@ int enterGoods(Database& db, Prompt& prompt, DocumentLineModel& lines, const QSt
             prompt.message(QStringLiteral("库存不足。"));
             return -1;
         }
-        const double book = lines.shape() == LineShape::Stocktake
-                                ? roundHalfAway(goodsdata::stockOnHand(db, goods->code), 2)
-                                : 0.0;
+        const Decimal book =
+            lines.shape() == LineShape::Stocktake ? goodsdata::stockOnHand(db, goods->code).rounded(2) : Decimal();
         return lines.enter(lines.lineFor(*goods, discount, book));
     } catch (const DbError& e) {
         reportFailure(prompt, e);

@@ -17,6 +17,12 @@ double r2(double v)
     return roundHalfAway(v, 2);
 }
 
+// 运费 + Σ 金额.
+Decimal linesDue(double freight, const DocumentLineModel& lines)
+{
+    return (Decimal(freight) + lines.totalAmount()).rounded(2);
+}
+
 // The kinds the stock document screens serve and what differs between
 // them beyond the kinds table.
 struct StockKind {
@@ -144,12 +150,12 @@ double StockDocument::goodsAmount() const
 
 double StockDocument::discountAmount() const
 {
-    return r2(goodsAmount() - m_lines.totalAmount());
+    return (m_lines.totalListAmount() - m_lines.totalAmount()).rounded(2);
 }
 
 double StockDocument::payable() const
 {
-    return m_typedPayable ? *m_typedPayable : r2(m_freight + m_lines.totalAmount());
+    return m_typedPayable ? *m_typedPayable : linesDue(m_freight, m_lines).toDouble();
 }
 
 void StockDocument::setPayable(double v)
@@ -183,7 +189,7 @@ double StockDocument::available(const QString& code) const
 {
     // A posted document on the screen gives its own quantity back when it is
     // saved again, so that quantity counts as available.
-    return goodsdata::stockOnHand(m_db, code) + m_own.value(code, 0.0);
+    return goodsdata::stockOnHand(m_db, code) + m_own.value(code);
 }
 
 std::function<double(const QString&)> StockDocument::stockTest(bool onEntry) const
@@ -252,7 +258,7 @@ DocumentToSave StockDocument::toSave(bool held) const
     d.operatorName = m_session.currentUser;
     d.lines = m_lines.lines();
     QVariantMap& h = d.header;
-    h.insert(QStringLiteral("合计数量"), m_lines.totalQuantity());
+    h.insert(QStringLiteral("合计数量"), m_lines.totalQuantity().toVariant());
     if (isTrade()) {
         h.insert(m_kind->party, m_party);
         h.insert(QStringLiteral("运费"), m_freight);
@@ -264,7 +270,7 @@ DocumentToSave StockDocument::toSave(bool held) const
         h.insert(QStringLiteral("欠款金额"), held ? 0.0 : debt());
         d.stockExtra.insert(m_kind->party, m_party);
     } else {
-        h.insert(QStringLiteral("合计金额"), m_lines.totalAmount());
+        h.insert(QStringLiteral("合计金额"), m_lines.totalAmount().toVariant());
     }
     if (m_kind->lineShape == LineShape::Stocktake)
         h.insert(QStringLiteral("经手人"), m_operator);
@@ -370,7 +376,7 @@ bool StockDocument::loadStored(const QString& number)
         m_paid = r2(num(stored.header, "实付金额"));
         // A payable typed on the stored document stays as it was.
         const double payable = r2(num(stored.header, "应付金额"));
-        if (payable != r2(m_freight + m_lines.totalAmount()))
+        if (Decimal(payable) != linesDue(m_freight, m_lines))
             m_typedPayable = payable;
     }
     Q_EMIT headerChanged();

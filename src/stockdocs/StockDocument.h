@@ -147,7 +147,7 @@ private:
     std::optional<double> m_typedPayable;
     // A posted document on the screen: its stored quantity per code, which
     // its re-save gives back before it posts again.
-    QHash<QString, double> m_own;
+    QHash<QString, Decimal> m_own;
 };
 
 } // namespace merxa

@@ -1,15 +1,21 @@
 #include "stockdocs/StockPosting.h"
 
 #include "store/Database.h"
-#include "store/Format.h"
 
 namespace merxa {
 
 namespace {
 
-double r2(double v)
+Decimal number(const QVariantMap& m, const char* column)
 {
-    return roundHalfAway(v, 2);
+    return Decimal::fromVariant(m.value(QString::fromUtf8(column)));
+}
+
+// q × price, the value a move takes in or out: exact for quantities and
+// prices in cents (the row's 金额 is rounded once, after the move).
+Decimal valueOf(int sign, Decimal q, Decimal price)
+{
+    return Decimal::product(q, price, Decimal::Places) * sign;
 }
 
 // The goods columns a new stock row copies from a screen line.
@@ -22,8 +28,8 @@ QVariantMap rowFromLine(const DocumentLine& l)
     m.insert(QStringLiteral("商品单位"), l.unit);
     m.insert(QStringLiteral("商品品牌"), l.brand);
     m.insert(QStringLiteral("商品图片"), l.picture);
-    m.insert(QStringLiteral("库存上限"), l.side.upperLimit);
-    m.insert(QStringLiteral("库存下限"), l.side.lowerLimit);
+    m.insert(QStringLiteral("库存上限"), l.side.upperLimit.toVariant());
+    m.insert(QStringLiteral("库存下限"), l.side.lowerLimit.toVariant());
     m.insert(QStringLiteral("断码报警"), l.side.brokenAlarm);
     return m;
 }
@@ -44,53 +50,61 @@ StockPosting::StockPosting(Database& db)
 {
 }
 
-std::optional<double> StockPosting::costOf(const QString& code) const
+std::optional<Decimal> StockPosting::costOf(const QString& code) const
 {
-    const QVariantMap r = stockRow(code);
-    if (r.isEmpty())
+    const StockRow& r = stockRow(code);
+    if (!r.exists)
         return std::nullopt;
-    return r2(toNumber(r.value(QStringLiteral("成本价"))));
+    return r.cost.rounded(2);
 }
 
-double StockPosting::lineCost(const DocumentLine& line) const
+Decimal StockPosting::lineCost(const DocumentLine& line) const
 {
     const auto c = costOf(line.code);
-    return c ? *c : r2(line.unitPrice);
+    return c ? *c : line.unitPrice.rounded(2);
 }
 
-QVariantMap StockPosting::stockRow(const QString& code) const
+const StockPosting::StockRow& StockPosting::stockRow(const QString& code) const
 {
     auto it = m_rows.constFind(code);
-    if (it == m_rows.constEnd())
-        it = m_rows.insert(
-            code, m_db.row(QStringLiteral("SELECT 库存量, 金额, 成本价, 过期日期 FROM 库存 WHERE 商品编号=?"), {code}));
+    if (it == m_rows.constEnd()) {
+        const QVariantMap r =
+            m_db.row(QStringLiteral("SELECT 库存量, 金额, 成本价, 过期日期 FROM 库存 WHERE 商品编号=?"), {code});
+        StockRow row;
+        row.exists = !r.isEmpty();
+        row.quantity = number(r, "库存量");
+        row.value = number(r, "金额");
+        row.cost = number(r, "成本价");
+        row.expiry = r.value(QStringLiteral("过期日期")).toString();
+        it = m_rows.insert(code, row);
+    }
     return *it;
 }
 
-double StockPosting::post(const DocumentKindDef& kind, const DocumentLine& line, const QVariantMap& extra)
+Decimal StockPosting::post(const DocumentKindDef& kind, const DocumentLine& line, const QVariantMap& extra)
 {
-    const QVariantMap row = stockRow(line.code);
-    const double cost = row.isEmpty() ? r2(line.unitPrice) : r2(toNumber(row.value(QStringLiteral("成本价"))));
+    const StockRow row = stockRow(line.code); // as it was before this line
+    const Decimal cost = row.exists ? row.cost.rounded(2) : line.unitPrice.rounded(2);
     if (kind.stockDirection == 0 || kind.stockValue == StockValue::None)
         return cost;
-    if (row.isEmpty() && !kind.newStockRow)
+    if (!row.exists && !kind.newStockRow)
         return cost; // scrap of goods never stocked: nothing to take out
-    const double s = kind.stockDirection;
-    const double q = line.quantity;
-    const double price = kind.stockValue == StockValue::AtCost ? cost : line.unitPrice;
+    const int s = kind.stockDirection;
+    const Decimal q = line.quantity;
+    const Decimal price = kind.stockValue == StockValue::AtCost ? cost : line.unitPrice;
     QVariantMap newRow = rowFromLine(line);
     for (auto it = extra.cbegin(); it != extra.cend(); ++it)
         newRow.insert(it.key(), it.value());
     if (kind.lineShape == LineShape::PricedWithExpiry)
         newRow.insert(QStringLiteral("过期日期"), line.expiry);
-    moveRow(line.code, row, s * q, s * q * price, newRow, s * line.amount, line.unitPrice);
-    if (!row.isEmpty() && s > 0 && kind.lineShape == LineShape::PricedWithExpiry && !line.expiry.isEmpty()) {
+    moveRow(line.code, row, q * s, valueOf(s, q, price), newRow, line.amount * s, line.unitPrice);
+    if (row.exists && s > 0 && kind.lineShape == LineShape::PricedWithExpiry && !line.expiry.isEmpty()) {
         // The row shows when its goods expire: the new goods' date when
         // nothing was left, else the earlier of the two.
-        const QString held = row.value(QStringLiteral("过期日期")).toString().trimmed().left(10);
-        if (toNumber(row.value(QStringLiteral("库存量"))) <= 0 || held.isEmpty() || line.expiry < held) {
+        const QString held = row.expiry.trimmed().left(10);
+        if (row.quantity <= 0 || held.isEmpty() || line.expiry < held) {
             m_db.run(QStringLiteral("UPDATE 库存 SET 过期日期=? WHERE 商品编号=?"), {line.expiry, line.code});
-            m_rows[line.code].insert(QStringLiteral("过期日期"), line.expiry);
+            m_rows[line.code].expiry = line.expiry;
         }
     }
     return cost;
@@ -101,67 +115,65 @@ void StockPosting::reverse(const DocumentKindDef& kind, const QVariantMap& store
     if (kind.stockDirection == 0 || kind.stockValue == StockValue::None)
         return;
     const QString code = storedLine.value(QStringLiteral("商品编号")).toString();
-    const double q = toNumber(storedLine.value(QStringLiteral("数量")));
-    const QVariantMap row = stockRow(code);
-    double cost;
+    const Decimal q = number(storedLine, "数量");
+    const StockRow row = stockRow(code);
+    Decimal cost;
     if (kind.costOnLines)
-        cost = r2(toNumber(storedLine.value(QStringLiteral("成本价"))));
+        cost = number(storedLine, "成本价").rounded(2);
     else if (kind.stockValue == StockValue::AtLinePrice)
-        cost = r2(toNumber(storedLine.value(QStringLiteral("折后单价"))));
-    else if (!row.isEmpty())
-        cost = r2(toNumber(row.value(QStringLiteral("成本价"))));
+        cost = number(storedLine, "折后单价").rounded(2);
+    else if (row.exists)
+        cost = row.cost.rounded(2);
     else
         return; // a scrap of goods with no stock row moved nothing
-    const double s = -kind.stockDirection;
-    moveRow(code, row, s * q, s * q * cost, rowFromStored(storedLine), s * q * cost, cost);
+    const int s = -kind.stockDirection;
+    moveRow(code, row, q * s, valueOf(s, q, cost), rowFromStored(storedLine), valueOf(s, q, cost), cost);
 }
 
-void StockPosting::move(const QString& code, double dq, double dv, const QVariantMap& newRow, double newRowValue,
-                        double newRowCost)
+void StockPosting::move(const QString& code, Decimal dq, Decimal dv, const QVariantMap& newRow, Decimal newRowValue,
+                        Decimal newRowCost)
 {
     moveRow(code, stockRow(code), dq, dv, newRow, newRowValue, newRowCost);
 }
 
-void StockPosting::moveRow(const QString& code, const QVariantMap& r, double dq, double dv,
-                           const QVariantMap& newRow, double newRowValue, double newRowCost)
+void StockPosting::moveRow(const QString& code, const StockRow& r, Decimal dq, Decimal dv,
+                           const QVariantMap& newRow, Decimal newRowValue, Decimal newRowCost)
 {
-    if (r.isEmpty()) {
+    StockRow after;
+    after.exists = true;
+    if (!r.exists) {
         QVariantMap row;
         for (const char* c : {"商品名称", "商品类别", "商品规格", "商品单位", "商品品牌", "商品图片", "供应商",
                               "过期日期", "客户", "备注", "断码报警"})
             row.insert(QString::fromUtf8(c), QString());
         for (auto it = newRow.cbegin(); it != newRow.cend(); ++it)
             row.insert(it.key(), it.value());
+        after.quantity = dq.rounded(2);
+        after.value = newRowValue.rounded(2);
+        after.cost = newRowCost.rounded(2);
+        after.expiry = row.value(QStringLiteral("过期日期")).toString();
         row.insert(QStringLiteral("商品编号"), code);
         row.insert(QStringLiteral("停用"), QStringLiteral("N"));
-        row.insert(QStringLiteral("库存量"), r2(dq));
-        row.insert(QStringLiteral("金额"), r2(newRowValue));
-        row.insert(QStringLiteral("成本价"), r2(newRowCost));
+        row.insert(QStringLiteral("库存量"), after.quantity.toVariant());
+        row.insert(QStringLiteral("金额"), after.value.toVariant());
+        row.insert(QStringLiteral("成本价"), after.cost.toVariant());
         m_db.insert(QStringLiteral("库存"), row);
-        remember(code, row.value(QStringLiteral("库存量")).toDouble(), row.value(QStringLiteral("金额")).toDouble(),
-                 row.value(QStringLiteral("成本价")).toDouble(), row.value(QStringLiteral("过期日期")));
+        m_rows.insert(code, after);
         return;
     }
-    const double quantity = r2(toNumber(r.value(QStringLiteral("库存量"))) + dq);
-    double value = r2(toNumber(r.value(QStringLiteral("金额"))) + dv);
-    double cost = r2(toNumber(r.value(QStringLiteral("成本价"))));
-    if (quantity != 0) {
-        cost = r2(value / quantity);
-        value = r2(cost * quantity);
+    after.quantity = (r.quantity + dq).rounded(2);
+    after.value = (r.value + dv).rounded(2);
+    after.cost = r.cost.rounded(2);
+    after.expiry = r.expiry;
+    if (after.quantity != 0) {
+        after.cost = Decimal::quotient(after.value, after.quantity);
+        after.value = Decimal::product(after.cost, after.quantity);
     } else {
-        value = 0; // no goods, no value; the cost price stays for the next receipt
+        after.value = 0; // no goods, no value; the cost price stays for the next receipt
     }
     m_db.run(QStringLiteral("UPDATE 库存 SET 库存量=?, 金额=?, 成本价=? WHERE 商品编号=?"),
-              {quantity, value, cost, code});
-    remember(code, quantity, value, cost, r.value(QStringLiteral("过期日期")));
-}
-
-void StockPosting::remember(const QString& code, double quantity, double value, double cost, const QVariant& expiry)
-{
-    m_rows.insert(code, {{QStringLiteral("库存量"), quantity},
-                         {QStringLiteral("金额"), value},
-                         {QStringLiteral("成本价"), cost},
-                         {QStringLiteral("过期日期"), expiry}});
+              {after.quantity.toVariant(), after.value.toVariant(), after.cost.toVariant(), code});
+    m_rows.insert(code, after);
 }
 
 } // namespace merxa

@@ -23,35 +23,41 @@ public:
     explicit StockPosting(Database& db);
 
     // The cost price c of a code: 库存.成本价, or nothing when it has no row.
-    std::optional<double> costOf(const QString& code) const;
+    std::optional<Decimal> costOf(const QString& code) const;
     // The cost a line of this kind is posted and recorded at: c, or the
     // line's 折后单价 when the code has no stock row.
-    double lineCost(const DocumentLine& line) const;
+    Decimal lineCost(const DocumentLine& line) const;
 
     // Posts one line of a document of this kind (nothing for a kind that
     // moves no stock). extra holds columns a new 库存 row takes from the
     // document (客户, 供应商). Returns the cost c used (see lineCost).
-    double post(const DocumentKindDef& kind, const DocumentLine& line, const QVariantMap& extra = {});
+    Decimal post(const DocumentKindDef& kind, const DocumentLine& line, const QVariantMap& extra = {});
 
     // Takes back one stored line of a posted document of this kind: the
     // quantity returns, and the value at the cost the line recorded (or, for
     // kinds whose lines record none, at the row's current cost).
     void reverse(const DocumentKindDef& kind, const QVariantMap& storedLine);
 
-    // The primitive: moves dq and dv on the code's row, then re-averages.
+    // The primitive: moves dq and dv on the code's row, then re-averages
+    // (成本价 = 金额 ÷ 库存量, 金额 = 成本价 × 库存量, both to 0.00).
     // Without a row, one is made from newRow (goods columns etc.) holding dq,
     // newRowValue and newRowCost.
-    void move(const QString& code, double dq, double dv, const QVariantMap& newRow, double newRowValue,
-              double newRowCost);
+    void move(const QString& code, Decimal dq, Decimal dv, const QVariantMap& newRow, Decimal newRowValue,
+              Decimal newRowCost);
 
 private:
-    QVariantMap stockRow(const QString& code) const;
-    void remember(const QString& code, double quantity, double value, double cost, const QVariant& expiry);
-    void moveRow(const QString& code, const QVariantMap& row, double dq, double dv, const QVariantMap& newRow,
-                 double newRowValue, double newRowCost);
+    // What the posting knows of a code's 库存 row.
+    struct StockRow {
+        bool exists = false;
+        Decimal quantity, value, cost; // 库存量, 金额, 成本价
+        QString expiry;                // 过期日期 "yyyy-MM-dd"
+    };
+    const StockRow& stockRow(const QString& code) const;
+    void moveRow(const QString& code, const StockRow& row, Decimal dq, Decimal dv, const QVariantMap& newRow,
+                 Decimal newRowValue, Decimal newRowCost);
 
     Database& m_db;
-    mutable QHash<QString, QVariantMap> m_rows; // 库存量, 金额, 成本价, 过期日期 by code; empty: no row
+    mutable QHash<QString, StockRow> m_rows; // by code
 };
 
 } // namespace merxa

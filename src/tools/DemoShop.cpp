@@ -339,8 +339,8 @@ private:
     }
 
     const DocumentKindDef& kind(const char* name) const { return *DocumentKinds::byName(u(name)); }
-    double onHand(const QString& code) const { return goodsdata::stockOnHand(m_db, code); }
-    double cost(const GoodsInfo& g) const { return r2(g.retailPrice * m_costRate.value(g.code, 0.7)); }
+    Decimal onHand(const QString& code) const { return goodsdata::stockOnHand(m_db, code); }
+    double cost(const GoodsInfo& g) const { return r2(g.retailPrice.toDouble() * m_costRate.value(g.code, 0.7)); }
 
     // A goods item, the better sellers more often.
     const GoodsInfo& someGoods()
@@ -349,15 +349,15 @@ private:
         return m_goods.at(m_rng.chance(60) ? m_rng.below(std::max(1, n / 3)) * 3 % n : m_rng.below(n));
     }
 
-    DocumentLine line(const GoodsInfo& g, double quantity, double listPrice, double discount = 1)
+    DocumentLine line(const GoodsInfo& g, Decimal quantity, Decimal listPrice, Decimal discount = 1)
     {
         DocumentLine l = DocumentLine::fromGoods(g);
         l.side = g.side();
         l.quantity = quantity;
-        l.listPrice = r2(listPrice);
+        l.listPrice = listPrice.rounded(2);
         l.discount = discount;
-        l.unitPrice = r2(l.listPrice * discount);
-        l.amount = r2(quantity * l.unitPrice);
+        l.unitPrice = Decimal::product(l.listPrice, discount);
+        l.amount = Decimal::product(quantity, l.unitPrice);
         return l;
     }
 
@@ -369,7 +369,7 @@ private:
         Money m;
         for (const DocumentLine& l : lines) {
             m.quantity += l.quantity;
-            m.list += l.quantity * l.listPrice;
+            m.list += Decimal::product(l.quantity, l.listPrice, Decimal::Places).toDouble();
             m.due += l.amount;
         }
         m.quantity = r2(m.quantity), m.list = r2(m.list), m.due = r2(m.due);
@@ -438,7 +438,7 @@ private:
     void purchaseReturn()
     {
         const GoodsInfo& g = someGoods();
-        const double q = m_rng.between(2, 5);
+        const int q = m_rng.between(2, 5);
         if (onHand(g.code) < q + 5)
             return;
         DocumentLine l = line(g, q, cost(g));
@@ -498,7 +498,7 @@ private:
         QSet<QString> used;
         for (int i = 0; i < n; ++i) {
             const GoodsInfo& g = someGoods();
-            const double q = isReturn ? m_rng.between(2, 4) : m_rng.between(6, 24);
+            const int q = isReturn ? m_rng.between(2, 4) : m_rng.between(6, 24);
             if (used.contains(g.code) || (!isReturn && onHand(g.code) < q + 5))
                 continue;
             used.insert(g.code);
@@ -519,7 +519,7 @@ private:
         QSet<QString> used;
         for (int i = m_rng.between(2, 5); i > 0; --i) {
             const GoodsInfo& g = someGoods();
-            const double q = m_rng.between(1, 4);
+            const int q = m_rng.between(1, 4);
             if (used.contains(g.code) || onHand(g.code) < q + 5)
                 continue;
             used.insert(g.code);
@@ -598,8 +598,8 @@ private:
             used.insert(g.code);
             DocumentLine l = line(g, 0, g.retailPrice);
             l.bookQuantity = onHand(g.code);
-            l.quantity = m_rng.chance(80) ? l.bookQuantity : std::max(0.0, l.bookQuantity - m_rng.between(1, 2));
-            l.amount = r2(l.quantity * l.listPrice);
+            l.quantity = m_rng.chance(80) ? l.bookQuantity : std::max(Decimal(), l.bookQuantity - m_rng.between(1, 2));
+            l.amount = Decimal::product(l.quantity, l.listPrice);
             lines << l;
         }
         DocumentStore store(m_db, k);

@@ -31,7 +31,7 @@ DocumentToSave documentOf(QRandomGenerator& rng, const DocumentKindDef& k, const
         l.name = QStringLiteral("商品") + l.code;
         l.quantity = 1 + rng.bounded(3);
         l.listPrice = l.unitPrice = kDocCost;
-        l.amount = l.quantity * kDocCost;
+        l.amount = Decimal::product(l.quantity, kDocCost);
         l.bookQuantity = l.quantity;
         l.expiry = QStringLiteral("2027-06-30");
         quantity += l.quantity;

@@ -1,6 +1,7 @@
 #pragma once
 // Shared test fixtures: a fresh data folder with an open database.
 #include "store/Database.h"
+#include "support/DecimalSupport.h"
 
 #include <QString>
 #include <QTemporaryDir>
