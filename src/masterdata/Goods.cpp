@@ -1,5 +1,6 @@
 #include "masterdata/Goods.h"
 
+#include "core/Records.h"
 #include "store/Database.h"
 #include "core/ListRows.h"
 #include "store/Format.h"
@@ -194,6 +195,10 @@ Field check(const Database& db, Prompt& prompt, const Record& rec, const QString
     if (rec.name.trimmed().isEmpty()) {
         prompt.message(QStringLiteral("请输入商品名称。"));
         return Field::Name;
+    }
+    if (const QString why = remarkTooLong(rec.remark); !why.isEmpty()) {
+        prompt.message(why);
+        return Field::Remark;
     }
     if (loadedCode.isEmpty() || code != loadedCode) {
         if (db.scalar(QStringLiteral("SELECT COUNT(*) FROM 商品信息 WHERE 商品编号=?"), {code}).toInt() > 0) {
