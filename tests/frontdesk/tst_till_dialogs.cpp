@@ -64,7 +64,7 @@ void TestTillDialogs::valueDialogs_data()
     QTest::addColumn<QString>("caption");
     QTest::addColumn<QString>("prompt");
     QTest::addColumn<QString>("zeroMessage");
-    const QString nonZero = QStringLiteral("请输入非零售数字。");
+    const QString nonZero = QStringLiteral("请输入非零数字。");
     QTest::newRow("till F2") << "frmOut15" << ValueField::Quantity << "修改数量" << "请输入数量：" << nonZero;
     QTest::newRow("till F3") << "frmOut15" << ValueField::ListPrice << "修改吊牌价" << "请输入吊牌价：" << nonZero;
     QTest::newRow("till F4") << "frmOut15" << ValueField::UnitPrice << "修改单价" << "请输入单价：" << nonZero;
@@ -130,7 +130,7 @@ void TestTillDialogs::wholeOrderDiscount_data()
     QTest::addColumn<int>("type");
     QTest::newRow("ratio") << false << "0.8" << true << "" << 0.8 << 1;
     QTest::newRow("ratio 1") << false << "1" << true << "" << 1.0 << 1;
-    QTest::newRow("ratio zero") << false << "0" << true << "请输入非零售数字。" << 0.0 << 0;
+    QTest::newRow("ratio zero") << false << "0" << true << "请输入非零数字。" << 0.0 << 0;
     QTest::newRow("ratio above 1") << false << "1.5" << true << "打折数据必须界于0和1之间。" << 0.0 << 0;
     QTest::newRow("ratio below 0") << false << "-0.5" << true << "打折数据必须界于0和1之间。" << 0.0 << 0;
     QTest::newRow("amount") << true << "90" << true << "" << 90.0 << 2;
