@@ -133,27 +133,32 @@ int DocumentLineModel::rowOf(const QString& code) const
     return -1;
 }
 
-int DocumentLineModel::enter(const DocumentLine& line)
+int DocumentLineModel::enter(const DocumentLine& line, double quantity)
 {
     const int row = rowOf(line.code);
     if (row >= 0) {
         DocumentLine& l = m_lines[row];
-        l.quantity = r2(l.quantity + 1);
+        l.quantity = r2(l.quantity + quantity);
         switch (m_shape) {
         case LineShape::Stocktake:
         case LineShape::Scrap:
-            l.amount = r2(l.amount + l.listPrice);
+            l.amount = r2(l.amount + r2(quantity * l.listPrice));
             break;
         default:
-            l.amount = r2(l.amount + l.unitPrice);
+            l.amount = r2(l.amount + r2(quantity * l.unitPrice));
             break;
         }
         lineChanged(row);
         return row;
     }
+    DocumentLine added = line;
+    if (quantity != 1) {
+        added.quantity = r2(quantity);
+        recompute(added);
+    }
     const int n = m_lines.size();
     beginInsertRows({}, n, n);
-    m_lines.append(line);
+    m_lines.append(added);
     endInsertRows();
     Q_EMIT totalsChanged();
     return n;
