@@ -263,7 +263,7 @@ void TestTillDialogs::settlementPaysAndPosts()
     QCOMPARE(d.discountBox()->text(), QStringLiteral("4.50"));
     QCOMPARE(d.dueBox()->text(), QStringLiteral("125.50"));
     QCOMPARE(d.paidBox()->text(), QStringLiteral("0.00"));
-    QCOMPARE(d.changeBox()->text(), QStringLiteral("-125.50"));
+    QCOMPARE(d.changeBox()->text(), QStringLiteral("0.00")); // nothing paid yet
     QCOMPARE(d.focusWidget(), d.paidBox());
     const QStringList labels{"合计金额：", "优惠金额：", "应付金额：", "付款金额：", "找回金额："};
     for (int i = 0; i < labels.size(); ++i)
@@ -299,7 +299,7 @@ void TestTillDialogs::settlementAsksBeforeADebt()
     };
     // The cashier lowers what is due: the change follows, 优惠 stays.
     typeInto(d.dueBox(), QStringLiteral("90"));
-    QCOMPARE(d.changeBox()->text(), QStringLiteral("-90.00"));
+    QCOMPARE(d.changeBox()->text(), QStringLiteral("0.00")); // still nothing paid
     typeInto(d.paidBox(), QStringLiteral("50"));
     QCOMPARE(d.changeBox()->text(), QStringLiteral("-40.00"));
 
