@@ -1,6 +1,8 @@
 #include "shell/ShellDialogs.h"
 
 #include "shell/Login.h"
+#include "store/Schema.h"
+#include "ui/ErrorReport.h"
 
 #include <QApplication>
 #include <QDialogButtonBox>
@@ -78,6 +80,8 @@ FirstAdminDialog::FirstAdminDialog(Database& db, Prompt& prompt, QWidget* parent
 void FirstAdminDialog::accept()
 {
     if (FirstAdmin::create(m_db, m_prompt, m_name->text(), m_password->text(), m_repeated->text())) {
+        // A new shop sells to passers-by from its first sale on.
+        guarded(this, [&] { Schema::ensureWalkInCustomer(m_db); });
         QDialog::accept();
         return;
     }
