@@ -184,9 +184,7 @@ SaveResult save(Database& db, Prompt& prompt, const UserEdit& edit)
         return {Field::Name};
     }
     const int admin = rightColumns.indexOf(kUserAdminRight);
-    if (!adding && !edit.rights.value(admin) && !otherUserAdmin(db, edit.rowId)
-        && db.scalar(QStringLiteral("SELECT \"%1\" FROM 用户 WHERE rowid=?").arg(kUserAdminRight), {edit.rowId})
-                   .toString() == QLatin1String("Y")) {
+    if (!adding && !edit.rights.value(admin) && !keepUser(db, edit.rowId).isEmpty()) {
         prompt.message(kLastUserAdmin);
         return {Field::Rights};
     }

@@ -52,7 +52,8 @@ const QList<Role>& roles();
 QString roleOf(const QList<bool>& rights);
 // The rights of a role in column order (nothing for a name that is none).
 QList<bool> rightsOfRole(const QString& role);
-// The right that manages the users; the last user holding it keeps it.
+// The right that manages the users; the last user holding it keeps it
+// while other users remain.
 inline const QString kUserAdminRight = QStringLiteral("用户管理");
 inline const QString kLastUserAdmin = QStringLiteral("至少保留一个有用户管理权限的用户。");
 // Why a user may not be deleted ("" when he may): the last holder of
@@ -69,7 +70,8 @@ struct SaveResult {
 // Checks and stores one user (one transaction). Code and name are stored
 // trimmed; the password as the hash of its trimmed text. A 名称 that another
 // user holds, in any letter case, is refused; a repeated 编号 is accepted.
-// Taking 用户管理 from its last holder is refused (Field::Rights).
+// Taking 用户管理 from its last holder while other users remain is refused
+// (Field::Rights).
 SaveResult save(Database& db, Prompt& prompt, const UserEdit& edit);
 
 // frmPass: checks the old password the way the login does (trimmed), the

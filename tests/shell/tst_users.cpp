@@ -26,6 +26,8 @@ private Q_SLOTS:
     void changePassword();
     void changePasswordOfAUserThatIsGone();
     void gateForEntriesAndTill();
+    void lastUserAdminStays();
+    void rolesFillTheRights();
 
 private:
     qint64 addUser(const QString& code, const QString& name, const QString& password, bool allRights = true);
