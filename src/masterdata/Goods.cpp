@@ -73,11 +73,11 @@ QVariant storedNumber(const QString& text)
 
 } // namespace
 
-QVector<ListColumn> listColumns()
+const QVector<ListColumn>& fieldColumns()
 {
     const Qt::Alignment left = Qt::AlignLeft, right = Qt::AlignRight;
     const QString text = QStringLiteral("text"), money = QStringLiteral("money");
-    return {
+    static const QVector<ListColumn> columns = {
         {QStringLiteral("商品编号"), 110, left, text, QStringLiteral("商品编号")},
         {QStringLiteral("商品名称"), 160, left, text, QStringLiteral("商品名称")},
         {QStringLiteral("规格"), 70, left, text, QStringLiteral("商品规格")},
@@ -96,6 +96,21 @@ QVector<ListColumn> listColumns()
         {QStringLiteral("库存量"), 70, right, money, QStringLiteral("库存量"),
          QStringLiteral("SELECT k.库存量 FROM 库存 k WHERE k.商品编号=商品信息.商品编号")},
     };
+    return columns;
+}
+
+ListColumn fieldColumn(const QString& field)
+{
+    for (const ListColumn& c : fieldColumns())
+        if (c.source() == field)
+            return c;
+    Q_ASSERT_X(false, "goods::fieldColumn", "no such goods field");
+    return {field};
+}
+
+QVector<ListColumn> listColumns()
+{
+    return fieldColumns();
 }
 
 const QStringList& queryFields()

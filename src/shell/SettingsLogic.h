@@ -8,6 +8,7 @@
 
 namespace merxa {
 
+class Clock;
 class Database;
 class Prompt;
 
@@ -37,7 +38,8 @@ struct SettingsForm {
 class SettingsLogic : public QObject {
     Q_OBJECT
 public:
-    SettingsLogic(Database& db, Prompt& prompt, QObject* parent = nullptr);
+    // The mail sent on demand reports the day of the clock.
+    SettingsLogic(Database& db, Prompt& prompt, const Clock& clock, QObject* parent = nullptr);
 
     // The SMTP servers offered, the first preset.
     static QStringList smtpPresets();
@@ -72,6 +74,7 @@ Q_SIGNALS:
 private:
     Database& m_db;
     Prompt& m_prompt;
+    const Clock& m_clock;
 };
 
 } // namespace merxa
