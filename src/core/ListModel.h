@@ -25,7 +25,7 @@ struct ListColumn {
     QString field;
     // A cell worked out by the query rather than stored: an SQL expression
     // of the program's own (never a user's text), read under source().
-    QString expression;
+    QString expression = {};
 
     QString source() const { return field.isEmpty() ? heading : field; }
 };
