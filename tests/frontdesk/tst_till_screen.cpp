@@ -13,6 +13,7 @@
 #include "support/ShopData.h"
 #include "TillDriver.h"
 #include "output/TillReceipts.h"
+#include "stockdocs/ScreenActions.h"
 #include "store/Schema.h"
 #include "store/SettingsStore.h"
 #include "support/TestSupport.h"
