@@ -92,9 +92,6 @@ const QVector<ListColumn>& fieldColumns()
         {QStringLiteral("库存下限"), 70, right, money, QStringLiteral("库存下限")},
         {QStringLiteral("供应商"), 120, left, text, QStringLiteral("供应商")},
         {QStringLiteral("备注"), 120, left, text, QStringLiteral("备注")},
-        // The stock on hand, read with the page from 库存.
-        {QStringLiteral("库存量"), 70, right, money, QStringLiteral("库存量"),
-         QStringLiteral("SELECT k.库存量 FROM 库存 k WHERE k.商品编号=商品信息.商品编号")},
     };
     return columns;
 }
@@ -110,7 +107,11 @@ ListColumn fieldColumn(const QString& field)
 
 QVector<ListColumn> listColumns()
 {
-    return fieldColumns();
+    // The goods fields, then the stock on hand read with the page from 库存.
+    QVector<ListColumn> columns = fieldColumns();
+    columns << ListColumn{QStringLiteral("库存量"), 70, Qt::AlignRight, QStringLiteral("money"), QStringLiteral("库存量"),
+                          QStringLiteral("SELECT k.库存量 FROM 库存 k WHERE k.商品编号=商品信息.商品编号")};
+    return columns;
 }
 
 const QStringList& queryFields()
