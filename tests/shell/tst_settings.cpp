@@ -437,7 +437,7 @@ void TestSettings::receiptSwitchAndLanding()
 {
     test::TempShop shop;
     test::ScriptedPrompt p;
-    SettingsLogic logic(shop.db(), p);
+    SettingsLogic logic(shop.db(), p, Clock::system());
     QCOMPARE(logic.load({}).printReceipt, false);
     QCOMPARE(logic.load({}).landing, QStringLiteral("商品信息"));
     SettingsForm f = fullForm();
@@ -455,7 +455,7 @@ void TestSettings::receiptSwitchAndLanding()
     QCOMPARE(SettingsStore(shop.db()).value("登录后打开"), QStringLiteral("商品信息"));
 
     const QStringList printers{QStringLiteral("前台打印机")};
-    SettingsDialog d(shop.db(), p, nullptr, &printers);
+    SettingsDialog d(shop.db(), p, Clock::system(), nullptr, &printers);
     auto* printer = d.findChild<QComboBox*>("Combo2");
     auto* receipt = d.findChild<QComboBox*>("cboPrintReceipt");
     QCOMPARE(d.findChild<QComboBox*>("cboLanding")->count(), 2);
