@@ -392,7 +392,7 @@ ChartGroups chartGroups(Measure measure, const QVector<StatisticsRow>& rows, int
     for (const StatisticsRow& r : rows) {
         ChartBar b;
         const QString key = r.key.trimmed();
-        b.label = key.isEmpty() ? u("合计") : key;
+        b.label = key.isEmpty() ? s("合计") : key;
         bool any = false;
         for (int k = 0; k < KindCount; ++k) {
             b.values[k] = roundHalfAway(measureValue(r.kinds[k], measure), 2);
@@ -434,10 +434,10 @@ QString ChartGroups::otherLine() const
         return {};
     QStringList parts;
     for (int k : kinds)
-        parts << salesKinds()[k].name + u(" ") + fmtMoney(otherValues[k]);
+        parts << salesKinds()[k].name + s(" ") + fmtMoney(otherValues[k]);
     if (kinds.size() > 1)
-        parts << u("合计 ") + fmtMoney(otherTotal);
-    return u("其他 %1 项：").arg(otherCount) + parts.join(u("，"));
+        parts << s("合计 ") + fmtMoney(otherTotal);
+    return s("其他 %1 项：").arg(otherCount) + parts.join(s("，"));
 }
 
 const QList<StatisticsDef>& statisticsPanels()
