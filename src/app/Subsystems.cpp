@@ -11,6 +11,7 @@
 #include "members/MemberPicker.h"
 #include "members/MemberTypeForm.h"
 #include "output/ReceiptPrinter.h"
+#include "output/TillReceipts.h"
 #include "reports/SalesMail.h"
 #include "shell/MainWindow.h"
 #include "shell/SettingsDialog.h"
@@ -141,8 +142,19 @@ void wireSubsystems(MainWindow& main, Database& db, Session& session)
     till->stockChanged = [goods] { goods->LoadShangPinXiaoShou(); };
     // The receipt prints after the commit from the posted sale's snapshot;
     // F9 opens the drawer through the same receipt printer.
-    till->printReceipt = [&main, &db](const ReceiptSnapshot& sale) { printReceipt(db, main.prompt(), sale); };
-    till->openDrawer = [&main, &db] { openCashDrawer(db, main.prompt()); };
+    // With 打印小票 否 neither prints nor asks; a missing printer is told
+    // once per login and the till's status line keeps saying it.
+    auto receipts = std::make_shared<TillReceipts>(db, main.prompt(), session);
+    till->printReceipt = [&main, &db, receipts, till](const ReceiptSnapshot& sale) {
+        if (receipts->mayPrint())
+            printReceipt(db, main.prompt(), sale);
+        till->setPrinterNotice(receipts->notice());
+    };
+    till->openDrawer = [&main, &db, receipts, till] {
+        if (receipts->mayPrint())
+            openCashDrawer(db, main.prompt());
+        till->setPrinterNotice(receipts->notice());
+    };
 
     wireFinance(main, db, session);
     wireDelivery(main, db, session);

@@ -23,6 +23,9 @@ struct ListColumn {
     // The source field of a list read from a table: a column name of the
     // program's own, never one a user typed. Empty: the heading.
     QString field;
+    // A cell worked out by the query rather than stored: an SQL expression
+    // of the program's own (never a user's text), read under source().
+    QString expression = {};
 
     QString source() const { return field.isEmpty() ? heading : field; }
 };

@@ -97,7 +97,8 @@ QString selectFields(const QVector<ListColumn>& columns)
 {
     QStringList f;
     for (const ListColumn& c : columns)
-        f << QStringLiteral("\"%1\"").arg(c.source());
+        f << (c.expression.isEmpty() ? QStringLiteral("\"%1\"").arg(c.source())
+                                     : QStringLiteral("(%1) AS \"%2\"").arg(c.expression, c.source()));
     return f.join(u',');
 }
 

@@ -33,12 +33,19 @@ RecordField requiredField(const QString& column, const QString& label)
     return f;
 }
 
+QString remarkTooLong(const QString& remark)
+{
+    return remark.trimmed().size() > kRemarkLength ? QStringLiteral("备注不能超过%1个字。").arg(kRemarkLength) : QString();
+}
+
 RecordField optionalField(const QString& column, const QString& label, const QString& emptyOnAdd)
 {
     RecordField f;
     f.column = column;
     f.label = label;
     f.emptyOnAdd = emptyOnAdd.isNull() ? QStringLiteral("") : emptyOnAdd;
+    if (column == QStringLiteral("备注"))
+        f.maxLength = kRemarkLength;
     return f;
 }
 
@@ -212,6 +219,12 @@ int save(Database& db, Prompt& prompt, const RecordKind& kind, const QStringList
 
 bool remove(Database& db, Prompt& prompt, const RecordKind& kind, const ListRow& line)
 {
+    if (kind.keep) {
+        if (const QString why = kind.keep(db, rowId(line)); !why.isEmpty()) {
+            prompt.message(why);
+            return false;
+        }
+    }
     if (!prompt.askYesNo(QStringLiteral("确认删除[%1]吗?").arg(line.value(0))))
         return false;
     db.exec(QStringLiteral("DELETE FROM %1 WHERE rowid=?").arg(kind.table), {rowId(line)});

@@ -64,12 +64,20 @@ struct RecordKind {
     // as a member's 折扣 taken from the type; unset: none.
     std::function<QVariantMap(const Database& db, const QStringList& values, bool adding)> derived;
 
+    // Refuses to delete a row: the message why; unset or empty: it may go.
+    std::function<QString(const Database& db, qint64 rowId)> keep;
+
     const RecordField& code() const { return fields.first(); }
     // The list columns followed by the hidden rowid column.
     QVector<ListColumn> listColumns() const;
 };
 
-// Shorthands for describing fields.
+// The longest remark (备注) accepted anywhere, and the message when a remark
+// is longer ("" when it is not).
+inline constexpr int kRemarkLength = 255;
+QString remarkTooLong(const QString& remark);
+
+// Shorthands for describing fields. An optional 备注 takes the remark limit.
 RecordField requiredField(const QString& column, const QString& label);
 RecordField optionalField(const QString& column, const QString& label, const QString& emptyOnAdd = QStringLiteral("无"));
 // A money field: stored as its "0.00" value, "0.00" when left empty; a text
@@ -106,6 +114,7 @@ QString proposeCode(const Database& db, const RecordKind& kind);
 int save(Database& db, Prompt& prompt, const RecordKind& kind, const QStringList& values, qint64 rowid,
          ListRow* shownLine = nullptr);
 // Asks "确认删除[code]吗?" and deletes the row of the line. True when deleted.
+// A row the kind keeps is not deleted: its message is shown instead.
 bool remove(Database& db, Prompt& prompt, const RecordKind& kind, const ListRow& line);
 // Every value of a column in table order, trimmed (the callers' drop-downs).
 QStringList values(const Database& db, const RecordKind& kind, const QString& column = QStringLiteral("名称"));

@@ -24,7 +24,11 @@ public:
     {
         m_granted = granted;
         m_rightsApplied = true;
+        ++m_logins;
     }
+    // Counts the logins (each applies its user's rights): what is said once
+    // per login remembers the count it was said at.
+    int logins() const { return m_logins; }
     // Before any user's rights are applied (nobody has logged in, so no
     // screen of the main window is shown) nothing is refused.
     bool mayUse(const QString& right) const { return !m_rightsApplied || m_granted.contains(right); }
@@ -36,6 +40,7 @@ private:
     QString m_documentKind;
     QSet<QString> m_granted;
     bool m_rightsApplied = false;
+    int m_logins = 0;
 };
 
 } // namespace merxa

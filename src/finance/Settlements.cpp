@@ -3,6 +3,7 @@
 #include "core/Clock.h"
 #include "core/ListRows.h"
 #include "core/Prompt.h"
+#include "core/Records.h"
 #include "store/Database.h"
 #include "store/Format.h"
 #include "store/Numbering.h"
@@ -360,6 +361,13 @@ DebtSettlement::SaveResult DebtSettlement::save(Prompt& prompt)
     if (total() <= 0) {
         prompt.message(m_side.noAmountMessage);
         return SaveResult::NothingToSave;
+    }
+    QString tooLong = remarkTooLong(m_remark);
+    for (int i = 0; i < m_lines.size() && tooLong.isEmpty(); ++i)
+        tooLong = remarkTooLong(m_lines.at(i).remark);
+    if (!tooLong.isEmpty()) {
+        prompt.message(tooLong);
+        return SaveResult::Refused;
     }
     if (!prompt.askOkCancel(SettlementText::confirmSave()))
         return SaveResult::Cancelled;

@@ -22,7 +22,6 @@ RecordKind kind(std::function<QString()> currentUser)
     handler.maxLength = 50;
     handler.preset = std::move(currentUser);
     RecordField remark = optionalField(s("备注"), s("备注"));
-    remark.maxLength = kRemarkLength;
     k.fields = {code, name, dateField(s("日期"), s("日期")), handler, moneyField(s("基本工资"), s("基本工资"), true)};
     for (const char* m : {"补贴", "奖金", "提成", "差旅费", "通讯费", "其他进款", "扣款"})
         k.fields << moneyField(s(m), s(m));

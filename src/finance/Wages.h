@@ -16,7 +16,7 @@ RecordKind kind(std::function<QString()> currentUser);
 // Column indexes of the wage list.
 enum Column { ColCode = 0, ColName = 1, ColDate = 2, ColHandler = 3, ColBase = 4, ColDeduction = 11, ColRemark = 12 };
 
-// The longest remark accepted.
-constexpr int kRemarkLength = 255;
+// The longest remark accepted: the one limit of every remark.
+using merxa::kRemarkLength;
 
 } // namespace merxa::wages

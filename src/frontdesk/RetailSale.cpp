@@ -5,6 +5,7 @@
 #include "members/MemberPoints.h"
 #include "store/Database.h"
 #include "store/Format.h"
+#include "store/Schema.h"
 
 #include <algorithm>
 
@@ -56,6 +57,12 @@ QStringList RetailSale::customers() const
     while (q.next())
         out << q.value(0).toString().trimmed();
     return out;
+}
+
+QString RetailSale::defaultCustomer() const
+{
+    const QStringList all = customers();
+    return all.contains(Schema::kWalkInCustomer) ? Schema::kWalkInCustomer : all.value(0);
 }
 
 bool RetailSale::enterMember(Prompt& prompt, const QString& card)
@@ -193,6 +200,8 @@ RetailSale::PostOutcome RetailSale::post(Prompt& prompt, const Settlement& figur
     }
     out.status = PostOutcome::Posted;
     try {
+        // The next sale is a passer-by's again.
+        m_customer = defaultCustomer();
         newDocument();
     } catch (const DbError& e) {
         reportFailure(prompt, e);

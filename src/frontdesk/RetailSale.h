@@ -67,6 +67,9 @@ public:
     void setCustomer(const QString& name) { m_customer = name; }
     // The names of every 客户 row, for Combo1(0).
     QStringList customers() const;
+    // The customer a sale starts with: the walk-in customer 零售客户 when
+    // the shop has it, else the first customer ("" when there is none).
+    QString defaultCustomer() const;
 
     // Enter in Text1(4): attaches the member and re-prices the lines at its
     // discount; "该会员不存在。" when there is none.

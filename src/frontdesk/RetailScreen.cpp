@@ -107,9 +107,19 @@ void RetailScreen::build()
     m_last = new QLabel(this);
     m_last->setObjectName(QStringLiteral("LabelLast"));
     m_last->setFont(scaledFont(1.2, true));
+    // Beside it, what keeps receipts from printing.
+    m_printerNotice = new QLabel(this);
+    m_printerNotice->setObjectName(QStringLiteral("LabelPrinter"));
+    m_printerNotice->setStyleSheet(QStringLiteral("QLabel { color: #c00000; }"));
+    auto* status = new QWidget(this);
+    auto* statusRow = new QHBoxLayout(status);
+    statusRow->setContentsMargins(0, 0, 0, 0);
+    statusRow->addWidget(m_last);
+    statusRow->addStretch();
+    statusRow->addWidget(m_printerNotice);
 
     // The function-key buttons, in the keys' order.
-    layOut(header, m_last, entry, makeKeyGrid(kButtonRows));
+    layOut(header, status, entry, makeKeyGrid(kButtonRows));
     setTabOrder(m_code, m_card);
     setTabOrder(m_card, m_discount);
 }
@@ -156,7 +166,7 @@ void RetailScreen::fillCustomers(const QString& select)
     const QSignalBlocker block(m_customer);
     m_customer->clear();
     m_customer->addItems(m_sale.customers());
-    int i = select.isEmpty() ? 0 : m_customer->findText(select);
+    int i = m_customer->findText(select.isEmpty() ? m_sale.defaultCustomer() : select);
     if (i < 0 && !select.isEmpty()) {
         m_customer->addItem(select);
         i = m_customer->count() - 1;
@@ -247,6 +257,11 @@ void RetailScreen::settle()
             guarded(this, [&] { stockChanged(); });
     }
     focusCode();
+}
+
+void RetailScreen::setPrinterNotice(const QString& text)
+{
+    m_printerNotice->setText(text);
 }
 
 void RetailScreen::drawer()

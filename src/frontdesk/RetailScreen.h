@@ -53,6 +53,9 @@ public:
 
     QLineEdit* cardBox() const { return m_card; }
     QLabel* lastSaleLabel() const { return m_last; }
+    // The status line beside the last sale: why receipts do not print ("": they do).
+    void setPrinterNotice(const QString& text);
+    QLabel* printerNoticeLabel() const { return m_printerNotice; }
 
 protected:
     void act(DocAction action) override;
@@ -78,6 +81,7 @@ private:
     QLineEdit* m_discount = nullptr; // Text7
     QLabel* m_kindLabel = nullptr;   // says 零售 or 零售退货 beside the number
     QLabel* m_last = nullptr;        // the last sale's figures
+    QLabel* m_printerNotice = nullptr; // the receipt printer's trouble
 };
 
 } // namespace merxa

@@ -57,7 +57,8 @@ SettlementDialog::SettlementDialog(const Settlement& start, QWidget* parent)
     m_discount->setValue(start.discount);
     m_due->setValue(start.due);
     m_paid->setText(QStringLiteral("0.00"));
-    m_change->setText(QStringLiteral("-") + m_due->text());
+    // Nothing is paid yet: no change to give.
+    m_change->setText(QStringLiteral("0.00"));
     // The change follows what is paid and what is due.
     connect(m_paid, &QLineEdit::textEdited, this, &SettlementDialog::showChange);
     connect(m_due, &QLineEdit::textEdited, this, &SettlementDialog::showChange);
@@ -95,7 +96,8 @@ SettlementDialog::SettlementDialog(const Settlement& start, QWidget* parent)
 
 void SettlementDialog::showChange()
 {
-    m_change->setText(fmtMoney(m_paid->value() - m_due->value()));
+    // Until money is typed the change stays 0.00, not minus what is due.
+    m_change->setText(m_paid->value() == 0 ? QStringLiteral("0.00") : fmtMoney(m_paid->value() - m_due->value()));
 }
 
 Settlement SettlementDialog::figures() const

@@ -49,7 +49,7 @@ const QList<ValueDialogKind>& all()
     static const ValueDialogUse discount{ValueField::Discount, s("修改折扣"), s("请输入折扣：")};
     static const ValueDialogUse unitPrice{ValueField::UnitPrice, s("修改单价"), s("请输入单价：")};
     static const ValueDialogUse listPrice{ValueField::ListPrice, s("修改原价"), s("请输入原价：")};
-    static const QString nonZero = s("请输入非零售数字。");
+    static const QString nonZero = s("请输入非零数字。");
     static const QList<ValueDialogKind> list{
         // The till (retail, delivery): the list price is the tag price.
         {s("frmOut15"), nonZero,
@@ -59,7 +59,7 @@ const QList<ValueDialogKind>& all()
         // Wholesale sales and returns.
         {s("frmPFMod"), nonZero, {quantity, listPrice, discount, unitPrice}},
         // Scrap.
-        {s("frmOther15"), s("请输入非零数字。"), {quantity, {ValueField::Price, s("修改价格"), s("请输入价格：")}}},
+        {s("frmOther15"), nonZero, {quantity, {ValueField::Price, s("修改价格"), s("请输入价格：")}}},
         // Stocktake.
         {s("frmCheck15"), nonZero, {quantity, unitPrice}},
         // Settlements: the amount paid to a supplier or received from a customer.

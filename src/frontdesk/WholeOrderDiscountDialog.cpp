@@ -59,7 +59,7 @@ void WholeOrderDiscountDialog::accept()
 {
     const double v = m_box->value();
     if (m_box->text() == QStringLiteral("0.00")) {
-        m_prompt.message(QStringLiteral("请输入非零售数字。"));
+        m_prompt.message(QStringLiteral("请输入非零数字。"));
     } else if (m_ratio->isChecked() && (v <= 0 || v > 1)) {
         m_prompt.message(QStringLiteral("打折数据必须界于0和1之间。"));
     } else {

@@ -1,5 +1,6 @@
 #include "masterdata/Goods.h"
 
+#include "core/Records.h"
 #include "store/Database.h"
 #include "core/ListRows.h"
 #include "store/Format.h"
@@ -106,7 +107,11 @@ ListColumn fieldColumn(const QString& field)
 
 QVector<ListColumn> listColumns()
 {
-    return fieldColumns();
+    // The goods fields, then the stock on hand read with the page from 库存.
+    QVector<ListColumn> columns = fieldColumns();
+    columns << ListColumn{QStringLiteral("库存量"), 70, Qt::AlignRight, QStringLiteral("money"), QStringLiteral("库存量"),
+                          QStringLiteral("SELECT k.库存量 FROM 库存 k WHERE k.商品编号=商品信息.商品编号")};
+    return columns;
 }
 
 const QStringList& queryFields()
@@ -209,6 +214,10 @@ Field check(const Database& db, Prompt& prompt, const Record& rec, const QString
     if (rec.name.trimmed().isEmpty()) {
         prompt.message(QStringLiteral("请输入商品名称。"));
         return Field::Name;
+    }
+    if (const QString why = remarkTooLong(rec.remark); !why.isEmpty()) {
+        prompt.message(why);
+        return Field::Remark;
     }
     if (loadedCode.isEmpty() || code != loadedCode) {
         if (db.scalar(QStringLiteral("SELECT COUNT(*) FROM 商品信息 WHERE 商品编号=?"), {code}).toInt() > 0) {

@@ -16,7 +16,8 @@ class Prompt;
 
 namespace goods {
 
-// Columns of every goods list, in the order the goods form reads them.
+// Columns of every goods list, in the order the goods form reads them; the
+// list shows the stock on hand (库存量) after them.
 enum Column {
     ColCode, ColName, ColSpec, ColUnit, ColCategory, ColBrand, ColExpiry, ColPicture,
     ColRetail, ColWholesale, ColUpper, ColLower, ColSupplier, ColRemark, ColumnCount
@@ -52,7 +53,7 @@ struct Record {
 };
 
 // The field a failed save points at, so the form can focus it.
-enum class Field { None, Code, Name };
+enum class Field { None, Code, Name, Remark };
 
 // The checks of saving alone: 商品编号 and 商品名称 given, the code not
 // taken by another row. Tells the user what is wrong.

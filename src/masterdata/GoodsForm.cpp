@@ -241,6 +241,10 @@ void GoodsForm::save()
         m_name->setFocus();
         return;
     }
+    if (bad == goods::Field::Remark) {
+        m_remark->setFocus();
+        return;
+    }
     m_pictureSource.clear();
     m_pictureName = r.picture;
     m_saved = r.toRow();

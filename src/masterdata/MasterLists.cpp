@@ -1,6 +1,8 @@
 #include "masterdata/MasterLists.h"
 
+#include "store/Database.h"
 #include "store/Format.h"
+#include "store/Schema.h"
 #include "store/Utf8.h"
 
 #include <QDate>
@@ -103,10 +105,18 @@ const RecordKind& masterList(MasterList list)
                                      required("入职日期", "入职日期"), optional("备注", "备注", QStringLiteral(""))};
         worker[2].choices = split("男,女");
         worker[8].check = checkHireDate;
+        RecordKind customers = partner("客户", "客户信息", tradeFields(),
+                                       split("编号,名称,电话,传真,地址,邮编,联系人,开户银行,账户,备注"), tradeQuery);
+        // Every retail sale starts with the walk-in customer: it stays.
+        customers.keep = [](const Database& db, qint64 rowId) {
+            const QString name = db.scalar(QStringLiteral("SELECT 名称 FROM 客户 WHERE rowid=?"), {rowId}).toString();
+            return name.trimmed() == Schema::kWalkInCustomer
+                       ? QStringLiteral("%1是零售单默认的客户，不能删除。").arg(Schema::kWalkInCustomer)
+                       : QString();
+        };
         return QList<RecordKind>{
             partner("供应商", "供应商信息", tradeFields(), {}, tradeQuery),
-            partner("客户", "客户信息", tradeFields(), split("编号,名称,电话,传真,地址,邮编,联系人,开户银行,账户,备注"),
-                    tradeQuery),
+            customers,
             partner("业务员", "员工信息", worker, split("编号,姓名,性别,部门,职务,身份证号,电话,地址,入职日期,备注"),
                     split("编号,名称,电话,地址,身份证号")),
             attribute("商品品牌", "商品品牌"),

@@ -8,6 +8,7 @@
 #include <QHash>
 #include <QSaveFile>
 #include <QtEndian>
+#include <algorithm>
 #include <cstring>
 #include <xlsxwriter.h>
 
@@ -402,13 +403,64 @@ lxw_error insertColumnChart(lxw_workbook* book, lxw_worksheet* ws, const SheetTa
     return worksheet_insert_chart_opt(ws, 1, lxw_col_t(t.headings.size() + 1), chart, &place);
 }
 
+// The bars' figures beside the table (a heading row, then one row per
+// category, the note under them) and their chart to the right: horizontal
+// bars, the first category on top, the value written at each bar.
+lxw_error insertBarChart(lxw_workbook* book, lxw_worksheet* ws, const SheetTable& t, lxw_format* head,
+                         lxw_format* number)
+{
+    const char* sheet = "Sheet1";
+    const SheetBars& b = t.chart.bars;
+    const lxw_col_t first = lxw_col_t(t.headings.size() + 1);
+    const lxw_row_t last = lxw_row_t(b.categories.size());
+    lxw_error rc = worksheet_write_string(ws, 0, first, "", head);
+    worksheet_set_column(ws, first, first, 16, nullptr);
+    for (int s = 0; s < b.seriesNames.size() && rc == LXW_NO_ERROR; ++s)
+        rc = worksheet_write_string(ws, 0, lxw_col_t(first + 1 + s), b.seriesNames[s].toUtf8().constData(), head);
+    for (int r = 0; r < b.categories.size() && rc == LXW_NO_ERROR; ++r) {
+        rc = worksheet_write_string(ws, lxw_row_t(r + 1), first, b.categories[r].toUtf8().constData(), nullptr);
+        for (int s = 0; s < b.values.size() && rc == LXW_NO_ERROR; ++s)
+            rc = worksheet_write_number(ws, lxw_row_t(r + 1), lxw_col_t(first + 1 + s), b.values[s].value(r), number);
+    }
+    if (!b.note.isEmpty() && rc == LXW_NO_ERROR)
+        rc = worksheet_write_string(ws, last + 1, first, b.note.toUtf8().constData(), nullptr);
+    if (rc != LXW_NO_ERROR)
+        return rc;
+    lxw_chart* chart = workbook_add_chart(book, LXW_CHART_BAR);
+    if (!chart)
+        return LXW_ERROR_MEMORY_MALLOC_FAILED;
+    for (int s = 0; s < b.seriesNames.size(); ++s) {
+        const lxw_col_t c = lxw_col_t(first + 1 + s);
+        lxw_chart_series* series = chart_add_series(chart, nullptr, nullptr);
+        chart_series_set_categories(series, sheet, 1, first, last, first);
+        chart_series_set_values(series, sheet, 1, c, last, c);
+        chart_series_set_name_range(series, sheet, 0, c);
+        chart_series_set_labels(series);
+        chart_series_set_labels_num_format(series, kNumberFormat);
+    }
+    // The first category on top, the value axis still at the bottom.
+    chart_axis_set_reverse(chart->x_axis);
+    chart_axis_set_crossing_max(chart->x_axis);
+    const QByteArray title = t.chart.title.toUtf8();
+    if (!title.isEmpty())
+        chart_title_set_name(chart, title.constData());
+    if (b.seriesNames.size() > 1)
+        chart_legend_set_position(chart, LXW_CHART_LEGEND_BOTTOM);
+    else
+        chart_legend_set_position(chart, LXW_CHART_LEGEND_NONE);
+    lxw_chart_options place{};
+    place.x_scale = 2.0;
+    place.y_scale = std::max(1.4, 0.3 + 0.12 * double(b.categories.size() * b.seriesNames.size()));
+    return worksheet_insert_chart_opt(ws, 1, lxw_col_t(first + b.seriesNames.size() + 1), chart, &place);
+}
+
 bool writeXlsx(const QString& path, const SheetTable& t, QString* error, const WriteProgress& progress)
 {
     if (t.rowCount >= 1048576 || t.headings.size() > 16384) {
         *error = QStringLiteral("资料超过 xlsx 工作表的行数或列数上限。");
         return false;
     }
-    const bool withChart = !t.chart.valueColumns.isEmpty() && t.rowCount > 0;
+    const bool withChart = t.rowCount > 0 && (!t.chart.valueColumns.isEmpty() || !t.chart.bars.isEmpty());
     XlsxWorkbook wb(path, withChart);
     if (!wb.book())
         return false;
@@ -457,8 +509,18 @@ bool writeXlsx(const QString& path, const SheetTable& t, QString* error, const W
             return false;
         }
     }
-    if (withChart && rc == LXW_NO_ERROR)
-        rc = insertColumnChart(wb.book(), ws, t);
+    if (withChart && rc == LXW_NO_ERROR) {
+        if (t.chart.bars.isEmpty()) {
+            rc = insertColumnChart(wb.book(), ws, t);
+        } else {
+            lxw_format* number = formatOf.value(int(CellFormat::Number));
+            if (!number) {
+                number = workbook_add_format(wb.book());
+                format_set_num_format(number, kNumberFormat);
+            }
+            rc = insertBarChart(wb.book(), ws, t, head, number);
+        }
+    }
     return rc == LXW_NO_ERROR && wb.close() == LXW_NO_ERROR;
 }
 

@@ -17,13 +17,27 @@ enum class CellFormat {
     Date,    // "yyyy-mm-dd", right-aligned; "yyyy-MM-dd" texts become dates
 };
 
-// A column chart beside the table (written into .xlsx workbooks only): one
-// series per value column, named by its heading, over the table's rows,
-// the categories read from one column.
+// Figures a chart draws that are not the table's rows (the largest groups of
+// a statistic): written beside the table under their own headings, drawn as
+// horizontal bars, the first category on top, each bar with its value; the
+// note is a line under the figures.
+struct SheetBars {
+    QStringList categories;
+    QStringList seriesNames;
+    QVector<QVector<double>> values; // per series, one per category
+    QString note;
+    bool isEmpty() const { return categories.isEmpty() || seriesNames.isEmpty(); }
+};
+
+// A chart beside the table (written into .xlsx workbooks only). Without
+// bars: a column chart with one series per value column, named by its
+// heading, over the table's rows, the categories read from one column.
+// With bars: the bars' figures and their chart.
 struct SheetChart {
     QString title;
     int categoryColumn = 0;
     QVector<int> valueColumns;
+    SheetBars bars;
 };
 
 // The rows are read one at a time while the file is written, straight from

@@ -9,6 +9,8 @@
 #include <QHash>
 #include <QSet>
 #include <QSqlQuery>
+#include <algorithm>
+#include <cmath>
 #include <memory>
 
 namespace merxa::stats {
@@ -380,6 +382,62 @@ QString measureCaption(Measure m)
         return s("利润额");
     }
     return {};
+}
+
+ChartGroups chartGroups(Measure measure, const QVector<StatisticsRow>& rows, int most)
+{
+    ChartGroups g;
+    QVector<ChartBar> all;
+    bool used[KindCount] = {};
+    for (const StatisticsRow& r : rows) {
+        ChartBar b;
+        const QString key = r.key.trimmed();
+        b.label = key.isEmpty() ? s("合计") : key;
+        bool any = false;
+        for (int k = 0; k < KindCount; ++k) {
+            b.values[k] = roundHalfAway(measureValue(r.kinds[k], measure), 2);
+            b.total += b.values[k];
+            if (b.values[k] != 0)
+                used[k] = any = true;
+        }
+        b.total = roundHalfAway(b.total, 2);
+        if (any)
+            all << b;
+    }
+    // The largest by size; equal sizes keep the list's order.
+    std::stable_sort(all.begin(), all.end(),
+                     [](const ChartBar& a, const ChartBar& b) { return std::abs(a.total) > std::abs(b.total); });
+    for (int i = 0; i < all.size(); ++i) {
+        if (i < most) {
+            g.bars << all[i];
+            continue;
+        }
+        ++g.otherCount;
+        for (int k = 0; k < KindCount; ++k)
+            g.otherValues[k] += all[i].values[k];
+        g.otherTotal += all[i].total;
+    }
+    for (int k = 0; k < KindCount; ++k)
+        g.otherValues[k] = roundHalfAway(g.otherValues[k], 2);
+    g.otherTotal = roundHalfAway(g.otherTotal, 2);
+    std::stable_sort(g.bars.begin(), g.bars.end(),
+                     [](const ChartBar& a, const ChartBar& b) { return a.total > b.total; });
+    for (int k = 0; k < KindCount; ++k)
+        if (used[k])
+            g.kinds << k;
+    return g;
+}
+
+QString ChartGroups::otherLine() const
+{
+    if (otherCount == 0)
+        return {};
+    QStringList parts;
+    for (int k : kinds)
+        parts << salesKinds()[k].name + s(" ") + fmtMoney(otherValues[k]);
+    if (kinds.size() > 1)
+        parts << s("合计 ") + fmtMoney(otherTotal);
+    return s("其他 %1 项：").arg(otherCount) + parts.join(s("，"));
 }
 
 const QList<StatisticsDef>& statisticsPanels()

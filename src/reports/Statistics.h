@@ -117,6 +117,29 @@ QVector<ListColumn> lineColumns(bool withProfit);
 // The caption of a chart measure ("利润额").
 QString measureCaption(Measure m);
 
+// What a statistics chart draws: the largest groups as bars, the rest summed
+// up in one line of text under it. Kinds without any value in the period
+// are left out, so a shop without deliveries sees no empty 配送 bars.
+struct ChartBar {
+    QString label;            // the row's 项目 ("合计" without grouping)
+    double values[KindCount]; // the measure per kind, "0.00"
+    double total = 0;         // their sum
+};
+struct ChartGroups {
+    QVector<ChartBar> bars;   // largest total first
+    QVector<int> kinds;       // the kinds drawn, in the totals' order
+    int otherCount = 0;       // groups left out of the bars
+    double otherValues[KindCount] = {};
+    double otherTotal = 0;
+    // "其他 28 项：零售 1200.00，批发 35.50"; empty when nothing is left out.
+    QString otherLine() const;
+};
+// The groups the chart shows: the most largest by the size of their total
+// (a loss counts by its size), each with a value; groups of nothing are
+// neither bars nor counted under 其他.
+inline constexpr int kChartBars = 10;
+ChartGroups chartGroups(Measure measure, const QVector<StatisticsRow>& rows, int most = kChartBars);
+
 } // namespace stats
 
 } // namespace merxa

@@ -8,11 +8,12 @@
 #include "ui/QueryRow.h"
 
 #include <QBarCategoryAxis>
-#include <QBarSeries>
+#include <QHorizontalBarSeries>
 #include <QBarSet>
 #include <QChart>
 #include <QChartView>
 #include <QComboBox>
+#include <QCursor>
 #include <QDateEdit>
 #include <QGraphicsLayout>
 #include <QHBoxLayout>
@@ -21,6 +22,7 @@
 #include <QPainter>
 #include <QPushButton>
 #include <QSplitter>
+#include <QToolTip>
 #include <QValueAxis>
 #include <QVBoxLayout>
 
@@ -51,17 +53,11 @@ QDateEdit* dateBox(const QString& name, QWidget* parent)
     return d;
 }
 
-// A category of the chart: the row's 项目, "合计" for the one row without
-// grouping.
-QString categoryOf(const stats::StatisticsRow& row)
-{
-    const QString key = row.key.trimmed();
-    return key.isEmpty() ? QStringLiteral("合计") : key;
-}
-
-// The bar chart of a statistic: one bar set per sales kind, one category
-// per totals row, the panel's chart measure as shown in the list.
-void fillBarChart(QChart* chart, const stats::StatisticsDef& def, const QVector<stats::StatisticsRow>& rows)
+// The bar chart of a statistic: the largest groups as horizontal bars, the
+// largest on top, one bar set per sales kind that has any value, each bar
+// with its value written at its end; a pointer resting on a bar shows its
+// exact figure. The groups left out are the line under the chart.
+void fillBarChart(QChart* chart, const stats::StatisticsDef& def, const stats::ChartGroups& groups)
 {
     chart->setTitleFont(chartFont(10, true));
     chart->legend()->setFont(chartFont(9));
@@ -70,75 +66,59 @@ void fillBarChart(QChart* chart, const stats::StatisticsDef& def, const QVector<
     chart->removeAllSeries();
     chart->setTitle(stats::measureCaption(def.chartMeasure));
     // The axes are made once and refilled: the chart keeps one of each.
-    auto* x = qobject_cast<QBarCategoryAxis*>(chart->axes(Qt::Horizontal).value(0));
-    auto* y = qobject_cast<QValueAxis*>(chart->axes(Qt::Vertical).value(0));
+    auto* y = qobject_cast<QBarCategoryAxis*>(chart->axes(Qt::Vertical).value(0));
+    auto* x = qobject_cast<QValueAxis*>(chart->axes(Qt::Horizontal).value(0));
+    if (!y) {
+        y = new QBarCategoryAxis(chart);
+        y->setLabelsFont(chartFont(9));
+        chart->addAxis(y, Qt::AlignLeft);
+    }
     if (!x) {
-        x = new QBarCategoryAxis(chart);
+        x = new QValueAxis(chart);
         x->setLabelsFont(chartFont(8));
         chart->addAxis(x, Qt::AlignBottom);
     }
-    if (!y) {
-        y = new QValueAxis(chart);
-        y->setLabelsFont(chartFont(8));
-        y->setLabelFormat(QStringLiteral("%.2f"));
-        chart->addAxis(y, Qt::AlignLeft);
-    }
-    // Beyond a dozen groups the bars would be too thin to read: the chart
-    // keeps the groups with the largest totals, in the list's order, and
-    // adds the others up under "其他" (the list shows every group).
-    constexpr int kMostBars = 12;
-    auto value = [&def](const stats::StatisticsRow& r, int k) { return stats::measureValue(r.kinds[k], def.chartMeasure); };
-    QVector<int> shown;
-    for (int i = 0; i < rows.size(); ++i)
-        shown << i;
-    if (rows.size() > kMostBars) {
-        auto weight = [&](int i) {
-            double w = 0;
-            for (int k = 0; k < stats::KindCount; ++k)
-                w += std::abs(value(rows[i], k));
-            return w;
-        };
-        std::stable_sort(shown.begin(), shown.end(), [&](int a, int b) { return weight(a) > weight(b); });
-        shown.resize(kMostBars - 1);
-        std::sort(shown.begin(), shown.end());
-    }
-    const bool others = shown.size() < rows.size();
-    auto* series = new QBarSeries;
+    // The bars from the bottom up: the largest comes last, on top.
     QStringList categories;
-    for (int i : shown)
-        categories << categoryOf(rows[i]);
-    if (others)
-        categories << QStringLiteral("其他");
+    for (auto it = groups.bars.crbegin(); it != groups.bars.crend(); ++it)
+        categories << it->label;
+    auto* series = new QHorizontalBarSeries;
+    series->setLabelsVisible(true);
+    series->setLabelsPosition(QAbstractBarSeries::LabelsOutsideEnd);
+    series->setLabelsPrecision(15);
     double low = 0, high = 0;
-    for (int k = 0; k < stats::KindCount; ++k) {
+    for (int k : groups.kinds) {
         auto* set = new QBarSet(stats::salesKinds()[k].name);
-        QVector<double> values;
-        for (int i : shown)
-            values << value(rows[i], k);
-        if (others) {
-            double rest = 0;
-            for (int i = 0; i < rows.size(); ++i)
-                if (!std::binary_search(shown.begin(), shown.end(), i))
-                    rest += value(rows[i], k);
-            values << rest;
+        set->setLabelFont(chartFont(8));
+        set->setLabelColor(Qt::black);
+        for (auto it = groups.bars.crbegin(); it != groups.bars.crend(); ++it) {
+            *set << it->values[k];
+            low = std::min(low, it->values[k]);
+            high = std::max(high, it->values[k]);
         }
-        for (double raw : values) {
-            const double v = roundHalfAway(raw, 2);
-            *set << v;
-            low = std::min(low, v);
-            high = std::max(high, v);
-        }
+        const QString kindName = stats::salesKinds()[k].name;
+        QObject::connect(set, &QBarSet::hovered, set, [set, categories, kindName](bool on, int index) {
+            if (!on) {
+                QToolTip::hideText();
+                return;
+            }
+            QToolTip::showText(QCursor::pos(), QStringLiteral("%1　%2：%3")
+                                                   .arg(categories.value(index), kindName, fmtMoney(set->at(index))));
+        });
         series->append(set);
     }
     chart->addSeries(series);
-    x->clear();
-    x->append(categories);
-    x->setLabelsAngle(categories.size() > 5 ? -60 : 0);
-    x->setTruncateLabels(false); // a brand name is read whole, slanted when crowded
-    y->setRange(low, high > low ? high : low + 1);
-    y->applyNiceNumbers();
+    y->clear();
+    y->append(categories);
+    y->setTruncateLabels(false); // a brand name is read whole
+    // Room at the ends of the bars for their values.
+    const double span = high > low ? high - low : 1;
+    x->setRange(low < 0 ? low - span * 0.18 : 0, high > 0 ? high + span * 0.18 : (low < 0 ? 0 : 1));
+    x->setLabelFormat(span >= 100 ? QStringLiteral("%.0f") : QStringLiteral("%.2f"));
+    x->setTickCount(5);
     series->attachAxis(x);
     series->attachAxis(y);
+    chart->legend()->setVisible(groups.kinds.size() > 1);
 }
 
 } // namespace
@@ -189,17 +169,29 @@ StatisticsPanel::StatisticsPanel(const stats::StatisticsDef& def, Database& db, 
     m_linesView->setListModel(m_lines);
 
     m_chart = new QChart;
-    m_chartView = new QChartView(m_chart, this);
+    auto* chartPane = new QWidget(this);
+    m_chartView = new QChartView(m_chart, chartPane);
     m_chartView->setObjectName(def.chart);
     m_chartView->setRenderHint(QPainter::Antialiasing);
-    m_chartView->setMinimumWidth(320);
+    m_others = new QLabel(chartPane);
+    m_others->setObjectName(def.chart + QStringLiteral("Others"));
+    m_others->setWordWrap(true);
+    m_others->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    auto* paneLayout = new QVBoxLayout(chartPane);
+    paneLayout->setContentsMargins(0, 0, 0, 0);
+    paneLayout->addWidget(m_chartView, 1);
+    paneLayout->addWidget(m_others);
+    chartPane->setMinimumWidth(420);
     fillChart();
 
+    // The chart gets half the width to start with; the handle between
+    // gives it more.
     auto* top = new QSplitter(Qt::Horizontal, this);
     top->addWidget(m_totalsView);
-    top->addWidget(m_chartView);
-    top->setStretchFactor(0, 3);
-    top->setStretchFactor(1, 2);
+    top->addWidget(chartPane);
+    top->setChildrenCollapsible(false);
+    top->setStretchFactor(0, 1);
+    top->setStretchFactor(1, 1);
     auto* split = new QSplitter(Qt::Vertical, this);
     split->addWidget(top);
     split->addWidget(m_linesView);
@@ -266,22 +258,44 @@ void StatisticsPanel::showLines(int row)
 
 void StatisticsPanel::fillChart()
 {
-    fillBarChart(m_chart, m_def, m_rows);
+    const stats::ChartGroups groups = stats::chartGroups(m_def.chartMeasure, m_rows);
+    fillBarChart(m_chart, m_def, groups);
+    m_others->setText(groups.otherLine());
+    m_others->setVisible(groups.otherCount > 0);
 }
 
 QImage StatisticsPanel::chartImage() const
 {
-    // Drawn at a fixed size, about as wide as a printed table, whatever
-    // the panel's size on screen.
+    // Drawn at a fixed width, about as wide as a printed table, whatever
+    // the panel's size on screen; tall enough for every bar, with the line
+    // of the other groups under it.
+    const stats::ChartGroups groups = stats::chartGroups(m_def.chartMeasure, m_rows);
     auto* chart = new QChart;
-    fillBarChart(chart, m_def, m_rows);
+    fillBarChart(chart, m_def, groups);
     QChartView view(chart);
     view.setAttribute(Qt::WA_DontShowOnScreen);
     view.setRenderHint(QPainter::Antialiasing);
-    view.resize(1200, 700);
+    const int barRows = int(groups.bars.size()) * std::max<int>(1, int(groups.kinds.size()));
+    view.resize(1200, std::clamp(160 + 34 * barRows, 400, 1400));
     view.show();
     chart->layout()->activate();
-    return view.grab().toImage();
+    const QImage drawn = view.grab().toImage();
+    const QString others = groups.otherLine();
+    if (others.isEmpty())
+        return drawn;
+    const QFont font = chartFont(11);
+    const QRect textRect(20, 0, drawn.width() - 40, 4000);
+    const int textHeight =
+        QFontMetrics(font).boundingRect(textRect, Qt::TextWordWrap | Qt::AlignLeft, others).height() + 16;
+    QImage out(drawn.width(), drawn.height() + textHeight, QImage::Format_ARGB32);
+    out.fill(Qt::white);
+    QPainter p(&out);
+    p.drawImage(0, 0, drawn);
+    p.setFont(font);
+    p.setPen(Qt::black);
+    p.drawText(QRect(20, drawn.height(), drawn.width() - 40, textHeight), Qt::TextWordWrap | Qt::AlignLeft, others);
+    p.end();
+    return out;
 }
 
 SheetChart StatisticsPanel::sheetChart() const
@@ -293,6 +307,18 @@ SheetChart StatisticsPanel::sheetChart() const
     for (int i = 0; i < cols.size(); ++i)
         if (cols[i].measure == m_def.chartMeasure)
             c.valueColumns << i + 2; // after 序号 and 项目
+    // The workbook draws the figures the screen draws.
+    const stats::ChartGroups groups = stats::chartGroups(m_def.chartMeasure, m_rows);
+    for (const stats::ChartBar& b : groups.bars)
+        c.bars.categories << b.label;
+    for (int k : groups.kinds) {
+        c.bars.seriesNames << stats::salesKinds()[k].name;
+        QVector<double> values;
+        for (const stats::ChartBar& b : groups.bars)
+            values << b.values[k];
+        c.bars.values << values;
+    }
+    c.bars.note = groups.otherLine();
     return c;
 }
 

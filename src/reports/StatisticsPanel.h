@@ -14,6 +14,7 @@ class QChart;
 class QChartView;
 class QComboBox;
 class QDateEdit;
+class QLabel;
 
 namespace merxa {
 
@@ -47,7 +48,9 @@ public:
     ListModel* totalsModel() const { return m_totals; }
     ListModel* linesModel() const { return m_lines; }
     QChart* chart() const { return m_chart; }
-    // The chart as printed.
+    // The line under the chart naming the groups left out of it.
+    QLabel* othersLabel() const { return m_others; }
+    // The chart as printed, the line of the other groups under it.
     QImage chartImage() const;
     // The chart written into an exported workbook: the chart measure's column of each kind.
     SheetChart sheetChart() const;
@@ -69,6 +72,7 @@ private:
     ListView* m_linesView;
     QChartView* m_chartView;
     QChart* m_chart;
+    QLabel* m_others; // the groups left out of the bars
     // What the totals list shows: its grouping, period and rows.
     QString m_shownGrouping;
     stats::Period m_shownPeriod;

@@ -2,6 +2,8 @@
 
 #include "shell/FixedDialog.h"
 #include "shell/Login.h"
+#include "store/Schema.h"
+#include "ui/ErrorReport.h"
 
 #include <QDialogButtonBox>
 #include <QFormLayout>
@@ -45,6 +47,8 @@ FirstAdminDialog::FirstAdminDialog(Database& db, Prompt& prompt, QWidget* parent
 void FirstAdminDialog::accept()
 {
     if (FirstAdmin::create(m_db, m_prompt, m_name->text(), m_password->text(), m_repeated->text())) {
+        // A new shop sells to passers-by from its first sale on.
+        guarded(m_prompt, [&] { Schema::ensureWalkInCustomer(m_db); });
         QDialog::accept();
         return;
     }

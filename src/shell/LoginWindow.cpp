@@ -126,8 +126,10 @@ void LoginWindow::accept()
             quitProgram();
         return;
     case LoginLogic::Outcome::LoggedIn:
-        if (r.relogin)
+        if (r.relogin) {
             m_main.UserQuanXian();
+            m_main.landAfterRelogin();
+        }
         else if (!m_main.isLoaded())
             m_main.load();
         hide();

@@ -25,6 +25,7 @@
 #include <QGridLayout>
 #include <QGuiApplication>
 #include <QScreen>
+#include <QStyle>
 #include <QKeyEvent>
 #include <QMenuBar>
 #include <QProcess>
@@ -75,8 +76,16 @@ void MainWindow::buildMenus()
     // its parent menu where its first entry comes.
     QHash<QString, QMenu*> menus;
     QHash<QString, QString> pending; // submenu -> parent, not placed yet
+    // The menu bar's letters: Alt and the letter opens the menu.
+    static const QHash<QString, QChar> mnemonics{
+        {QStringLiteral("mnuSys"), u'S'}, {QStringLiteral("mnuBase"), u'D'}, {QStringLiteral("mnuSale"), u'X'},
+        {QStringLiteral("mnuKC"), u'K'},  {QStringLiteral("mnuFin"), u'C'},  {QStringLiteral("mnuRep"), u'B'},
+        {QStringLiteral("mnuJC"), u'J'},  {QStringLiteral("mnuTool"), u'T'}, {QStringLiteral("mnuHelp"), u'H'}};
     for (const MenuDef& m : Navigation::menus()) {
-        QMenu* menu = m.parent.isEmpty() ? menuBar()->addMenu(m.caption) : new QMenu(m.caption, this);
+        const QString caption =
+            mnemonics.contains(m.objectName) ? QStringLiteral("%1(&%2)").arg(m.caption, mnemonics.value(m.objectName))
+                                             : m.caption;
+        QMenu* menu = m.parent.isEmpty() ? menuBar()->addMenu(caption) : new QMenu(caption, this);
         menu->setObjectName(m.objectName);
         menu->menuAction()->setObjectName(m.objectName);
         menus.insert(m.objectName, menu);
@@ -96,6 +105,60 @@ void MainWindow::buildMenus()
         const QString name = e.objectName;
         connect(a, &QAction::triggered, this, [this, name] { runEntry(name); });
     }
+    // The till from any panel; the entry's right decides.
+    if (QAction* till = m_actions.value(QStringLiteral("S11"))) {
+        till->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_T));
+        till->setShortcutContext(Qt::WindowShortcut);
+    }
+}
+
+void MainWindow::openMenuBar()
+{
+    for (QAction* a : menuBar()->actions())
+        if (a->isEnabled() && a->isVisible()) {
+            menuBar()->setActiveAction(a);
+            return;
+        }
+}
+
+int MainWindow::landingPanel() const
+{
+    const bool goods = Rights::missingPanelRight(m_session, 1).isEmpty();
+    const bool till = Rights::mayRun(m_session, QStringLiteral("S11"));
+    if (goods && till)
+        return SettingsStore(m_db).value(QStringLiteral("登录后打开")) == QStringLiteral("前台零售") ? 5 : 1;
+    return goods ? 1 : till ? 5 : 0;
+}
+
+void MainWindow::showLanding()
+{
+    m_home = landingPanel();
+    if (m_home == 5)
+        runEntry(QStringLiteral("S11"));
+    else if (m_home == 1)
+        m_stack->setCurrentWidget(m_panels.value(1));
+    else
+        m_stack->setCurrentWidget(m_empty);
+}
+
+void MainWindow::landAfterRelogin()
+{
+    // The panel in front stays when the user may use it.
+    Panel* p = currentPanel();
+    if (!p || !Rights::missingPanelRight(m_session, m_panels.key(p)).isEmpty())
+        showLanding();
+    else
+        m_home = landingPanel();
+}
+
+void MainWindow::showHome()
+{
+    if (m_home == 0)
+        m_stack->setCurrentWidget(m_empty);
+    else if (m_home == 5 && m_stack->currentWidget() == m_panels.value(5))
+        return;
+    else
+        bringToFront(m_home);
 }
 
 void MainWindow::buildToolbar()
@@ -141,6 +204,10 @@ void MainWindow::buildPanels()
     }
     buildTill(m_panels.value(5));
     buildTill(m_panels.value(34));
+    // What a user who may open neither the goods nor the till sees.
+    m_empty = new QWidget(m_stack);
+    m_empty->setObjectName(QStringLiteral("PanelEmpty"));
+    m_stack->addWidget(m_empty);
     setCentralWidget(m_stack);
     bringToFront(1);
 }
@@ -378,6 +445,7 @@ void MainWindow::load()
     m_timer->start(MailTimerRule::NormalInterval);
     reloadScreens();
     m_loaded = true;
+    showLanding();
 }
 
 void MainWindow::reloadScreens()
@@ -416,7 +484,7 @@ void MainWindow::applyRights()
     auto reachable = [this](int number) { return Rights::missingPanelRight(m_session, number).isEmpty(); };
     for (auto it = m_panels.constBegin(); it != m_panels.constEnd(); ++it)
         it.value()->body()->setEnabled(reachable(it.key()));
-    if (!reachable(m_panels.key(currentPanel())))
+    if (currentPanel() && !reachable(m_panels.key(currentPanel())))
         bringToFront(1);
 }
 
@@ -469,22 +537,39 @@ void MainWindow::closeEvent(QCloseEvent* event)
 void MainWindow::resizeEvent(QResizeEvent* event)
 {
     QMainWindow::resizeEvent(event);
-    bringToFront(1);
+    showHome();
 }
 
 bool MainWindow::eventFilter(QObject* watched, QEvent* event)
 {
-    if (event->type() != QEvent::KeyPress || !watched->isWidgetType())
+    if ((event->type() != QEvent::KeyPress && event->type() != QEvent::KeyRelease) || !watched->isWidgetType())
         return false;
     auto* w = static_cast<QWidget*>(watched);
     if (w->window() != this || !isActiveWindow())
         return false;
     auto* key = static_cast<QKeyEvent*>(event);
+    // Alt pressed and let go alone opens the menu bar, as F10 does.
+    if (key->key() == Qt::Key_Alt && !key->isAutoRepeat()) {
+        if (event->type() == QEvent::KeyPress)
+            m_altAlone = true;
+        else if (m_altAlone && !menuBar()->activeAction()
+                 && !style()->styleHint(QStyle::SH_MenuBar_AltKeyNavigation, nullptr, this))
+            openMenuBar();
+        return false;
+    }
+    if (event->type() == QEvent::KeyRelease)
+        return false;
+    m_altAlone = false;
     if (key->modifiers() & ~(Qt::KeypadModifier))
         return false;
     const auto target = Navigation::keyTarget(m_session.documentKind(), key->key());
-    if (!target || !Rights::mayUseTill(m_session, m_session.documentKind()))
+    if (!target || !Rights::mayUseTill(m_session, m_session.documentKind())) {
+        if (key->key() == Qt::Key_F10 && key->modifiers() == Qt::NoModifier) {
+            openMenuBar();
+            return true;
+        }
         return false;
+    }
     if (QPushButton* b = tillButton(target->panel, target->index)) {
         b->click();
         return true;

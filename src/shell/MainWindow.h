@@ -71,8 +71,19 @@ public:
     // What a menu entry or its toolbar button does.
     void runEntry(const QString& objectName);
 
-    // The first load after the first successful login.
+    // The first load after the first successful login; then the landing.
     void load();
+    // The panel a user starts on after the login: the goods list or the
+    // till, the one he may open (both: the setting 登录后打开 decides); 0
+    // when he may open neither (an empty window under the toolbar).
+    int landingPanel() const;
+    // Brings the landing panel to the front (the till opened for a sale).
+    void showLanding();
+    // After a lock-screen login: the landing panel, unless the panel in front
+    // is one the user may use.
+    void landAfterRelogin();
+    // The menu bar's first menu opened (F10, Alt alone).
+    void openMenuBar();
     bool isLoaded() const { return m_loaded; }
     // Reads the rights of the login name and applies them: menu entries,
     // toolbar buttons, function keys and the entries themselves.
@@ -107,6 +118,9 @@ private:
     void applyRights();
     void defaultAction(const QString& objectName);
     void notYet();
+    // The landing panel back in front (after a resize, or when the panel in
+    // front was taken away by the rights).
+    void showHome();
     void openAddress(const QString& settingColumn);
     void openUrl(const QUrl& url, const QString& failure);
     void openHelp();
@@ -130,6 +144,9 @@ private:
     QTimer* m_timer;
     MailTimerRule m_mail;
     bool m_loaded = false;
+    int m_home = 1;             // the landing panel; 0: the empty one
+    QWidget* m_empty = nullptr; // the empty panel
+    bool m_altAlone = false;    // Alt is down and no other key came since
     bool m_exiting = false;
 };
 

@@ -165,6 +165,18 @@ SettingsDialog::SettingsDialog(Database& db, Prompt& prompt, const Clock& clock,
     pg->addWidget(m_paperWidth, 1, 1, Qt::AlignLeft);
     pg->addWidget(label(QStringLiteral("报表打印机:")), 2, 0);
     pg->addWidget(m_reportPrinter, 2, 1);
+    m_printReceipt = combo("cboPrintReceipt", false);
+    m_printReceipt->addItem(QStringLiteral("是"), true);
+    m_printReceipt->addItem(QStringLiteral("否"), false);
+    pg->addWidget(label(QStringLiteral("打印小票:")), 3, 0);
+    pg->addWidget(m_printReceipt, 3, 1, Qt::AlignLeft);
+    connect(m_receiptPrinter, &QComboBox::currentTextChanged, this, &SettingsDialog::updatePrintReceipt);
+
+    // Where a user who may open both the goods list and the till starts.
+    auto* start = new QGroupBox(QStringLiteral("登录后打开"), this);
+    m_landing = combo("cboLanding", false);
+    m_landing->addItems(SettingsLogic::landingChoices());
+    (new QHBoxLayout(start))->addWidget(m_landing);
     pg->setColumnStretch(1, 1);
 
     auto* ok = new QPushButton(QStringLiteral("确定"), this);
@@ -186,6 +198,7 @@ SettingsDialog::SettingsDialog(Database& db, Prompt& prompt, const Clock& clock,
     right->addWidget(member);
     right->addWidget(pictures);
     right->addWidget(print);
+    right->addWidget(start);
     right->addStretch();
     auto* columns = new QHBoxLayout;
     columns->addLayout(left, 1);
@@ -222,6 +235,9 @@ void SettingsDialog::showForm(const SettingsForm& f)
     m_receiptPrinter->setCurrentText(f.receiptPrinter);
     m_reportPrinter->setCurrentText(f.reportPrinter);
     m_paperWidth->setCurrentIndex(m_paperWidth->findData(f.paperWidth == 58 ? 58 : 80));
+    m_printReceipt->setCurrentIndex(f.printReceipt ? 0 : 1);
+    m_landing->setCurrentText(f.landing);
+    updatePrintReceipt();
     m_security->setCurrentText(f.security);
     m_port->setText(f.port);
     m_autoMail->setChecked(f.autoMail);
@@ -244,6 +260,14 @@ void SettingsDialog::updateEnabled()
         w->setEnabled(m_autoUpgrade->isChecked());
 }
 
+void SettingsDialog::updatePrintReceipt()
+{
+    const bool chosen = SettingsLogic::printerChosen(m_receiptPrinter->currentText());
+    if (!chosen)
+        m_printReceipt->setCurrentIndex(1);
+    m_printReceipt->setEnabled(chosen);
+}
+
 SettingsForm SettingsDialog::form() const
 {
     SettingsForm f;
@@ -253,6 +277,8 @@ SettingsForm SettingsDialog::form() const
     f.receiptPrinter = m_receiptPrinter->currentText();
     f.reportPrinter = m_reportPrinter->currentText();
     f.paperWidth = m_paperWidth->currentData().toInt();
+    f.printReceipt = m_printReceipt->currentData().toBool();
+    f.landing = m_landing->currentText();
     f.autoMail = m_autoMail->isChecked();
     f.previousDay = m_previousDay->isChecked();
     f.currentDay = m_currentDay->isChecked();

@@ -38,6 +38,8 @@ Q_SIGNALS:
 private:
     void showForm(const SettingsForm& f);
     void updateEnabled();
+    // 打印小票 can be 是 only with a receipt printer chosen.
+    void updatePrintReceipt();
     void accept() override;
 
     SettingsLogic m_logic;
@@ -47,6 +49,8 @@ private:
     QComboBox* m_receiptPrinter;
     QComboBox* m_reportPrinter;
     QComboBox* m_paperWidth;
+    QComboBox* m_printReceipt;
+    QComboBox* m_landing;
     QLineEdit* m_port;
     QComboBox* m_security;
     QCheckBox* m_autoMail;

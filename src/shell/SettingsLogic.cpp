@@ -86,6 +86,16 @@ SettingsForm SettingsLogic::defaultForm()
     return f;
 }
 
+QStringList SettingsLogic::landingChoices()
+{
+    return {QStringLiteral("商品信息"), QStringLiteral("前台零售")};
+}
+
+bool SettingsLogic::printerChosen(const QString& printer)
+{
+    return !printer.trimmed().isEmpty() && printer.trimmed() != kNone;
+}
+
 SettingsForm SettingsLogic::load(const QStringList& printers) const
 {
     SettingsForm f = defaultForm();
@@ -104,6 +114,8 @@ SettingsForm SettingsLogic::load(const QStringList& printers) const
     f.receiptPrinter = v("小票打印机名称");
     f.reportPrinter = v("报表打印机名称");
     f.paperWidth = SettingsStore(m_db).receiptPaperWidth();
+    f.printReceipt = v("打印小票") == QStringLiteral("Y") && printerChosen(f.receiptPrinter);
+    f.landing = landingChoices().contains(v("登录后打开")) ? v("登录后打开") : landingChoices().first();
     f.autoMail = v("自动发送邮件") == QStringLiteral("Y");
     f.previousDay = v("自动发送前天清单") == QStringLiteral("Y");
     f.currentDay = v("自动发送当天清单") == QStringLiteral("Y");
@@ -176,6 +188,9 @@ bool SettingsLogic::save(const SettingsForm& in)
     values.insert(QStringLiteral("小票打印机名称"), orNone(in.receiptPrinter));
     values.insert(QStringLiteral("报表打印机名称"), orNone(in.reportPrinter));
     values.insert(QStringLiteral("小票纸宽"), in.paperWidth == 58 ? 58 : 80);
+    values.insert(QStringLiteral("打印小票"), yn(in.printReceipt && printerChosen(in.receiptPrinter)));
+    values.insert(QStringLiteral("登录后打开"),
+                  landingChoices().contains(in.landing) ? in.landing : landingChoices().first());
     values.insert(QStringLiteral("自动发送邮件"), yn(in.autoMail));
     values.insert(QStringLiteral("自动发送前天清单"), yn(in.previousDay));
     values.insert(QStringLiteral("自动发送当天清单"), yn(in.currentDay));

@@ -20,6 +20,11 @@ struct SettingsForm {
     QString receiptPrinter; // Combo2
     QString reportPrinter;  // Combo3
     int paperWidth = 80;    // cboPaperWidth: receipt paper, 58 or 80 mm
+    // cboPrintReceipt 打印小票: the till prints a receipt after a sale; only
+    // with a receipt printer chosen (否 otherwise, whatever is asked).
+    bool printReceipt = false;
+    // cboLanding 登录后打开: where a user who may open both starts.
+    QString landing = QStringLiteral("商品信息");
     bool autoMail = false;    // Check1
     bool previousDay = false; // Option1
     bool currentDay = true;   // Option2
@@ -41,6 +46,10 @@ public:
     // Connection security choices and the port each one usually takes.
     static QStringList securityChoices();
     static QString usualPort(const QString& security);
+    // The choices of 登录后打开: 商品信息, 前台零售.
+    static QStringList landingChoices();
+    // Whether a receipt printer box's text names a printer.
+    static bool printerChosen(const QString& printer);
 
     // The window's texts before anything is read.
     static SettingsForm defaultForm();

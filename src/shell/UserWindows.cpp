@@ -12,6 +12,7 @@
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -76,6 +77,25 @@ UserForm::UserForm(Database& db, Prompt& prompt, Mode mode, const ListRow& line,
         grid->addWidget(box, shown / perRow, shown % perRow);
         ++shown;
     }
+    // A role fills every box at once; the boxes stay editable after it.
+    auto* roleRow = new QHBoxLayout;
+    roleRow->addWidget(new QLabel(QStringLiteral("按角色填写："), this));
+    const QList<users::Role>& roles = users::roles();
+    for (int i = 0; i < roles.size(); ++i) {
+        auto* b = new QPushButton(roles[i].name, this);
+        b->setObjectName(QStringLiteral("Role_%1").arg(i));
+        b->setAutoDefault(false);
+        const QString name = roles[i].name;
+        connect(b, &QPushButton::clicked, this, [this, name] { applyRole(name); });
+        roleRow->addWidget(b);
+    }
+    roleRow->addStretch();
+    m_role = new QLabel(this);
+    m_role->setObjectName(QStringLiteral("LabelRole"));
+    roleRow->addWidget(m_role);
+    for (QCheckBox* box : std::as_const(m_rights))
+        connect(box, &QCheckBox::toggled, this, &UserForm::showRole);
+
     auto* all = new QRadioButton(QStringLiteral("全选"), this);
     all->setObjectName(QStringLiteral("Option1_0"));
     auto* none = new QRadioButton(QStringLiteral("全不选"), this);
@@ -94,6 +114,7 @@ UserForm::UserForm(Database& db, Prompt& prompt, Mode mode, const ListRow& line,
 
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(fields);
+    layout->addLayout(roleRow);
     layout->addWidget(frame);
     layout->addLayout(bottom);
 
@@ -108,6 +129,7 @@ UserForm::UserForm(Database& db, Prompt& prompt, Mode mode, const ListRow& line,
         for (int i = 0; i < m_rights.size(); ++i)
             m_rights.at(i)->setChecked(rights.value(i));
     }
+    showRole();
     m_code->setFocus();
 }
 
@@ -117,11 +139,29 @@ void UserForm::tickAll(bool on)
         box->setChecked(on);
 }
 
+void UserForm::applyRole(const QString& role)
+{
+    const QList<bool> rights = users::rightsOfRole(role);
+    for (int i = 0; i < m_rights.size(); ++i)
+        m_rights.at(i)->setChecked(rights.value(i));
+}
+
+QList<bool> UserForm::rights() const
+{
+    QList<bool> out;
+    for (QCheckBox* box : m_rights)
+        out << box->isChecked();
+    return out;
+}
+
+void UserForm::showRole()
+{
+    m_role->setText(QStringLiteral("角色：") + users::roleOf(rights()));
+}
+
 void UserForm::save()
 {
-    users::UserEdit edit{m_rowId, m_code->text(), m_name->text(), m_password->text(), {}};
-    for (QCheckBox* box : m_rights)
-        edit.rights << box->isChecked();
+    users::UserEdit edit{m_rowId, m_code->text(), m_name->text(), m_password->text(), rights()};
     users::SaveResult r;
     if (!guarded(this, [&] { r = users::save(m_db, m_prompt, edit); }))
         return;
@@ -132,6 +172,8 @@ void UserForm::save()
         return m_name->setFocus();
     case users::Field::Password:
         return m_password->setFocus();
+    case users::Field::Rights:
+        return m_rights.at(int(Schema::rightColumns().indexOf(users::kUserAdminRight)))->setFocus();
     case users::Field::None:
         break;
     }

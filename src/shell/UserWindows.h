@@ -6,6 +6,7 @@
 #include <QDialog>
 
 class QCheckBox;
+class QLabel;
 class QLineEdit;
 
 namespace merxa {
@@ -26,9 +27,16 @@ public:
     QCheckBox* right(int index) const { return m_rights.at(index); }
     // 全选 / 全不选.
     void tickAll(bool on);
+    // A role's button: its rights ticked, every other box cleared.
+    void applyRole(const QString& role);
+    // The boxes' rights in column order.
+    QList<bool> rights() const;
+    // "角色：收银员" beside the role buttons ("自定义" for any other mix).
+    QLabel* roleLabel() const { return m_role; }
 
 private:
     void save();
+    void showRole();
 
     Database& m_db;
     Prompt& m_prompt;
@@ -37,6 +45,7 @@ private:
     QLineEdit* m_name;
     QLineEdit* m_password;
     QList<QCheckBox*> m_rights;
+    QLabel* m_role;
     ListRow m_saved;
 };
 

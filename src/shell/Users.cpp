@@ -22,7 +22,88 @@ bool nameTaken(const Database& db, const QString& name, qint64 exceptRowId)
                .toInt() > 0;
 }
 
+QStringList names(const char* text)
+{
+    return QString::fromUtf8(text).split(u',');
+}
+
+// Whether another row than this one holds 用户管理.
+bool otherUserAdmin(const Database& db, qint64 rowId)
+{
+    return db.scalar(QStringLiteral("SELECT COUNT(*) FROM 用户 WHERE \"%1\"='Y' AND rowid<>?").arg(kUserAdminRight),
+                     {rowId})
+               .toInt() > 0;
+}
+
+// The 角色 cell: the first role whose rights the row has exactly.
+QString roleExpression()
+{
+    QString e = QStringLiteral("CASE");
+    const QStringList& all = Schema::rightColumns();
+    for (const Role& r : roles()) {
+        QStringList terms;
+        for (const QString& c : all)
+            terms << (r.rights.contains(c) ? QStringLiteral("\"%1\"='Y'") : QStringLiteral("COALESCE(\"%1\",'')<>'Y'"))
+                         .arg(c);
+        e += QStringLiteral(" WHEN %1 THEN '%2'").arg(terms.join(QStringLiteral(" AND ")), r.name);
+    }
+    return e + QStringLiteral(" ELSE '自定义' END");
+}
+
 } // namespace
+
+const QList<Role>& roles()
+{
+    static const QList<Role> list = [] {
+        // The rights that open the reports of purchases, stock and sales.
+        const QStringList stockReports = names("采购进货报表,采购退货报表,库存报废报表,库存盘点报表");
+        const QStringList salesReports = names("零售报表,零售退货报表,配送销售报表,批发销售报表,批发退货报表");
+        const QStringList documents = names("商品零售单据,零售退货单据,配送销售单据");
+        QList<Role> l;
+        l << Role{QStringLiteral("收银员"), names("前台零售,零售退货,配送销售,会员信息,当日销售统计,计算器")};
+        l << Role{QStringLiteral("店长"), {}};
+        for (const QString& c : Schema::rightColumns())
+            if (!names("用户管理,数据库初始化,数据恢复").contains(c))
+                l.last().rights << c;
+        l << Role{QStringLiteral("库管"),
+                  names("商品品牌,商品类别,商品单位,商品颜色,商品尺码,商品季节,商品信息,供应商信息,采购入库,入库退货,"
+                        "商品报废,商品盘点,库存上下限报警,库存断码报警,商品有效期报警,库存商品明细,计算器")
+                      + stockReports};
+        l << Role{QStringLiteral("财务"),
+                  names("供应商信息,客户信息,员工信息,当日销售统计,当前应收款查询,当前应付款查询,供应商付款管理,"
+                        "客户收款管理,员工工资管理,销售统计,利润统计,计算器")
+                      + documents + stockReports + salesReports};
+        l << Role{QStringLiteral("管理员"), Schema::rightColumns()};
+        return l;
+    }();
+    return list;
+}
+
+QList<bool> rightsOfRole(const QString& role)
+{
+    QList<bool> out;
+    for (const Role& r : roles())
+        if (r.name == role)
+            for (const QString& c : Schema::rightColumns())
+                out << r.rights.contains(c);
+    return out;
+}
+
+QString roleOf(const QList<bool>& rights)
+{
+    for (const Role& r : roles())
+        if (rightsOfRole(r.name) == rights)
+            return r.name;
+    return QStringLiteral("自定义");
+}
+
+QString keepUser(const Database& db, qint64 rowId)
+{
+    const bool holds = db.scalar(QStringLiteral("SELECT \"%1\" FROM 用户 WHERE rowid=?").arg(kUserAdminRight), {rowId})
+                           .toString() == QLatin1String("Y");
+    const bool others = db.scalar(QStringLiteral("SELECT COUNT(*) FROM 用户 WHERE rowid<>?"), {rowId}).toInt() > 0;
+    return holds && others && !otherUserAdmin(db, rowId) ? kLastUserAdmin : QString();
+}
 
 const RecordKind& kind()
 {
@@ -49,6 +130,10 @@ const RecordKind& kind()
             right.align = Qt::AlignHCenter;
             k.columns << right;
         }
+        ListColumn role = column(QStringLiteral("角色"), 70);
+        role.expression = roleExpression();
+        k.columns << role;
+        k.keep = keepUser;
         k.queryFields = {QStringLiteral("编号"), QStringLiteral("用户")};
         k.queryColumns = {QStringLiteral("编号"), QStringLiteral("名称")};
         return k;
@@ -106,6 +191,11 @@ SaveResult save(Database& db, Prompt& prompt, const UserEdit& edit)
     if (nameTaken(db, name, adding ? -1 : edit.rowId)) {
         prompt.message(QStringLiteral("该用户名已存在，请换个用户名。"));
         return {Field::Name};
+    }
+    const int admin = rightColumns.indexOf(kUserAdminRight);
+    if (!adding && !edit.rights.value(admin) && !keepUser(db, edit.rowId).isEmpty()) {
+        prompt.message(kLastUserAdmin);
+        return {Field::Rights};
     }
     qint64 rowId = edit.rowId;
     if (adding) {

@@ -15,8 +15,9 @@ class Prompt;
 
 namespace users {
 
-// The users list: 编号, 用户, 密码 (shown "******"), the 53 rights, then the
-// row's identity (hidden, so neither printed nor exported). Chooser items
+// The users list: 编号, 用户, 密码 (shown "******"), the 53 rights, the
+// role the rights make (角色), then the row's identity (hidden, so neither
+// printed nor exported). Chooser items
 // "编号" and "用户" (searching 名称). Lines are read, searched and deleted
 // by the record-list routines (records::lines, records::condition,
 // records::remove, records::rowId).
@@ -39,7 +40,27 @@ struct UserEdit {
     QList<bool> rights;  // the 53 rights in column order
 };
 
-enum class Field { None, Code, Name, Password };
+// A role: a name and the rights (用户 columns) it grants; every other
+// right is refused. The user form fills its boxes from one with a click.
+struct Role {
+    QString name;
+    QStringList rights;
+};
+// 收银员, 店长, 库管, 财务, 管理员.
+const QList<Role>& roles();
+// The role whose rights are exactly these (column order); "自定义" otherwise.
+QString roleOf(const QList<bool>& rights);
+// The rights of a role in column order (nothing for a name that is none).
+QList<bool> rightsOfRole(const QString& role);
+// The right that manages the users; the last user holding it keeps it
+// while other users remain.
+inline const QString kUserAdminRight = QStringLiteral("用户管理");
+inline const QString kLastUserAdmin = QStringLiteral("至少保留一个有用户管理权限的用户。");
+// Why a user may not be deleted ("" when he may): the last holder of
+// 用户管理 stays while other users remain.
+QString keepUser(const Database& db, qint64 rowId);
+
+enum class Field { None, Code, Name, Password, Rights };
 struct SaveResult {
     Field refused = Field::None; // the box to correct (a message was shown); None when saved
     qint64 rowId = 0;            // the saved row
@@ -49,6 +70,8 @@ struct SaveResult {
 // Checks and stores one user (one transaction). Code and name are stored
 // trimmed; the password as the hash of its trimmed text. A 名称 that another
 // user holds, in any letter case, is refused; a repeated 编号 is accepted.
+// Taking 用户管理 from its last holder while other users remain is refused
+// (Field::Rights).
 SaveResult save(Database& db, Prompt& prompt, const UserEdit& edit);
 
 // frmPass: checks the old password the way the login does (trimmed), the

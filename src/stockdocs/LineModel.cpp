@@ -138,27 +138,32 @@ int DocumentLineModel::rowOf(const QString& code) const
     return -1;
 }
 
-int DocumentLineModel::enter(const DocumentLine& line)
+int DocumentLineModel::enter(const DocumentLine& line, Decimal quantity)
 {
     const int row = rowOf(line.code);
     if (row >= 0) {
         DocumentLine& l = m_lines[row];
-        l.quantity = (l.quantity + 1).rounded(2);
+        l.quantity = (l.quantity + quantity).rounded(2);
         switch (m_shape) {
         case LineShape::Stocktake:
         case LineShape::Scrap:
-            l.amount = (l.amount + l.listPrice).rounded(2);
+            l.amount = (l.amount + Decimal::product(quantity, l.listPrice)).rounded(2);
             break;
         default:
-            l.amount = (l.amount + l.unitPrice).rounded(2);
+            l.amount = (l.amount + Decimal::product(quantity, l.unitPrice)).rounded(2);
             break;
         }
         lineChanged(row);
         return row;
     }
+    DocumentLine added = line;
+    if (quantity != 1) {
+        added.quantity = quantity.rounded(2);
+        recompute(added);
+    }
     const int n = m_lines.size();
     beginInsertRows({}, n, n);
-    m_lines.append(line);
+    m_lines.append(added);
     endInsertRows();
     Q_EMIT totalsChanged();
     return n;

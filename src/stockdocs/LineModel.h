@@ -35,9 +35,10 @@ public:
     // book quantity given.
     DocumentLine lineFor(const GoodsInfo& goods, Decimal discount, Decimal bookQuantity = {}) const;
 
-    // Enters a line: a line with the same code counts up by one (数量 + 1,
-    // 金额 + 折后单价), otherwise the line is appended. Returns its row.
-    int enter(const DocumentLine& line);
+    // Enters a line of the given quantity: a line with the same code counts
+    // up by it (数量 + q, 金额 + q × 折后单价), otherwise the line is appended
+    // with it. Returns its row.
+    int enter(const DocumentLine& line, Decimal quantity = 1);
     // Replaces all lines (a recalled or loaded document).
     void setLines(const QVector<DocumentLine>& lines);
 

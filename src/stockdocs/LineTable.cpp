@@ -52,14 +52,14 @@ void enterCode(QLineEdit* code, QTableView* view, const std::function<int(const 
 {
     if (code->text().trimmed().isEmpty())
         return;
-    const int before = view->model()->rowCount();
     const int row = enter(code->text());
     if (row < 0) {
         code->selectAll();
         return;
     }
-    if (view->model()->rowCount() > before)
-        select(view, row);
+    // The goods just entered are the ones F2 and F6 act on, whether the
+    // line is new or counted up.
+    select(view, row);
     code->clear();
 }
 

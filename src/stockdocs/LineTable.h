@@ -20,8 +20,8 @@ int selected(const QTableView* view);
 // Selects a line and scrolls it into view (nothing for a row that is not there).
 void select(QTableView* view, int row);
 // Enter in the code box: hands its text to enter (the line's row, -1 when
-// refused). A new line is selected and shown, a line counted up keeps the
-// selection, and the box is emptied; a refused code stays selected.
+// refused). The line entered, new or counted up, is selected and shown,
+// and the box is emptied; a refused code stays selected.
 void enterCode(QLineEdit* code, QTableView* view, const std::function<int(const QString&)>& enter);
 } // namespace linetable
 

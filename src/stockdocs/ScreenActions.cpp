@@ -4,6 +4,8 @@
 #include "store/Database.h"
 #include "store/Format.h"
 
+#include <QRegularExpression>
+
 namespace merxa::screenactions {
 
 QString plainNumber(double v)
@@ -23,25 +25,63 @@ void reportFailure(Prompt& prompt, const std::exception& e)
                    QStringLiteral("提示"), Prompt::Icon::Warning);
 }
 
+CodeEntry parseCodeEntry(const QString& typed)
+{
+    CodeEntry e;
+    const QString t = typed.trimmed();
+    const qsizetype sign = t.indexOf(QRegularExpression(QStringLiteral("[*×＊]")));
+    if (sign < 0) {
+        e.code = t;
+        return e;
+    }
+    const QString q = t.left(sign).trimmed();
+    e.code = t.mid(sign + 1).trimmed();
+    static const QRegularExpression number(QStringLiteral("^(\\d+(\\.\\d{0,2})?|\\.\\d{1,2})$"));
+    const double v = q.toDouble();
+    if (!number.match(q).hasMatch() || v <= 0 || v >= 100000)
+        e.error = QStringLiteral("数量“%1”不对：请在“*”前输入大于0的数量，最多两位小数，如 3*商品编号。").arg(q);
+    else if (e.code.isEmpty())
+        e.error = QStringLiteral("请在“*”后输入商品编号。");
+    else
+        e.quantity = v;
+    return e;
+}
+
 int enterGoods(Database& db, Prompt& prompt, DocumentLineModel& lines, const QString& code, double discount,
                const Available& available)
 {
-    const QString c = code.trimmed();
-    if (c.isEmpty())
+    if (code.trimmed().isEmpty())
         return -1;
     try {
-        const auto goods = goodsdata::find(db, c);
+        CodeEntry entry = parseCodeEntry(code);
+        // A code that holds the sign itself is a code.
+        if (entry.quantity == 1 && entry.code != code.trimmed() && goodsdata::find(db, code.trimmed()))
+            entry = {1, code.trimmed(), {}};
+        if (!entry.error.isEmpty()) {
+            prompt.message(entry.error);
+            return -1;
+        }
+        const auto goods = goodsdata::find(db, entry.code);
         if (!goods) {
             prompt.message(QStringLiteral("该商品不存在。"));
             return -1;
         }
-        if (available && fmtMoney(available(goods->code)) == QStringLiteral("0.00")) {
-            prompt.message(QStringLiteral("库存不足。"));
-            return -1;
+        if (available) {
+            const double onHand = available(goods->code);
+            if (fmtMoney(onHand) == QStringLiteral("0.00")) {
+                prompt.message(QStringLiteral("库存不足。"));
+                return -1;
+            }
+            const int row = lines.rowOf(goods->code);
+            const double wanted = (row >= 0 ? lines.line(row).quantity : 0) + entry.quantity;
+            if (entry.quantity != 1 && onHand < wanted) {
+                prompt.message(QStringLiteral("库存不足。现有库存量为") + plainNumber(onHand) + QStringLiteral("。"));
+                return -1;
+            }
         }
         const Decimal book =
             lines.shape() == LineShape::Stocktake ? goodsdata::stockOnHand(db, goods->code).rounded(2) : Decimal();
-        return lines.enter(lines.lineFor(*goods, discount, book));
+        return lines.enter(lines.lineFor(*goods, discount, book), Decimal(entry.quantity));
     } catch (const DbError& e) {
         reportFailure(prompt, e);
         return -1;

@@ -27,10 +27,24 @@ QString plainNumber(double v);
 // "操作没有完成，单据保持原样：" and what failed.
 void reportFailure(Prompt& prompt, const std::exception& e);
 
-// Enter in the code field: the goods by exact code ("该商品不存在。"); with
-// a stock test a code of no stock is refused ("库存不足。"). A new line takes
-// the discount given and, on a stocktake, the stock on hand as its book
-// quantity. Returns the line's row, or -1.
+// What the code field holds: a goods code, or a quantity, "*" (or "×")
+// and the code ("3*6920010010001", "0.5*…" for weighed goods).
+struct CodeEntry {
+    double quantity = 1;
+    QString code;
+    QString error; // why the quantity is refused; empty when it is taken
+};
+// Reads the code field. A quantity must be a number above 0 and below
+// 100000 with at most two decimals; no code after the sign is refused too.
+CodeEntry parseCodeEntry(const QString& typed);
+
+// Enter in the code field: the goods by exact code ("该商品不存在。"), so
+// many of it when a quantity comes first (a bad one is told and enters
+// nothing); a code that holds "*" itself is taken as the code. With a stock
+// test a code of no stock is refused ("库存不足。"), and so is a quantity
+// that brings the line above the stock ("库存不足。现有库存量为n。"). A new
+// line takes the discount given and, on a stocktake, the stock on hand as
+// its book quantity. Returns the line's row, or -1.
 int enterGoods(Database& db, Prompt& prompt, DocumentLineModel& lines, const QString& code, double discount,
                const Available& available);
 // The value an edit of the line starts from.

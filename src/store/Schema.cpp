@@ -1,5 +1,7 @@
 #include "store/Schema.h"
 
+#include "store/Numbering.h"
+
 #include "store/Database.h"
 #include "store/DocumentKinds.h"
 #include "store/SecretBox.h"
@@ -129,6 +131,8 @@ constexpr AddedColumn kAddedColumns[] = {
     {4, "系统设置", "小票纸宽", ColumnType::Integer},
     {5, "付款单明细", "备注", ColumnType::Text},
     {5, "收款单明细", "备注", ColumnType::Text},
+    {8, "系统设置", "打印小票", ColumnType::Text},
+    {8, "系统设置", "登录后打开", ColumnType::Text},
 };
 
 constexpr bool addedInOrder()
@@ -309,6 +313,21 @@ void sealClearMailPasswords(Database& db)
     }
 }
 
+} // namespace
+
+void ensureWalkInCustomer(Database& db)
+{
+    if (db.scalar(QStringLiteral("SELECT COUNT(*) FROM 客户 WHERE trim(名称)=?"), {kWalkInCustomer}).toInt() > 0)
+        return;
+    QVariantMap row{{QStringLiteral("编号"), nextMasterCode(db, QStringLiteral("客户"))},
+                    {QStringLiteral("名称"), kWalkInCustomer}};
+    for (const char* c : {"电话", "传真", "地址", "邮编", "联系人", "开户银行", "账号", "备注"})
+        row.insert(QString::fromUtf8(c), QStringLiteral("无"));
+    db.insert(QStringLiteral("客户"), row);
+}
+
+namespace {
+
 struct DataStep {
     int version;
     void (*run)(Database&);
@@ -322,9 +341,18 @@ void emptySettlementRemarks(Database& db)
     db.exec(QStringLiteral("UPDATE 收款单明细 SET 备注='' WHERE 备注 IS NULL"));
 }
 
+// Version 8: a shop that chose its receipt printer keeps its receipts; the
+// walk-in customer every retail sale starts with is there.
+void receiptsAndWalkInCustomer(Database& db)
+{
+    db.exec(QStringLiteral("UPDATE 系统设置 SET 打印小票='Y' WHERE trim(COALESCE(小票打印机名称,'')) NOT IN ('','无')"));
+    ensureWalkInCustomer(db);
+}
+
 const DataStep kDataSteps[] = {
     {3, sealClearMailPasswords},
     {5, emptySettlementRemarks},
+    {8, receiptsAndWalkInCustomer},
 };
 
 // Brings a database of version v-1 to version v: the tables and columns

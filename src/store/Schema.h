@@ -40,8 +40,15 @@ struct TableDef {
 namespace Schema {
 
 // 1: the original tables; 2: web addresses; 3: mail port and security;
-// 4: receipt paper width; 5: remarks on payment and receipt lines.
-inline constexpr int CurrentVersion = 5;
+// 4: receipt paper width; 5: remarks on payment and receipt lines; 8: the
+// receipt switch 打印小票, the landing panel 登录后打开 and the walk-in
+// customer 零售客户.
+inline constexpr int CurrentVersion = 8;
+
+// The customer of a sale to a passer-by: every retail sale starts with it.
+inline const QString kWalkInCustomer = QStringLiteral("零售客户");
+// Adds the walk-in customer when no customer has that name.
+void ensureWalkInCustomer(Database& db);
 
 // Every table with its columns in order, as this version has them.
 const QList<TableDef>& tables();

@@ -39,6 +39,9 @@ QVariantMap SettingsStore::defaults()
         {QStringLiteral("邮箱端口"), QStringLiteral("25")},
         {QStringLiteral("邮箱加密方式"), QStringLiteral("无")},
         {QStringLiteral("小票纸宽"), 80},
+        // No receipt printer is chosen yet: nothing to print.
+        {QStringLiteral("打印小票"), QStringLiteral("N")},
+        {QStringLiteral("登录后打开"), QStringLiteral("商品信息")},
     };
 }
 

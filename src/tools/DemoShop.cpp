@@ -213,6 +213,7 @@ private:
         for (const QString& n : suppliers)
             saveRecord(MasterList::Suppliers, {n, phone(), u("0531-") + m_rng.digits(8), address(), u("250000"),
                                                person(), u("工商银行"), u("6222") + m_rng.digits(15), QString()});
+        Schema::ensureWalkInCustomer(m_db);
         for (const QString& n : words(kTradeCustomers)) {
             m_tradeCustomers << n;
             saveRecord(MasterList::Customers,

@@ -4,13 +4,28 @@
 
 #include <QKeyEvent>
 #include <QTimer>
+#include <QToolTip>
 
 namespace merxa {
 
 namespace {
+bool isDigit(QChar c)
+{
+    return c >= u'0' && c <= u'9';
+}
+
 bool startsAmount(const QString& typed)
 {
-    return typed.size() == 1 && (typed.at(0).isDigit() || typed.at(0) == u'.' || typed.at(0) == u'-');
+    return typed.size() == 1 && (isDigit(typed.at(0)) || typed.at(0) == u'.' || typed.at(0) == u'-');
+}
+
+// A printable key that is no part of a number (a letter, a space, "+").
+bool refusedKey(const QString& typed)
+{
+    for (QChar c : typed)
+        if (c.isPrint() && !isDigit(c) && c != u'.' && c != u'-')
+            return true;
+    return false;
 }
 } // namespace
 
@@ -76,8 +91,21 @@ void MoneyBox::formatNow()
 void MoneyBox::keyPressEvent(QKeyEvent* event)
 {
     const QString typed = event->text();
-    if (typed == QStringLiteral("-") && !m_allowNegative)
+    // Only what is part of a number is taken: a typo never changes the
+    // amount silently. Shortcuts (Ctrl+A, Ctrl+C ...) pass.
+    if (!(event->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)) && refusedKey(typed))
         return;
+    if (typed == QStringLiteral("-") && !m_allowNegative) {
+        QToolTip::showText(mapToGlobal(QPoint(0, height())), QStringLiteral("这里不能输入负数。"), this);
+        return;
+    }
+    if (m_fresh && typed == QStringLiteral("-")) {
+        // A new negative amount replaces the one shown.
+        m_fresh = false;
+        setTextQuietly(QStringLiteral("-"));
+        setCursorPosition(1);
+        return;
+    }
     if (m_fresh && startsAmount(typed)) {
         // A new amount replaces the one shown, wherever the caret was.
         m_fresh = false;
@@ -89,10 +117,14 @@ void MoneyBox::keyPressEvent(QKeyEvent* event)
                              event->key() != Qt::Key_Alt && event->key() != Qt::Key_Meta))
         m_fresh = false;
     if (typed == QStringLiteral("-")) {
-        // A minus within an amount turns its sign.
+        // A minus over a selection, or on no amount, starts a negative
+        // amount; within an amount it turns its sign.
         const QString t = text();
         const int pos = cursorPosition();
-        if (t.startsWith(u'-')) {
+        if (hasSelectedText() || toNumber(t) == 0.0) {
+            setTextQuietly(QStringLiteral("-"));
+            setCursorPosition(1);
+        } else if (t.startsWith(u'-')) {
             setText(t.mid(1));
             setCursorPosition(qMax(0, pos - 1));
         } else if (toNumber(t) != 0.0) {

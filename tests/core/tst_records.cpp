@@ -68,6 +68,21 @@ void TestRecords::configuredListSavesAndShows()
     QCOMPARE(records::save(db, prompt, kind, {"C1", "甲", "25", "普通", ""}, records::rowId(line), &line), -1);
     QCOMPARE(line.mid(0, 4), ListRow({"C1", "甲", "1.00", "无"}));
     QCOMPARE(db.scalar("SELECT 积分 || '/' || 备注 FROM 卡").toString(), QStringLiteral("25/"));
+
+    // Every remark has the one limit, said in the message.
+    prompt.shown.clear();
+    QCOMPARE(records::save(db, prompt, kind, {"C1", "甲", "25", "普通", QString(256, u'长')}, records::rowId(line)), 4);
+    QCOMPARE(prompt.shown, QStringList{QStringLiteral("备注不能超过255个字。")});
+    QCOMPARE(remarkTooLong(QString(256, u'长')), QStringLiteral("备注不能超过255个字。"));
+    QCOMPARE(records::save(db, prompt, kind, {"C1", "甲", "25", "普通", QString(255, u'长')}, records::rowId(line)), -1);
+
+    // A row the kind keeps is not deleted, whatever the answer would be.
+    RecordKind kept = kind;
+    kept.keep = [](const Database&, qint64) { return QStringLiteral("这张卡不能删除。"); };
+    prompt.answers = {Prompt::Answer::Yes};
+    QVERIFY(!records::remove(db, prompt, kept, line));
+    QCOMPARE(prompt.last(), QStringLiteral("这张卡不能删除。"));
+    QCOMPARE(test::count(db, "卡"), 1);
 }
 
 QTEST_GUILESS_MAIN(TestRecords)

@@ -64,7 +64,7 @@ void TestTillDialogs::valueDialogs_data()
     QTest::addColumn<QString>("caption");
     QTest::addColumn<QString>("prompt");
     QTest::addColumn<QString>("zeroMessage");
-    const QString nonZero = QStringLiteral("请输入非零售数字。");
+    const QString nonZero = QStringLiteral("请输入非零数字。");
     QTest::newRow("till F2") << "frmOut15" << ValueField::Quantity << "修改数量" << "请输入数量：" << nonZero;
     QTest::newRow("till F3") << "frmOut15" << ValueField::ListPrice << "修改吊牌价" << "请输入吊牌价：" << nonZero;
     QTest::newRow("till F4") << "frmOut15" << ValueField::UnitPrice << "修改单价" << "请输入单价：" << nonZero;
@@ -130,7 +130,7 @@ void TestTillDialogs::wholeOrderDiscount_data()
     QTest::addColumn<int>("type");
     QTest::newRow("ratio") << false << "0.8" << true << "" << 0.8 << 1;
     QTest::newRow("ratio 1") << false << "1" << true << "" << 1.0 << 1;
-    QTest::newRow("ratio zero") << false << "0" << true << "请输入非零售数字。" << 0.0 << 0;
+    QTest::newRow("ratio zero") << false << "0" << true << "请输入非零数字。" << 0.0 << 0;
     QTest::newRow("ratio above 1") << false << "1.5" << true << "打折数据必须界于0和1之间。" << 0.0 << 0;
     QTest::newRow("ratio below 0") << false << "-0.5" << true << "打折数据必须界于0和1之间。" << 0.0 << 0;
     QTest::newRow("amount") << true << "90" << true << "" << 90.0 << 2;
@@ -263,7 +263,7 @@ void TestTillDialogs::settlementPaysAndPosts()
     QCOMPARE(d.discountBox()->text(), QStringLiteral("4.50"));
     QCOMPARE(d.dueBox()->text(), QStringLiteral("125.50"));
     QCOMPARE(d.paidBox()->text(), QStringLiteral("0.00"));
-    QCOMPARE(d.changeBox()->text(), QStringLiteral("-125.50"));
+    QCOMPARE(d.changeBox()->text(), QStringLiteral("0.00")); // nothing paid yet
     QCOMPARE(d.focusWidget(), d.paidBox());
     const QStringList labels{"合计金额：", "优惠金额：", "应付金额：", "付款金额：", "找回金额："};
     for (int i = 0; i < labels.size(); ++i)
@@ -299,7 +299,7 @@ void TestTillDialogs::settlementAsksBeforeADebt()
     };
     // The cashier lowers what is due: the change follows, 优惠 stays.
     typeInto(d.dueBox(), QStringLiteral("90"));
-    QCOMPARE(d.changeBox()->text(), QStringLiteral("-90.00"));
+    QCOMPARE(d.changeBox()->text(), QStringLiteral("0.00")); // still nothing paid
     typeInto(d.paidBox(), QStringLiteral("50"));
     QCOMPARE(d.changeBox()->text(), QStringLiteral("-40.00"));
 

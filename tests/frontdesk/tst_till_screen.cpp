@@ -12,6 +12,10 @@
 #include "support/ScriptedPrompt.h"
 #include "support/ShopData.h"
 #include "TillDriver.h"
+#include "output/TillReceipts.h"
+#include "stockdocs/ScreenActions.h"
+#include "store/Schema.h"
+#include "store/SettingsStore.h"
 #include "support/TestSupport.h"
 #include "core/ListModel.h"
 #include "ui/ListView.h"
@@ -67,6 +71,10 @@ private Q_SLOTS:
     void holdRetrieveAndDelete();
     void discardAndBadDiscount();
     void returnMode();
+    void rescanSelectsTheLineCountedUp();
+    void quantityTimesCode();
+    void walkInCustomerByDefault();
+    void noReceiptPrinterNoNagging();
 };
 
 void TestTillScreen::captionsAndStart()
@@ -386,6 +394,149 @@ void TestTillScreen::returnMode()
     QCOMPARE(t.text("Text1_0"), QStringLiteral("LSTD00000002"));
     QCOMPARE(t.receipts.size(), 1);
     QCOMPARE(t.receipts[0].kind, QStringLiteral("零售退货"));
+}
+
+// F2 and F6 act on the goods just scanned, even when the scan only counted
+// an earlier line up.
+void TestTillScreen::rescanSelectsTheLineCountedUp()
+{
+    Till t;
+    t.scan(QStringLiteral("A001"));
+    t.scan(QStringLiteral("B002"));
+    QCOMPARE(t.screen->selectedRow(), 1);
+    t.scan(QStringLiteral("A001"));
+    QCOMPARE(t.rows(), 2);
+    QCOMPARE(t.screen->selectedRow(), 0);
+    t.scripts << typeThen(QStringLiteral("5"));
+    QVERIFY(t.key(Qt::Key_F2));
+    QCOMPARE(t.cell(0, DocumentLineModel::Quantity), QStringLiteral("5.00"));
+    QCOMPARE(t.cell(1, DocumentLineModel::Quantity), QStringLiteral("1.00"));
+}
+
+void TestTillScreen::quantityTimesCode()
+{
+    Till t;
+    // A quantity before "*" or "×" enters that many; again counts up by it.
+    t.scan(QStringLiteral("3*A001"));
+    QCOMPARE(t.rows(), 1);
+    QCOMPARE(t.cell(0, DocumentLineModel::Quantity), QStringLiteral("3.00"));
+    QCOMPARE(t.text("TextMoneys"), QStringLiteral("37.50"));
+    t.scan(QStringLiteral("0.5×B002"));
+    QCOMPARE(t.cell(1, DocumentLineModel::Quantity), QStringLiteral("0.50"));
+    QCOMPARE(t.cell(1, DocumentLineModel::Amount), QStringLiteral("50.00"));
+    t.scan(QStringLiteral("2*A001"));
+    QCOMPARE(t.cell(0, DocumentLineModel::Quantity), QStringLiteral("5.00"));
+    QCOMPARE(t.screen->selectedRow(), 0);
+    QVERIFY(t.prompt.shown.isEmpty());
+
+    // A bad quantity, a missing code or more than the stock: a message,
+    // nothing entered, the text kept selected for the correction.
+    struct Bad {
+        QString typed, message;
+    };
+    const QList<Bad> bad{
+        {"x*A001", "数量“x”不对：请在“*”前输入大于0的数量，最多两位小数，如 3*商品编号。"},
+        {"0*A001", "数量“0”不对：请在“*”前输入大于0的数量，最多两位小数，如 3*商品编号。"},
+        {"1.005*A001", "数量“1.005”不对：请在“*”前输入大于0的数量，最多两位小数，如 3*商品编号。"},
+        {"6920010010001*A001", "数量“6920010010001”不对：请在“*”前输入大于0的数量，最多两位小数，如 3*商品编号。"},
+        {"3*", "请在“*”后输入商品编号。"},
+        {"3*NONE", "该商品不存在。"},
+        {"6*A001", "库存不足。现有库存量为10。"},
+    };
+    for (const Bad& b : bad) {
+        t.prompt.shown.clear();
+        t.screen->codeBox()->clear();
+        t.scan(b.typed);
+        QCOMPARE(t.prompt.shown, QStringList{b.message});
+        QCOMPARE(t.screen->codeBox()->selectedText(), b.typed);
+    }
+    QCOMPARE(t.rows(), 2);
+    QCOMPARE(t.cell(0, DocumentLineModel::Quantity), QStringLiteral("5.00"));
+
+    // The reading itself, for every screen that takes a code.
+    QCOMPARE(screenactions::parseCodeEntry(QStringLiteral(" 12 ")).code, QStringLiteral("12"));
+    QCOMPARE(screenactions::parseCodeEntry(QStringLiteral("2 * 69")).quantity, 2.0);
+    QCOMPARE(screenactions::parseCodeEntry(QStringLiteral(".5*69")).quantity, 0.5);
+}
+
+// Walk-in sales go to 零售客户 (made by the schema step), not to the first
+// customer in the list, and the next sale goes back to it.
+void TestTillScreen::walkInCustomerByDefault()
+{
+    Till t;
+    Database& db = t.shop.db();
+    Schema::ensureWalkInCustomer(db);
+    Schema::ensureWalkInCustomer(db); // once only
+    QCOMPARE(db.scalar(QStringLiteral("SELECT COUNT(*) FROM 客户 WHERE 名称='零售客户'")).toInt(), 1);
+    t.screen->open(QStringLiteral("零售"));
+    auto* customer = t.child<QComboBox>("Combo1_0");
+    QCOMPARE(customer->currentText(), QStringLiteral("零售客户"));
+
+    customer->setCurrentText(QStringLiteral("散客"));
+    t.scan(QStringLiteral("A001"));
+    t.scripts << typeThen(QStringLiteral("20"));
+    QVERIFY(t.key(Qt::Key_F8));
+    QCOMPARE(db.scalar(QStringLiteral("SELECT 客户 FROM 零售单 WHERE 单号='LSD00000001'")).toString(),
+             QStringLiteral("散客"));
+    QCOMPARE(customer->currentText(), QStringLiteral("零售客户"));
+    t.scan(QStringLiteral("A001"));
+    t.scripts << typeThen(QStringLiteral("20"));
+    QVERIFY(t.key(Qt::Key_F8));
+    QCOMPARE(db.scalar(QStringLiteral("SELECT 客户 FROM 零售单 WHERE 单号='LSD00000002'")).toString(),
+             QStringLiteral("零售客户"));
+}
+
+// Without a receipt printer the till prints nothing and asks nothing; with
+// 打印小票 是 and a printer that is gone, one message per login names it and
+// the status line keeps saying it; F9 the same.
+void TestTillScreen::noReceiptPrinterNoNagging()
+{
+    Till t;
+    Database& db = t.shop.db();
+    TillReceipts receipts(db, t.prompt, t.session);
+    int printed = 0;
+    t.screen->printReceipt = [&](const ReceiptSnapshot&) {
+        if (receipts.mayPrint())
+            ++printed;
+        t.screen->setPrinterNotice(receipts.notice());
+    };
+    t.screen->openDrawer = [&] {
+        if (receipts.mayPrint())
+            ++printed;
+        t.screen->setPrinterNotice(receipts.notice());
+    };
+    auto sell = [&t] {
+        t.scan(QStringLiteral("A001"));
+        t.scripts << typeThen(QStringLiteral("20"));
+        QVERIFY(t.key(Qt::Key_F8));
+    };
+    // A new shop: no printer chosen, 打印小票 否.
+    QCOMPARE(SettingsStore(db).value(QStringLiteral("打印小票")), QStringLiteral("N"));
+    sell();
+    sell();
+    QVERIFY(t.key(Qt::Key_F9));
+    QCOMPARE(t.opened.size(), 2); // the two settlement windows, nothing else
+    QVERIFY(t.prompt.shown.isEmpty());
+    QCOMPARE(printed, 0);
+    QVERIFY(t.screen->printerNoticeLabel()->text().isEmpty());
+
+    // 是 with a printer that is not there.
+    const QString gone = QStringLiteral("前台热敏打印机-已拆");
+    SettingsStore(db).update({{QStringLiteral("小票打印机名称"), gone}, {QStringLiteral("打印小票"), QStringLiteral("Y")}});
+    t.session.setRights({QStringLiteral("前台零售")}); // a login
+    sell();
+    QCOMPARE(t.prompt.shown, QStringList{TillReceipts::missingMessage(gone)});
+    QVERIFY(t.prompt.shown.first().contains(gone));
+    QCOMPARE(t.screen->printerNoticeLabel()->text(), TillReceipts::missingNotice(gone));
+    sell();
+    QVERIFY(t.key(Qt::Key_F9));
+    QCOMPARE(t.prompt.shown.size(), 1); // once per login
+    QCOMPARE(t.screen->printerNoticeLabel()->text(), TillReceipts::missingNotice(gone));
+    t.session.setRights({QStringLiteral("前台零售")}); // the next login is told again
+    sell();
+    QCOMPARE(t.prompt.shown.size(), 2);
+    QCOMPARE(printed, 0);
+    QCOMPARE(count(db, QStringLiteral("零售单")), 5); // every sale stored all the same
 }
 
 QTEST_MAIN(TestTillScreen)

@@ -3,6 +3,7 @@
 #include "masterdata/MasterLists.h"
 #include "store/Database.h"
 #include "support/ScriptedPrompt.h"
+#include "support/ShopData.h"
 #include "support/TestSupport.h"
 
 #include <QDir>
@@ -193,7 +194,13 @@ void TestMasterdataLogic::goodsQueryBindsTextAndListsLazily()
     QCOMPARE(m.rowAt(3).first(), QStringLiteral("NEW"));
     QCOMPARE(m.rowAt(7).first(), QStringLiteral("G6"));
     QCOMPARE(m.rowAt(0), ListRow({"G0", "名0", "", "", "食品", "统一", "2027-01-31", "", "12.50", "0.00", "0.00",
-                                  "0.00", "", ""}));
+                                  "0.00", "", "", "0.00"}));
+    // The stock on hand comes with the page, from 库存.
+    test::setStock(db, QStringLiteral("G1"), 7.5, 75, 10);
+    m.setSource(goods::allGoods(db, {}), 3);
+    QCOMPARE(m.column(goods::ColumnCount).heading, QStringLiteral("库存量"));
+    QCOMPARE(m.cell(1, goods::ColumnCount), QStringLiteral("7.50"));
+    QCOMPARE(m.cell(0, goods::ColumnCount), QStringLiteral("0.00"));
 
     const ListQuery brand = ListQuery::make(goods::queryFields(), QStringLiteral("商品品牌"), QStringLiteral(" 康'师 "));
     QCOMPARE(codes(goods::allGoods(db, brand)), QStringList({"G1", "G3", "G5"}));

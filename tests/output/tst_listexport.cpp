@@ -312,6 +312,28 @@ void TestListExport::chartInWorkbook()
     // Without a chart, or in an .xls file, there is none.
     QVERIFY(readBack(dir.filePath(QStringLiteral("plain.xlsx")), "read_chart.py").value("charts").toArray().isEmpty());
     QVERIFY(writeSheetFile(dir.filePath(QStringLiteral("s.xls")), SheetFileKind::Xls, withChart, &error));
+
+    // A chart of its own figures: they stand beside the table (one column
+    // gap), the note under them, and the bars refer to them.
+    SheetTable withBars = plain;
+    withBars.chart.title = QStringLiteral("应收金额");
+    withBars.chart.bars = {{QStringLiteral("清泉"), QStringLiteral("山泉")},
+                           {QStringLiteral("零售"), QStringLiteral("批发")},
+                           {{80, 0}, {0, 20}},
+                           QStringLiteral("其他 3 项：零售 1.00，批发 0.00，合计 1.00")};
+    const QString bars = dir.filePath(QStringLiteral("bars.xlsx"));
+    QVERIFY2(writeSheetFile(bars, SheetFileKind::Xlsx, withBars, &error), qPrintable(error));
+    const QJsonArray barCharts = readBack(bars, "read_chart.py").value("charts").toArray();
+    QCOMPARE(barCharts.size(), 1);
+    const QJsonArray barSeries = barCharts[0].toObject().value("series").toArray();
+    QCOMPARE(barSeries.size(), 2);
+    QCOMPARE(barSeries[0].toObject().value("categories").toString(), QStringLiteral("Sheet1!$G$2:$G$3"));
+    QCOMPARE(barSeries[1].toObject().value("values").toString(), QStringLiteral("Sheet1!$I$2:$I$3"));
+    const QJsonArray rows = readBack(bars).value("rows").toArray();
+    QCOMPARE(rows[0].toArray()[7].toArray()[1].toString(), QStringLiteral("零售"));
+    QCOMPARE(rows[1].toArray()[6].toArray()[1].toString(), QStringLiteral("清泉"));
+    QCOMPARE(rows[1].toArray()[7].toArray()[1].toDouble(), 80.0);
+    QCOMPARE(rows[3].toArray()[6].toArray()[1].toString(), withBars.chart.bars.note);
 }
 
 QTEST_GUILESS_MAIN(TestListExport)

@@ -175,6 +175,8 @@ private Q_SLOTS:
     void manyGroups();
     void singleDay();
     void panelsAndColumns();
+    void chartKeepsTheTenLargest();
+    void chartOfFewGroups();
 };
 
 void TestStatistics::groupings_data()
@@ -362,6 +364,68 @@ void TestStatistics::panelsAndColumns()
     QCOMPARE(lines[1].join(u','), QStringLiteral("2,山泉,1.00,25.00,5.00,20.00,6.00,3.00,45.00,0.00,45.00,18.00,"
                                                  "0.00,0.00,0.00"));
     QCOMPARE(totalsRows(profit, rows)[0].mid(0, 6).join(u','), QStringLiteral("1,清泉,4.00,40.00,16.00,24.00"));
+}
+
+// Forty brands, one of them a loss: the chart keeps the ten largest by
+// size, largest first, and sums the other thirty; brands without sales are
+// neither bars nor counted; a kind without any value is not drawn.
+void TestStatistics::chartKeepsTheTenLargest()
+{
+    QVector<StatisticsRow> rows;
+    double rest = 0;
+    for (int i = 1; i <= 42; ++i) {
+        StatisticsRow r;
+        r.key = QStringLiteral("品牌%1 ").arg(i, 2, 10, QLatin1Char('0'));
+        if (i <= 40) {
+            r.kinds[Retail].profit = i == 5 ? -100.0 : i + 0.125; // rounded half away: i.13
+            r.kinds[Wholesale].profit = i == 40 ? 1.0 : 0.0;
+        }
+        rows << r; // 41 and 42 sold nothing
+    }
+    for (int i = 1; i <= 30; ++i)
+        if (i != 5)
+            rest += i + 0.13;
+    const ChartGroups g = chartGroups(Measure::Profit, rows);
+    QStringList labels;
+    for (const ChartBar& b : g.bars)
+        labels << b.label;
+    QCOMPARE(labels, (QStringList{"品牌40", "品牌39", "品牌38", "品牌37", "品牌36", "品牌35", "品牌34", "品牌33",
+                                  "品牌32", "品牌05"}));
+    QCOMPARE(g.bars[0].values[Retail], 40.13);
+    QCOMPARE(g.bars[0].values[Wholesale], 1.0);
+    QCOMPARE(g.bars[0].total, 41.13);
+    QCOMPARE(g.bars[9].total, -100.0);
+    QCOMPARE(g.kinds, (QVector<int>{Retail, Wholesale}));
+    QCOMPARE(g.otherCount, 30);
+    QCOMPARE(fmtMoney(g.otherValues[Retail]), fmtMoney(rest + 31.13));
+    QCOMPARE(g.otherLine(), QStringLiteral("其他 30 项：零售 %1，批发 0.00，合计 %1").arg(fmtMoney(rest + 31.13)));
+}
+
+void TestStatistics::chartOfFewGroups()
+{
+    // Without grouping: one bar "合计", nothing left over, one kind.
+    StatisticsRow all;
+    all.kinds[Delivery].amount = 12.5;
+    ChartGroups g = chartGroups(Measure::Amount, {all});
+    QCOMPARE(g.bars.size(), 1);
+    QCOMPARE(g.bars[0].label, QStringLiteral("合计"));
+    QCOMPARE(g.kinds, QVector<int>{Delivery});
+    QCOMPARE(g.otherCount, 0);
+    QCOMPARE(g.otherLine(), QString());
+    // Nothing sold: no bars, no kinds.
+    g = chartGroups(Measure::Amount, {StatisticsRow{}});
+    QVERIFY(g.bars.isEmpty());
+    QVERIFY(g.kinds.isEmpty());
+    // Eleven groups: one left over, its line names the one kind drawn.
+    QVector<StatisticsRow> rows(11);
+    for (int i = 0; i < 11; ++i) {
+        rows[i].key = QString::number(i);
+        rows[i].kinds[Retail].quantity = 11 - i;
+    }
+    g = chartGroups(Measure::Quantity, rows);
+    QCOMPARE(g.bars.size(), 10);
+    QCOMPARE(g.bars.last().label, QStringLiteral("9"));
+    QCOMPARE(g.otherLine(), QStringLiteral("其他 1 项：零售 1.00"));
 }
 
 QTEST_GUILESS_MAIN(TestStatistics)

@@ -15,6 +15,7 @@
 #include <QBarSet>
 #include <QChart>
 #include <QChartView>
+#include <QHorizontalBarSeries>
 #include <QComboBox>
 #include <QDateEdit>
 #include <QPushButton>
@@ -65,7 +66,7 @@ class TestStatisticsWidgets : public QObject {
 private Q_SLOTS:
     void panels_data();
     void panels();
-    void manyGroupsShareOneOtherBar();
+    void manyGroupsShowTheTenLargest();
     void wiredIntoMainWindow();
 };
 
@@ -133,10 +134,11 @@ void TestStatisticsWidgets::panels()
     QCOMPARE(w.linesModel()->rowCount(), 4); // the first row's lines
     QCOMPARE(w.linesModel()->columnCount(), def.sales ? 15 : 16);
 
-    // One bar set per kind, the grouped values of the chart's measure.
+    // One bar set per kind, the grouped values of the chart's measure, as
+    // horizontal bars from the bottom up: the largest (清泉) on top.
     const QList<QAbstractSeries*> series = w.chart()->series();
     QCOMPARE(series.size(), 1);
-    auto* barSeries = qobject_cast<QBarSeries*>(series.first());
+    auto* barSeries = qobject_cast<QHorizontalBarSeries*>(series.first());
     QVERIFY(barSeries);
     const QList<QBarSet*> sets = barSeries->barSets();
     QCOMPARE(sets.size(), 3);
@@ -144,11 +146,13 @@ void TestStatisticsWidgets::panels()
         QCOMPARE(sets[k]->label(), stats::salesKinds()[k].name);
         QCOMPARE(sets[k]->count(), 2);
         for (int r = 0; r < 2; ++r)
-            QCOMPARE(sets[k]->at(r), bars[k][r]);
+            QCOMPARE(sets[k]->at(1 - r), bars[k][r]);
     }
-    auto* axis = qobject_cast<QBarCategoryAxis*>(w.chart()->axes(Qt::Horizontal).value(0));
+    QVERIFY(barSeries->isLabelsVisible());
+    auto* axis = qobject_cast<QBarCategoryAxis*>(w.chart()->axes(Qt::Vertical).value(0));
     QVERIFY(axis);
-    QCOMPARE(axis->categories(), (QStringList{QStringLiteral("清泉"), QStringLiteral("山泉")}));
+    QCOMPARE(axis->categories(), (QStringList{QStringLiteral("山泉"), QStringLiteral("清泉")}));
+    QVERIFY(w.othersLabel()->isHidden());
     QCOMPARE(w.chart()->axes().size(), 2); // refilled, never added twice
 
     // A click on a row lists its lines.
@@ -163,6 +167,8 @@ void TestStatisticsWidgets::panels()
     child<QPushButton>(w, def.exportButton)->click();
     QCOMPARE(exported.categoryColumn, 1);
     QCOMPARE(exported.valueColumns.size(), 3);
+    QCOMPARE(exported.bars.categories, (QStringList{QStringLiteral("清泉"), QStringLiteral("山泉")}));
+    QCOMPARE(exported.bars.seriesNames.size(), 3);
     for (int c : exported.valueColumns)
         QVERIFY(w.totalsModel()->column(c).heading.endsWith(stats::measureCaption(def.chartMeasure)));
 
@@ -183,19 +189,17 @@ void TestStatisticsWidgets::panels()
     }
 }
 
-// Twenty brands: the chart keeps the eleven with the largest profit, in the
-// list's order, and adds the other nine up under "其他"; the list keeps all.
-void TestStatisticsWidgets::manyGroupsShareOneOtherBar()
+// Twenty brands: the chart shows the ten with the largest profit as bars,
+// the largest on top, and names the other ten in the line under it, on
+// screen, on paper and in the workbook; the list keeps all.
+void TestStatisticsWidgets::manyGroupsShowTheTenLargest()
 {
     test::TempShop shop;
     const QString today = fmtDate(QDate::currentDate());
-    double rest = 0;
     for (int i = 1; i <= 20; ++i) {
         const QString brand = QStringLiteral("品牌%1").arg(i, 2, 10, QLatin1Char('0'));
         shop.db().insert(QStringLiteral("商品品牌"), {{QStringLiteral("名称"), brand}});
-        const double profit = i; // brands 10..20 are the largest
-        if (i < 10)
-            rest += profit;
+        const double profit = i; // brands 11..20 are the largest
         shop.db().insert(QStringLiteral("零售单明细"),
                          {{QStringLiteral("单号"), QStringLiteral("X1")}, {QStringLiteral("日期"), today},
                           {QStringLiteral("商品品牌"), brand}, {QStringLiteral("数量"), 1.0},
@@ -204,24 +208,44 @@ void TestStatisticsWidgets::manyGroupsShareOneOtherBar()
                           {QStringLiteral("分类"), QStringLiteral("零售")}});
     }
     test::ScriptedPrompt prompt;
-    StatisticsPanel w(*stats::statisticsPanel(11), shop.db(), prompt, StatisticsOutputs{});
-    child<QComboBox>(w, stats::statisticsPanel(11)->grouping)->setCurrentText(QStringLiteral("商品品牌"));
-    child<QPushButton>(w, stats::statisticsPanel(11)->runButton)->click();
+    QImage printed;
+    SheetChart exported;
+    StatisticsOutputs outputs;
+    outputs.print = [&](QWidget*, ListView*, const QString&, const QImage& chart) { printed = chart; };
+    outputs.exportList = [&](QWidget*, ListView*, const SheetChart& chart) { exported = chart; };
+    const stats::StatisticsDef& def = *stats::statisticsPanel(11);
+    StatisticsPanel w(def, shop.db(), prompt, outputs);
+    child<QComboBox>(w, def.grouping)->setCurrentText(QStringLiteral("商品品牌"));
+    child<QPushButton>(w, def.runButton)->click();
     QCOMPARE(w.totalsModel()->rowCount(), 20);
 
-    auto* axis = qobject_cast<QBarCategoryAxis*>(w.chart()->axes(Qt::Horizontal).value(0));
+    auto* axis = qobject_cast<QBarCategoryAxis*>(w.chart()->axes(Qt::Vertical).value(0));
     QVERIFY(axis);
     QStringList expected;
-    for (int i = 10; i <= 20; ++i)
+    for (int i = 11; i <= 20; ++i)
         expected << QStringLiteral("品牌%1").arg(i);
-    expected << QStringLiteral("其他");
     QCOMPARE(axis->categories(), expected);
-    auto* bars = qobject_cast<QBarSeries*>(w.chart()->series().value(0));
+    auto* bars = qobject_cast<QHorizontalBarSeries*>(w.chart()->series().value(0));
     QVERIFY(bars);
+    QCOMPARE(bars->count(), 1); // only retail sold: one bar set
     QBarSet* retail = bars->barSets().value(0);
-    QCOMPARE(retail->count(), 12);
-    QCOMPARE(retail->at(0), 10.0);
-    QCOMPARE(retail->at(11), rest);
+    QCOMPARE(retail->count(), 10);
+    QCOMPARE(retail->at(9), 20.0);
+    const QString others = QStringLiteral("其他 10 项：零售 55.00");
+    QCOMPARE(w.othersLabel()->text(), others);
+    QVERIFY(!w.othersLabel()->isHidden());
+
+    // Paper gets the line under the chart (a taller picture); the workbook
+    // the same ten bars, largest first, and the line.
+    child<QPushButton>(w, def.printButton)->click();
+    QVERIFY(!printed.isNull());
+    QVERIFY(printed.height() > 400);
+    child<QPushButton>(w, def.exportButton)->click();
+    QCOMPARE(exported.bars.categories.size(), 10);
+    QCOMPARE(exported.bars.categories.first(), QStringLiteral("品牌20"));
+    QCOMPARE(exported.bars.values.size(), 1);
+    QCOMPARE(exported.bars.values[0].first(), 20.0);
+    QCOMPARE(exported.bars.note, others);
 }
 
 void TestStatisticsWidgets::wiredIntoMainWindow()

@@ -13,6 +13,10 @@
 #include "ui/Panel.h"
 
 #include <QAction>
+#include <QApplication>
+#include <QMenuBar>
+#include <QRegularExpression>
+#include <QStackedWidget>
 #include <QPushButton>
 #include <QtTest>
 
@@ -25,6 +29,8 @@ private Q_SLOTS:
     void toolbarGoesWithItsMenuEntry();
     void noTillWithoutItsRight();
     void reloginMovesOffAPanelTheUserMayNotOpen();
+    void landingPanelByRights();
+    void keyboardReachesMenusAndTill();
 
 private:
     void addUser(const QString& name, const QStringList& granted);
@@ -154,6 +160,87 @@ void TestRightsWidgets::reloginMovesOffAPanelTheUserMayNotOpen()
     m_main->runEntry("S67");
     logIn("店员");
     QCOMPARE(m_main->currentPanel(), m_main->panel(19)); // his own panel stays
+}
+
+// After the login a user starts where his work is: the till for a cashier,
+// the goods list for who may see it (the owner's setting decides for who
+// may do both), an empty window for who may do neither.
+void TestRightsWidgets::landingPanelByRights()
+{
+    struct Case {
+        const char* name;
+        QStringList rights;
+        const char* setting;
+        int panel;
+    };
+    const QList<Case> cases{
+        {"收银", {"前台零售", "零售退货", "会员信息"}, "商品信息", 5},
+        {"理货", {"商品信息"}, "前台零售", 1},
+        {"店长甲", {"商品信息", "前台零售"}, "商品信息", 1},
+        {"店长乙", {"商品信息", "前台零售"}, "前台零售", 5},
+        {"会计", {"员工信息", "员工工资管理"}, "前台零售", 0},
+    };
+    for (const Case& c : cases) {
+        addUser(QString::fromUtf8(c.name), c.rights);
+        m_shop->db().exec("UPDATE 系统设置 SET 登录后打开=?", {QString::fromUtf8(c.setting)});
+        logIn(QString::fromUtf8(c.name));
+        QVERIFY2(m_main->landingPanel() == c.panel, c.name);
+    }
+    // The first login lands there: the till opened for a sale.
+    m_shop->db().exec("UPDATE 系统设置 SET 登录后打开='商品信息'");
+    m_session->loginName = m_session->currentUser = QStringLiteral("收银");
+    m_main->load();
+    QCOMPARE(m_main->currentPanel(), m_main->panel(5));
+    QCOMPARE(m_session->documentKind(), QStringLiteral("零售"));
+    QVERIFY(m_prompt->shown.isEmpty());
+    // A lock-screen login as someone who may use neither: an empty window
+    // under the toolbar, no greyed goods list with its prices.
+    logIn("会计");
+    m_main->landAfterRelogin();
+    QCOMPARE(m_main->currentPanel(), nullptr);
+    QCOMPARE(m_main->findChild<QStackedWidget*>("panels")->currentWidget()->objectName(),
+             QStringLiteral("PanelEmpty"));
+    m_main->resize(m_main->width() + 10, m_main->height());
+    QCOMPARE(m_main->currentPanel(), nullptr);
+    // Back as the cashier on the till: it stays in front.
+    logIn("收银");
+    m_main->landAfterRelogin();
+    QCOMPARE(m_main->currentPanel(), m_main->panel(5));
+    m_main->runEntry("mnuHuiYuan");
+    logIn("收银");
+    m_main->landAfterRelogin();
+    QCOMPARE(m_main->currentPanel(), m_main->panel(2));
+}
+
+void TestRightsWidgets::keyboardReachesMenusAndTill()
+{
+    MainWindow& w = *m_main;
+    addUser("收银", {"前台零售", "商品信息"});
+    logIn("收银");
+    w.show();
+    w.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&w));
+    // Every menu of the bar has its letter.
+    for (QAction* a : w.menuBar()->actions())
+        QVERIFY2(a->text().contains(QRegularExpression("\\(&[A-Z]\\)$")), qPrintable(a->text()));
+    // F10 opens the menu bar.
+    QTest::keyClick(&w, Qt::Key_F10);
+    QTRY_VERIFY(w.menuBar()->activeAction() != nullptr);
+    QTest::keyClick(QApplication::activePopupWidget(), Qt::Key_Escape);
+    QTest::keyClick(QApplication::activePopupWidget() ? QApplication::activePopupWidget() : &w, Qt::Key_Escape);
+    // Ctrl+T opens the till from any panel for who may sell.
+    QCOMPARE(w.menuAction("S11")->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_T));
+    w.runEntry("S63");
+    QCOMPARE(w.currentPanel(), w.panel(1));
+    QTest::keyClick(&w, Qt::Key_T, Qt::ControlModifier);
+    QTRY_COMPARE(w.currentPanel(), w.panel(5));
+    // Without the right the shortcut does nothing.
+    addUser("理货", {"商品信息"});
+    logIn("理货");
+    w.runEntry("S63");
+    QTest::keyClick(&w, Qt::Key_T, Qt::ControlModifier);
+    QCOMPARE(w.currentPanel(), w.panel(1));
+    QVERIFY(m_prompt->shown.isEmpty());
 }
 
 QTEST_MAIN(TestRightsWidgets)

@@ -113,6 +113,7 @@ private Q_SLOTS:
     void sendTimeIsAClockTime();
     void manualSendButtonWaitsForTheServer();
     void dialogControlsAndStates();
+    void receiptSwitchAndLanding();
 
 private:
     QTemporaryDir m_config;
@@ -428,6 +429,43 @@ void TestSettings::dialogControlsAndStates()
     QCOMPARE(SettingsStore(shop.db()).receiptPaperWidth(), 58);
     SettingsDialog again(shop.db(), prompt, Clock::system(), nullptr, &printers);
     QCOMPARE(again.findChild<QComboBox*>(QStringLiteral("cboPaperWidth"))->currentText(), QStringLiteral("58mm"));
+}
+
+// 打印小票 is 是 only with a receipt printer chosen, in the logic and in
+// the window; 登录后打开 is one of its two choices.
+void TestSettings::receiptSwitchAndLanding()
+{
+    test::TempShop shop;
+    test::ScriptedPrompt p;
+    SettingsLogic logic(shop.db(), p, Clock::system());
+    QCOMPARE(logic.load({}).printReceipt, false);
+    QCOMPARE(logic.load({}).landing, QStringLiteral("商品信息"));
+    SettingsForm f = fullForm();
+    f.printReceipt = true;
+    f.landing = QStringLiteral("前台零售");
+    QVERIFY(logic.save(f));
+    QCOMPARE(SettingsStore(shop.db()).value("打印小票"), QStringLiteral("Y"));
+    QCOMPARE(SettingsStore(shop.db()).value("登录后打开"), QStringLiteral("前台零售"));
+    QVERIFY(logic.load({}).printReceipt);
+    QCOMPARE(logic.load({}).landing, QStringLiteral("前台零售"));
+    f.receiptPrinter.clear();
+    f.landing = QStringLiteral("别处");
+    QVERIFY(logic.save(f));
+    QCOMPARE(SettingsStore(shop.db()).value("打印小票"), QStringLiteral("N"));
+    QCOMPARE(SettingsStore(shop.db()).value("登录后打开"), QStringLiteral("商品信息"));
+
+    const QStringList printers{QStringLiteral("前台打印机")};
+    SettingsDialog d(shop.db(), p, Clock::system(), nullptr, &printers);
+    auto* printer = d.findChild<QComboBox*>("Combo2");
+    auto* receipt = d.findChild<QComboBox*>("cboPrintReceipt");
+    QCOMPARE(d.findChild<QComboBox*>("cboLanding")->count(), 2);
+    printer->setCurrentText(QString());
+    QVERIFY(!receipt->isEnabled());
+    QCOMPARE(receipt->currentText(), QStringLiteral("否"));
+    printer->setCurrentText(QStringLiteral("前台打印机"));
+    QVERIFY(receipt->isEnabled());
+    receipt->setCurrentText(QStringLiteral("是"));
+    QVERIFY(d.form().printReceipt);
 }
 
 QTEST_MAIN(TestSettings)

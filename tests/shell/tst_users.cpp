@@ -26,6 +26,8 @@ private Q_SLOTS:
     void changePassword();
     void changePasswordOfAUserThatIsGone();
     void gateForEntriesAndTill();
+    void lastUserAdminStays();
+    void rolesFillTheRights();
 
 private:
     qint64 addUser(const QString& code, const QString& name, const QString& password, bool allRights = true);
@@ -73,7 +75,8 @@ void TestUsers::listHidesPasswordsAndSearches()
     QCOMPARE(users::proposeCode(m_shop->db()), QStringLiteral("YH0011"));
 
     const QVector<ListColumn> cols = users::kind().listColumns();
-    QCOMPARE(cols.size(), 3 + 53 + 1);
+    QCOMPARE(cols.size(), 3 + 53 + 1 + 1);
+    QCOMPARE(cols.at(56).heading, QStringLiteral("角色"));
     QCOMPARE(cols.at(0).heading, QStringLiteral("编号"));
     QCOMPARE(cols.at(1).heading, QStringLiteral("用户"));
     QCOMPARE(cols.at(2).heading, QStringLiteral("密码"));
@@ -329,6 +332,72 @@ void TestUsers::gateForEntriesAndTill()
     QVERIFY(!Rights::mayRun(session, "mnuSaleSong"));
     QVERIFY(!Rights::mayUseTill(session, "配送"));
     QVERIFY(Rights::mayRun(session, "mnuHelpAbout"));
+}
+
+// The last user holding 用户管理 can neither lose it nor be deleted while
+// other users remain: nobody could manage the users any more.
+void TestUsers::lastUserAdminStays()
+{
+    Database& db = m_shop->db();
+    const qint64 boss = addUser("YH0001", "老板", "b");
+    const qint64 clerk = addUser("YH0002", "店员", "c", false);
+    const int admin = int(Schema::rightColumns().indexOf("用户管理"));
+    QList<bool> rights = users::rightsOf(users::line(db, boss));
+    rights[admin] = false;
+    users::SaveResult r = users::save(db, m_prompt, {boss, "YH0001", "老板", "", rights});
+    QCOMPARE(r.refused, users::Field::Rights);
+    QCOMPARE(m_prompt.last(), QStringLiteral("至少保留一个有用户管理权限的用户。"));
+    QCOMPARE(stored(boss, "用户管理"), QStringLiteral("Y"));
+
+    m_prompt.answers = {Prompt::Answer::Yes};
+    QVERIFY(!records::remove(db, m_prompt, users::kind(), users::line(db, boss)));
+    QCOMPARE(m_prompt.last(), QStringLiteral("至少保留一个有用户管理权限的用户。"));
+    QCOMPARE(test::count(db, "用户"), 2);
+
+    // With a second holder either may go; the clerk always may.
+    QList<bool> all = users::rightsOf(users::line(db, boss));
+    QVERIFY(users::save(db, m_prompt, {clerk, "YH0002", "店员", "", all}).saved());
+    QVERIFY(users::save(db, m_prompt, {boss, "YH0001", "老板", "", rights}).saved());
+    QCOMPARE(stored(boss, "用户管理"), QStringLiteral("N"));
+    m_prompt.answers = {Prompt::Answer::Yes};
+    QVERIFY(records::remove(db, m_prompt, users::kind(), users::line(db, boss)));
+    // The only user left may be deleted: no one else is locked out.
+    m_prompt.answers = {Prompt::Answer::Yes};
+    QVERIFY(records::remove(db, m_prompt, users::kind(), users::line(db, clerk)));
+    QCOMPARE(test::count(db, "用户"), 0);
+}
+
+void TestUsers::rolesFillTheRights()
+{
+    QStringList names;
+    for (const users::Role& r : users::roles())
+        names << r.name;
+    QCOMPARE(names, (QStringList{"收银员", "店长", "库管", "财务", "管理员"}));
+    const QStringList& columns = Schema::rightColumns();
+    for (const users::Role& r : users::roles()) {
+        for (const QString& right : r.rights)
+            QVERIFY2(columns.contains(right), qPrintable(r.name + ": " + right));
+        const QList<bool> rights = users::rightsOfRole(r.name);
+        QCOMPARE(rights.size(), columns.size());
+        QCOMPARE(users::roleOf(rights), r.name);
+    }
+    const QList<bool> cashier = users::rightsOfRole("收银员");
+    QVERIFY(cashier[columns.indexOf("前台零售")]);
+    QVERIFY(!cashier[columns.indexOf("商品信息")]); // no wholesale prices, no suppliers
+    QVERIFY(!users::rightsOfRole("店长")[columns.indexOf("用户管理")]);
+    QVERIFY(!users::rightsOf(users::line(m_shop->db(), addUser("YH0001", "甲", "a"))).contains(false));
+    QVERIFY(users::rightsOfRole("无此角色").isEmpty());
+
+    // The list names the role the rights make, "自定义" for any other mix.
+    QList<bool> mixed = cashier;
+    mixed[columns.indexOf("商品信息")] = true;
+    QCOMPARE(users::roleOf(mixed), QStringLiteral("自定义"));
+    Database& db = m_shop->db();
+    const users::SaveResult clerk = users::save(db, m_prompt, {0, "YH0002", "乙", "b", cashier});
+    const users::SaveResult other = users::save(db, m_prompt, {0, "YH0003", "丙", "c", mixed});
+    QCOMPARE(users::line(db, clerk.rowId).value(56), QStringLiteral("收银员"));
+    QCOMPARE(users::line(db, other.rowId).value(56), QStringLiteral("自定义"));
+    QCOMPARE(records::lines(db, users::kind()).first().value(56), QStringLiteral("管理员"));
 }
 
 QTEST_GUILESS_MAIN(TestUsers)

@@ -34,6 +34,7 @@ private Q_SLOTS:
     void formChangesTheLineShown();
     void panelOpensTheFormAndShowsTheSavedLine();
     void changePasswordWindow();
+    void rolesAndTheLastUserAdmin();
 
 private:
     bool canLogin(const QString& name, const QString& password);
@@ -275,6 +276,53 @@ void TestUsersWidgets::changePasswordWindow()
     QCOMPARE(m_prompt->shown, QStringList{"原密码输入错误，请重新输入。"});
     QVERIFY(canLogin("老板", "new"));
     QVERIFY(!canLogin("老板", "boss"));
+}
+
+// A role fills the 53 boxes with one click and they stay editable; the
+// last holder of 用户管理 keeps it.
+void TestUsersWidgets::rolesAndTheLastUserAdmin()
+{
+    UserForm form(m_shop->db(), *m_prompt, UserForm::Mode::Add);
+    QStringList captions;
+    for (int i = 0; i < 5; ++i)
+        captions << form.findChild<QPushButton*>(QStringLiteral("Role_%1").arg(i))->text();
+    QCOMPARE(captions, (QStringList{"收银员", "店长", "库管", "财务", "管理员"}));
+    QCOMPARE(form.roleLabel()->text(), QStringLiteral("角色：自定义"));
+    form.findChild<QPushButton*>("Role_0")->click();
+    QCOMPARE(form.rights(), users::rightsOfRole("收银员"));
+    QVERIFY(form.right(18)->isChecked());  // 前台零售
+    QVERIFY(!form.right(13)->isChecked()); // 商品信息
+    QCOMPARE(form.roleLabel()->text(), QStringLiteral("角色：收银员"));
+    form.right(13)->setChecked(true);
+    QCOMPARE(form.roleLabel()->text(), QStringLiteral("角色：自定义"));
+    form.findChild<QPushButton*>("Role_4")->click();
+    QVERIFY(!form.rights().contains(false));
+    form.findChild<QPushButton*>("Role_1")->click(); // from 管理员 to 店长: boxes cleared too
+    QCOMPARE(form.rights(), users::rightsOfRole("店长"));
+
+    // The owner (the only holder of 用户管理) cannot take it from himself.
+    const ListRow boss = records::lines(m_shop->db(), users::kind()).at(0);
+    UserForm own(m_shop->db(), *m_prompt, UserForm::Mode::Modify, boss);
+    own.show();
+    QCOMPARE(own.roleLabel()->text(), QStringLiteral("角色：管理员"));
+    own.right(1)->setChecked(false);
+    own.findChild<QPushButton*>("cmdOK")->click();
+    QCOMPARE(m_prompt->last(), QStringLiteral("至少保留一个有用户管理权限的用户。"));
+    QVERIFY(own.result() != QDialog::Accepted);
+    QCOMPARE(own.focusWidget(), own.right(1));
+
+    // Nor be deleted from the list; the list shows the roles.
+    std::unique_ptr<RecordPanel> panel(makeUsersPanel(m_shop->db(), *m_prompt));
+    panel->load();
+    QAbstractItemModel* m = panel->findChild<ListView*>("ListView1_33")->model();
+    QCOMPARE(m->headerData(56, Qt::Horizontal).toString(), QStringLiteral("角色"));
+    QCOMPARE(m->index(0, 56).data().toString(), QStringLiteral("管理员"));
+    QCOMPARE(m->index(1, 56).data().toString(), QStringLiteral("自定义"));
+    panel->findChild<ListView*>("ListView1_33")->selectRow(0);
+    m_prompt->answers = {Prompt::Answer::Yes};
+    panel->findChild<QPushButton*>("Command25_3")->click();
+    QCOMPARE(m_prompt->last(), QStringLiteral("至少保留一个有用户管理权限的用户。"));
+    QCOMPARE(test::count(m_shop->db(), "用户"), 2);
 }
 
 QTEST_MAIN(TestUsersWidgets)

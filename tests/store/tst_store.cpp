@@ -31,6 +31,7 @@ private Q_SLOTS:
     void masterCodes_data();
     void masterCodes();
     void transactionRollsBackUnlessCommitted();
+    void upgradeToVersion8KeepsReceiptsAndAddsTheWalkInCustomer();
 };
 
 void TestStore::formats_data()
@@ -201,7 +202,7 @@ void TestStore::everyOlderVersionUpgradesToANewFile()
 {
     test::TempShop fresh;
     const QStringList expected = storedSchema(fresh.db());
-    QVERIFY(expected.filter(QStringLiteral("系统设置:")).value(0).endsWith(QStringLiteral(",小票纸宽 INTEGER")));
+    QVERIFY(expected.filter(QStringLiteral("系统设置:")).value(0).contains(QStringLiteral(",小票纸宽 INTEGER,")));
     const QVariantMap settings = SettingsStore(fresh.db()).load();
     for (int v = 1; v < Schema::CurrentVersion; ++v) {
         test::TempShop old(v);
@@ -360,6 +361,33 @@ void TestStore::transactionRollsBackUnlessCommitted()
         QVERIFY_THROWS_EXCEPTION(DbError, outer.commit());
     }
     QCOMPARE(test::count(db, "零售单"), 1);
+}
+
+// Version 8: a shop that had chosen its receipt printer keeps printing
+// receipts; one without prints none; the walk-in customer is there once.
+void TestStore::upgradeToVersion8KeepsReceiptsAndAddsTheWalkInCustomer()
+{
+    struct Case {
+        QString printer;
+        bool walkInThere;
+        QString printReceipt;
+    };
+    for (const Case& c : {Case{"EPSON-TM", false, "Y"}, Case{"无", true, "N"}, Case{"", false, "N"}}) {
+        test::TempShop shop(5);
+        Database& db = shop.db();
+        db.exec(QStringLiteral("UPDATE 系统设置 SET 小票打印机名称=?"), {c.printer});
+        db.insert(QStringLiteral("客户"), {{"编号", "KH0001"}, {"名称", "东街小吃店"}});
+        if (c.walkInThere)
+            db.insert(QStringLiteral("客户"), {{"编号", "KH0002"}, {"名称", "零售客户 "}});
+        shop.reopen();
+        QCOMPARE(Schema::version(db), Schema::CurrentVersion);
+        QCOMPARE(SettingsStore(db).value("打印小票"), c.printReceipt);
+        QCOMPARE(SettingsStore(db).value("登录后打开"), QStringLiteral("商品信息"));
+        QCOMPARE(db.scalar(QStringLiteral("SELECT COUNT(*) FROM 客户 WHERE trim(名称)='零售客户'")).toInt(), 1);
+        if (!c.walkInThere)
+            QCOMPARE(db.scalar(QStringLiteral("SELECT 编号 FROM 客户 WHERE 名称='零售客户'")).toString(),
+                     QStringLiteral("KH0002"));
+    }
 }
 
 QTEST_GUILESS_MAIN(TestStore)

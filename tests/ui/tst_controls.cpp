@@ -21,6 +21,8 @@ private Q_SLOTS:
     void moneyBoxKeepsTheCaret();
     void moneyBoxTakesTheNumberTyped_data();
     void moneyBoxTakesTheNumberTyped();
+    void moneyBoxTakesOnlyNumbers_data();
+    void moneyBoxTakesOnlyNumbers();
 };
 
 void TestControls::panelDefaults()
@@ -201,6 +203,52 @@ void TestControls::moneyBoxTakesTheNumberTyped()
     QCOMPARE(box->text(), shown);
     QCOMPARE(box->value(), shown.toDouble());
     before->setFocus(); // leaving keeps the amount
+    QCOMPARE(box->text(), shown);
+}
+
+// A key that is no part of a number is not taken (a typo never changes the
+// amount silently); the minus works before, after and over the digits.
+void TestControls::moneyBoxTakesOnlyNumbers_data()
+{
+    QTest::addColumn<QString>("start");
+    QTest::addColumn<bool>("selectAll");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("shown");
+    QTest::newRow("letter dropped") << "12.00" << true << "1x5" << "15.00";
+    QTest::newRow("letter before zero") << "12.00" << true << "1x0" << "10.00";
+    QTest::newRow("space and plus") << "0.00" << true << "2 +3" << "23.00";
+    QTest::newRow("full-width digit") << "0.00" << true << "４5" << "5.00";
+    QTest::newRow("minus over an amount") << "12.00" << true << "-5" << "-5.00";
+    QTest::newRow("minus over zero") << "0.00" << true << "-5" << "-5.00";
+    QTest::newRow("minus after digits") << "0.00" << true << "5-" << "-5.00";
+    QTest::newRow("minus at the end") << "12.00" << false << "-" << "-12.00";
+    QTest::newRow("minus twice") << "12.00" << false << "--" << "12.00";
+}
+
+void TestControls::moneyBoxTakesOnlyNumbers()
+{
+    QFETCH(QString, start);
+    QFETCH(bool, selectAll);
+    QFETCH(QString, typed);
+    QFETCH(QString, shown);
+    QWidget window;
+    auto* box = new MoneyBox(&window);
+    auto* other = new QLineEdit(&window);
+    auto* lay = new QVBoxLayout(&window);
+    lay->addWidget(box);
+    lay->addWidget(other);
+    window.show();
+    QApplication::setActiveWindow(&window);
+    QVERIFY(QTest::qWaitForWindowActive(&window));
+    box->setFocus();
+    box->setText(start);
+    if (selectAll)
+        QTest::keyClick(box, Qt::Key_A, Qt::ControlModifier);
+    else
+        QTest::keyClick(box, Qt::Key_End);
+    QTest::keyClicks(box, typed);
+    QCOMPARE(box->text(), shown);
+    other->setFocus();
     QCOMPARE(box->text(), shown);
 }
 
