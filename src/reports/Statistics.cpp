@@ -4,6 +4,7 @@
 #include "store/Database.h"
 #include "store/DocumentKinds.h"
 #include "store/Format.h"
+#include "store/Panels.h"
 
 #include <QHash>
 #include <QSet>
@@ -394,14 +395,14 @@ QString measureCaption(Measure m)
 const QList<StatisticsDef>& statisticsPanels()
 {
     static const QList<StatisticsDef> p = {
-        {11, u("利润统计"), u("Combo1_5"), u("DTPicker1_3"), u("DTPicker1_4"), u("Command11_1"), u("Command31_11"),
-         u("Command31_12"), u("利润统计"), u("ListView1_35"), u("ListView1_52"), false, Measure::Profit,
+        {Panels::Profit, u("利润统计"), u("Combo1_5"), u("DTPicker1_3"), u("DTPicker1_4"), u("Command11_1"),
+         u("Command31_11"), u("Command31_12"), u("利润统计"), u("ListView1_35"), u("ListView1_52"), false, Measure::Profit,
          u("StatisticsChart11")},
-        {42, u("销售统计"), u("Combo1_25"), u("DTPicker1_10"), u("DTPicker1_9"), u("Command42_1"), u("Command31_9"),
-         u("Command31_10"), u("销售统计"), u("ListView1_53"), u("ListView1_54"), true, Measure::Amount,
+        {Panels::SalesStatistics, u("销售统计"), u("Combo1_25"), u("DTPicker1_10"), u("DTPicker1_9"),
+         u("Command42_1"), u("Command31_9"), u("Command31_10"), u("销售统计"), u("ListView1_53"), u("ListView1_54"), true, Measure::Amount,
          u("StatisticsChart42")},
-        {43, u("单日销售统计"), u("Combo1_17"), u("DTPicker1_52"), QString(), u("Command43_3"), u("Command43_1"),
-         u("Command43_2"), u("单日利润统计"), u("ListView1_55"), u("ListView1_56"), false, Measure::Profit,
+        {Panels::DaySales, u("单日销售统计"), u("Combo1_17"), u("DTPicker1_52"), QString(), u("Command43_3"),
+         u("Command43_1"), u("Command43_2"), u("单日利润统计"), u("ListView1_55"), u("ListView1_56"), false, Measure::Profit,
          u("StatisticsChart43")},
     };
     return p;

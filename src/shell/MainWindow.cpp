@@ -9,6 +9,7 @@
 #include "shell/ShellDialogs.h"
 #include "shell/Skins.h"
 #include "store/Database.h"
+#include "store/Panels.h"
 #include "store/SettingsStore.h"
 #include "core/Clock.h"
 #include "core/FileChooser.h"
@@ -137,15 +138,15 @@ void MainWindow::buildPanels()
         m_panels.insert(d.number, p);
         m_stack->addWidget(p);
     }
-    buildTill(m_panels.value(5));
-    buildTill(m_panels.value(34));
+    buildTill(Panels::Till);
+    buildTill(Panels::DeliveryTill);
     setCentralWidget(m_stack);
-    bringToFront(1);
+    bringToFront(Panels::Goods);
 }
 
-void MainWindow::buildTill(Panel* panel)
+void MainWindow::buildTill(int number)
 {
-    const int number = panel == m_panels.value(5) ? 5 : 34;
+    Panel* panel = m_panels.value(number);
     auto* outer = new QVBoxLayout(panel->body());
     outer->addStretch();
     auto* grid = new QGridLayout;
@@ -205,7 +206,7 @@ void MainWindow::bringToFront(int number)
     // However a screen asks for a panel (a browser handing a document over
     // to the till), one the user may not open stays behind. The goods panel
     // is the front page and only greyed.
-    if (number != 1) {
+    if (number != Panels::Goods) {
         if (const QString right = Rights::missingPanelRight(m_session, number); !right.isEmpty()) {
             m_prompt.message(Rights::refusal(right));
             return;
@@ -383,12 +384,12 @@ void MainWindow::reloadScreens()
     const SettingsStore settings(m_db);
     setAutoMail(settings.value(QStringLiteral("自动发送邮件")), settings.value(QStringLiteral("发送时间")));
     Panel* top = currentPanel();
-    if (const auto loader = m_loaders.value(1))
+    if (const auto loader = m_loaders.value(Panels::Goods))
         loader();
     if (onLoad)
         onLoad();
     const int current = m_panels.key(top);
-    if (current != 1)
+    if (current != Panels::Goods)
         if (const auto loader = m_loaders.value(current))
             loader();
 }
@@ -415,7 +416,7 @@ void MainWindow::applyRights()
     for (auto it = m_panels.constBegin(); it != m_panels.constEnd(); ++it)
         it.value()->body()->setEnabled(reachable(it.key()));
     if (!reachable(m_panels.key(currentPanel())))
-        bringToFront(1);
+        bringToFront(Panels::Goods);
 }
 
 void MainWindow::setAutoMail(const QString& flag, const QString& sendTime)
@@ -467,7 +468,7 @@ void MainWindow::closeEvent(QCloseEvent* event)
 void MainWindow::resizeEvent(QResizeEvent* event)
 {
     QMainWindow::resizeEvent(event);
-    bringToFront(1);
+    bringToFront(Panels::Goods);
 }
 
 bool MainWindow::eventFilter(QObject* watched, QEvent* event)

@@ -2,6 +2,7 @@
 
 #include "core/ListRows.h"
 #include "store/Database.h"
+#include "store/Panels.h"
 
 #include <QSqlQuery>
 #include <memory>
@@ -150,11 +151,11 @@ const QList<StockPanelDef>& panels()
 {
     auto s = [](const char* t) { return QString::fromUtf8(t); };
     static const QList<StockPanelDef> list{
-        {9, s("LoadKuCun"), s("TreeView2"), s("Combo1_3"), s("Text1_9"), {}, s("Command9_1"), s("Command9_2"),
+        {Panels::StockList, s("LoadKuCun"), s("TreeView2"), s("Combo1_3"), s("Text1_9"), {}, s("Command9_1"), s("Command9_2"),
          s("Command9_3"), s("ListView1_11"), s("sCon19"), s("库存信息"), false},
-        {31, s("LoadKuCunBaoJing"), s("TreeView3"), s("Combo1_11"), s("Text1_32"), s("Combo1_12"), s("Command31_2"),
+        {Panels::StockLimits, s("LoadKuCunBaoJing"), s("TreeView3"), s("Combo1_11"), s("Text1_32"), s("Combo1_12"), s("Command31_2"),
          s("Command31_0"), s("Command31_1"), s("ListView1_42"), s("sCon16"), s("库存上下限报警"), true},
-        {33, s("LoadKuCunYouXiaoQi"), s("TreeView5"), s("Combo1_13"), s("Text1_34"), {}, s("Command31_8"),
+        {Panels::Expiry, s("LoadKuCunYouXiaoQi"), s("TreeView5"), s("Combo1_13"), s("Text1_34"), {}, s("Command31_8"),
          s("Command31_6"), s("Command31_7"), s("ListView1_44"), s("sCon18"), s("库存有效期报警"), false},
     };
     return list;

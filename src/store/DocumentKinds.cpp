@@ -57,14 +57,13 @@ QList<KeyBinding> countKeys() // scrap and stocktake
     };
 }
 
-const QString kSaveQuestion = s("确认要保存该信息吗？");
-
 // One row per kind, every fact named and stated.
 QList<DocumentKindDef> build()
 {
     using L = LineShape;
     using V = StockValue;
     using D = DocScreen;
+    const QString save = s("确认要保存该信息吗？");
     return {
         {.id = DocKind::Retail, .name = s("零售"), .title = s("前台零售"), .prefix = s("LSD"),
          .headerTable = s("零售单"), .lineTable = s("零售单明细"), .kindValue = s("零售"), .lineKindValue = s("零售"),
@@ -90,21 +89,21 @@ QList<DocumentKindDef> build()
          .lineKindValue = s("批发销售"), .holdable = true, .lineShape = L::Priced, .listPriceColumn = s("原价"),
          .stockDirection = -1, .stockValue = V::AtCost, .stockCheck = true, .newStockRow = true,
          .costOnLines = true, .party = s("客户"), .salesChannel = 2, .keys = tradeKeys(),
-         .screen = D::StockScreen, .saveQuestion = kSaveQuestion, .noParty = s("请选择客户。"),
+         .screen = D::StockScreen, .saveQuestion = save, .noParty = s("请选择客户。"),
          .menuEntry = s("mnuPFSale"), .right = s("批发销售"), .historyPanel = Panels::WholesaleHistory,
          .reportPanel = Panels::WholesaleReport},
         {.id = DocKind::WholesaleReturn, .name = s("批发退货"), .title = s("批发退货"), .prefix = s("PFTD"),
          .headerTable = s("批发单"), .lineTable = s("批发单明细"), .kindValue = s("批发退货"),
          .lineKindValue = s("批发退货"), .holdable = true, .lineShape = L::Priced, .listPriceColumn = s("原价"),
          .stockDirection = 1, .stockValue = V::AtCost, .newStockRow = true, .costOnLines = true,
-         .party = s("客户"), .keys = tradeKeys(), .screen = D::StockScreen, .saveQuestion = kSaveQuestion,
+         .party = s("客户"), .keys = tradeKeys(), .screen = D::StockScreen, .saveQuestion = save,
          .noParty = s("请选择客户。"), .menuEntry = s("mnuPFTuiHuo"), .right = s("批发退货"),
          .historyPanel = Panels::WholesaleReturnHistory, .reportPanel = Panels::WholesaleReturnReport},
         {.id = DocKind::Purchase, .name = s("采购入库"), .title = s("采购入库"), .prefix = s("CGD"),
          .headerTable = s("采购单"), .lineTable = s("采购单明细"), .kindValue = s("采购入库"),
          .lineKindValue = s("采购入库"), .holdable = true, .lineShape = L::PricedWithExpiry,
          .listPriceColumn = s("原价"), .stockDirection = 1, .stockValue = V::AtLinePrice, .newStockRow = true,
-         .party = s("供应商"), .keys = tradeKeys(), .screen = D::StockScreen, .saveQuestion = kSaveQuestion,
+         .party = s("供应商"), .keys = tradeKeys(), .screen = D::StockScreen, .saveQuestion = save,
          .noParty = s("请选择供应商。"), .menuEntry = s("S21"), .right = s("采购入库"),
          .historyPanel = Panels::PurchaseHistory, .reportPanel = Panels::PurchaseReport},
         {.id = DocKind::PurchaseReturn, .name = s("入库退货"), .title = s("入库退货"), .prefix = s("CGTD"),
@@ -112,7 +111,7 @@ QList<DocumentKindDef> build()
          .lineKindValue = s("入库退货"), .holdable = true, .lineShape = L::PricedWithExpiry,
          .listPriceColumn = s("原价"), .stockDirection = -1, .stockValue = V::AtCost, .stockCheck = true,
          .newStockRow = true, .party = s("供应商"), .keys = tradeKeys(), .screen = D::StockScreen,
-         .saveQuestion = kSaveQuestion, .noParty = s("请选择供应商。"), .menuEntry = s("S23"),
+         .saveQuestion = save, .noParty = s("请选择供应商。"), .menuEntry = s("S23"),
          .right = s("入库退货"), .historyPanel = Panels::PurchaseReturnHistory,
          .reportPanel = Panels::PurchaseReturnReport},
         // A scrap takes out only what is stocked: it makes no 库存 row.
@@ -125,7 +124,7 @@ QList<DocumentKindDef> build()
         {.id = DocKind::Stocktake, .name = s("盘点"), .title = s("库存盘点"), .prefix = s("PDD"),
          .headerTable = s("盘点单"), .lineTable = s("盘点单明细"), .lineShape = L::Stocktake,
          .listPriceColumn = s("单价"), .keys = countKeys(), .screen = D::StockScreen,
-         .saveQuestion = kSaveQuestion, .menuEntry = s("S35"), .right = s("商品盘点"),
+         .saveQuestion = save, .menuEntry = s("S35"), .right = s("商品盘点"),
          .historyPanel = Panels::StocktakeHistory, .reportPanel = Panels::StocktakeReport},
         // Payments and receipts keep their own number in the lines as 收款单号 / 付款单号.
         {.id = DocKind::Receipt, .name = s("收款"), .title = s("向客户收款"), .prefix = s("SKD"),

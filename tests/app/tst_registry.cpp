@@ -1,6 +1,9 @@
 // The kinds registry and the rights table against what they describe: the
 // schema, the histories, the reports, the menus and the rights.
+#include "finance/Settlements.h"
+#include "reports/Reports.h"
 #include "shell/Navigation.h"
+#include "stockdocs/HistoryKinds.h"
 #include "store/DocumentKinds.h"
 #include "store/Schema.h"
 #include "store/UserRights.h"
@@ -15,6 +18,7 @@ class TestRegistry : public QObject {
 private Q_SLOTS:
     void kindRowsAgreeWithTheSchema();
     void rightsMenusAndPanelsStayPaired();
+    void everyKindHasItsHistoryReportMenuAndRight();
 };
 
 void TestRegistry::kindRowsAgreeWithTheSchema()
@@ -86,6 +90,50 @@ void TestRegistry::rightsMenusAndPanelsStayPaired()
     for (const MenuEntry& e : Navigation::entries())
         if (e.panel)
             QVERIFY2(UserRights::byMenu(e.objectName), qPrintable(e.objectName));
+}
+
+void TestRegistry::everyKindHasItsHistoryReportMenuAndRight()
+{
+    const auto opensPanel = [](int panel) {
+        for (const MenuEntry& e : Navigation::entries())
+            if (e.panel == panel && UserRights::byMenu(e.objectName))
+                return true;
+        return false;
+    };
+    for (const DocumentKindDef& k : DocumentKinds::all()) {
+        const char* name = qPrintable(k.name);
+        // Its history browser, in its history panel, reached by a gated entry.
+        const history::HistoryKindDef& h = history::kindDef(k.id);
+        QCOMPARE(h.kind, k.name);
+        QCOMPARE(h.panel, k.historyPanel);
+        QCOMPARE(h.entry, k.screen);
+        QVERIFY2(opensPanel(k.historyPanel), name);
+        // Its line report; payments and receipts have lines of no goods and none.
+        const reports::ReportDef* r = reports::forKind(k.id);
+        QCOMPARE(r != nullptr, k.screen != DocScreen::Settlement);
+        if (r) {
+            QCOMPARE(r->panel, k.reportPanel);
+            QCOMPARE(&r->kind(), &k);
+            QVERIFY2(opensPanel(k.reportPanel), name);
+        } else {
+            QCOMPARE(k.reportPanel, 0);
+            QCOMPARE(&SettlementSides::byKind(k.id), SettlementSides::byKindName(k.name));
+            QCOMPARE(SettlementSides::byKind(k.id).prefix, k.prefix);
+        }
+        // Its own menu entry, gated by its right: a till kind's opens the
+        // till (and sets the kind), the others' the kind's history.
+        const MenuEntry* e = Navigation::entry(k.menuEntry);
+        QVERIFY2(e, name);
+        const RightDef* right = UserRights::byMenu(k.menuEntry);
+        QVERIFY2(right, name);
+        QCOMPARE(right->column, k.right);
+        const int panel = k.screen == DocScreen::Till           ? Panels::Till
+                          : k.screen == DocScreen::DeliveryTill ? Panels::DeliveryTill
+                                                                : k.historyPanel;
+        QCOMPARE(e->panel, panel);
+        QVERIFY2(e->kind.isEmpty() || e->kind == k.name, name);
+        QCOMPARE(Navigation::tillPanel(k.name), panel == k.historyPanel ? 0 : panel);
+    }
 }
 
 QTEST_GUILESS_MAIN(TestRegistry)
