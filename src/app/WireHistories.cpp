@@ -8,6 +8,7 @@
 #include "core/Session.h"
 #include "finance/Settlements.h"
 #include "masterdata/MasterListScreens.h"
+#include "members/MemberPoints.h"
 #include "shell/MainWindow.h"
 #include "shell/Navigation.h"
 #include "shell/Rights.h"
@@ -82,6 +83,8 @@ void wireHistories(MainWindow& main, Database& db, Session& session, const Tills
         layout->addWidget(panel);
         // LoadCaiGouJinHuo, LoadPeiSongTJ, LoadXiaoShouDanJu, LoadFuKuan …
         main.setPanelLoader(def.panel, [panel] { panel->load(); });
+        // A deleted retail document gives its member's points back.
+        panel->browser().memberPoints = &MemberPoints::postingStep();
         switch (def.entry) {
         case history::Entry::Till:
             handToTill(main, session, *panel, Panels::Till, tills.retail);

@@ -7,6 +7,7 @@
 #include "masterdata/MasterListScreens.h"
 #include "store/Format.h"
 #include "store/Panels.h"
+#include "store/Utf8.h"
 #include "ui/ErrorReport.h"
 #include "ui/ListView.h"
 
@@ -22,11 +23,6 @@
 namespace merxa {
 
 namespace {
-
-QString s(const char* text)
-{
-    return QString::fromUtf8(text);
-}
 
 QPushButton* button(QWidget* parent, const QString& name, const QString& caption)
 {

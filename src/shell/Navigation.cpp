@@ -1,19 +1,13 @@
 #include "shell/Navigation.h"
 
 #include "store/UserRights.h"
+#include "store/Utf8.h"
 
 #include <QPair>
 #include <QStringList>
 #include <Qt>
 
 namespace merxa::Navigation {
-
-namespace {
-QString s(const char* text)
-{
-    return QString::fromUtf8(text);
-}
-} // namespace
 
 const QList<MenuDef>& menus()
 {

@@ -3,6 +3,7 @@
 #include "core/ListRows.h"
 #include "store/Database.h"
 #include "store/DocumentKinds.h"
+#include "store/Utf8.h"
 
 #include <QSqlQuery>
 #include <memory>
@@ -10,11 +11,6 @@
 namespace merxa::history {
 
 namespace {
-
-QString s(const char* text)
-{
-    return QString::fromUtf8(text);
-}
 
 // Column makers: heading, source field (empty: the heading), width.
 ListColumn text(const char* heading, const char* field = "", int width = 80)

@@ -4,6 +4,7 @@
 #include "core/ListModel.h"
 #include "core/Prompt.h"
 #include "core/Session.h"
+#include "store/Utf8.h"
 #include "ui/ErrorReport.h"
 #include "ui/ListView.h"
 
@@ -29,11 +30,6 @@ QDateEdit* dateBox(const QString& name, const QDate& today, QWidget* parent)
     d->setCalendarPopup(true);
     d->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
     return d;
-}
-
-QString s(const char* text)
-{
-    return QString::fromUtf8(text);
 }
 
 } // namespace

@@ -1,15 +1,12 @@
 #include "store/DocumentKinds.h"
 
+#include "store/Utf8.h"
+
 #include <Qt>
 
 namespace merxa {
 
 namespace {
-
-QString s(const char* text)
-{
-    return QString::fromUtf8(text);
-}
 
 using A = DocAction;
 

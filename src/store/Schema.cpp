@@ -390,11 +390,6 @@ const TableDef* table(const QString& name)
     return nullptr;
 }
 
-bool isNumericColumn(const QString& column)
-{
-    return numericColumns().contains(column);
-}
-
 const QStringList& rightColumns()
 {
     // In the order 用户 holds them: the first version's, then each later one's.
