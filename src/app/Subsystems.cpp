@@ -17,6 +17,7 @@
 #include "shell/SettingsDialog.h"
 #include "shell/UserWindows.h"
 #include "stockmon/StockPanel.h"
+#include "store/Panels.h"
 #include "tools/PictureEditorWindow.h"
 #include "ui/Panel.h"
 #include "ui/RecordPanel.h"
@@ -48,32 +49,32 @@ W* place(MainWindow& main, int number, W* content)
 
 void wireSubsystems(MainWindow& main, Database& db, Session& session)
 {
-    // Master data: goods (1), suppliers (17), customers (18), employees (19).
+    // Master data: goods, suppliers, customers, employees.
     Prompt& prompt = main.prompt();
-    auto* goods = place(main, 1, new GoodsPanel(db, prompt, main.fileChooser()));
+    auto* goods = place(main, Panels::Goods, new GoodsPanel(db, prompt, main.fileChooser()));
     // LoadProvider, LoadCustomer, LoadWorker: each panel's load().
-    auto* suppliers = place(main, 17, makeMasterListPanel(MasterList::Suppliers, db, prompt));
-    auto* customers = place(main, 18, makeMasterListPanel(MasterList::Customers, db, prompt));
-    auto* workers = place(main, 19, makeMasterListPanel(MasterList::Employees, db, prompt));
-    main.setPanelLoader(1, [goods] { goods->LoadShangPinXiaoShou(); });
-    main.setPanelLoader(17, [suppliers] { suppliers->load(); });
-    main.setPanelLoader(18, [customers] { customers->load(); });
-    main.setPanelLoader(19, [workers] { workers->load(); });
+    auto* suppliers = place(main, Panels::Suppliers, makeMasterListPanel(MasterList::Suppliers, db, prompt));
+    auto* customers = place(main, Panels::Customers, makeMasterListPanel(MasterList::Customers, db, prompt));
+    auto* workers = place(main, Panels::Employees, makeMasterListPanel(MasterList::Employees, db, prompt));
+    main.setPanelLoader(Panels::Goods, [goods] { goods->LoadShangPinXiaoShou(); });
+    main.setPanelLoader(Panels::Suppliers, [suppliers] { suppliers->load(); });
+    main.setPanelLoader(Panels::Customers, [customers] { customers->load(); });
+    main.setPanelLoader(Panels::Employees, [workers] { workers->load(); });
 
-    // Users and their rights (25).
-    auto* users = place(main, 25, makeUsersPanel(db, prompt));
-    main.setPanelLoader(25, [users] { users->load(); }); // LoadYongHu
+    // Users and their rights.
+    auto* users = place(main, Panels::Users, makeUsersPanel(db, prompt));
+    main.setPanelLoader(Panels::Users, [users] { users->load(); }); // LoadYongHu
 
-    // Stock monitoring: the stock list (9), the limit alarm (31), the expiry
-    // list (33): LoadKuCun, LoadKuCunBaoJing(0), LoadKuCunYouXiaoQi.
+    // Stock monitoring: the stock list, the limit alarm, the expiry list
+    // (LoadKuCun, LoadKuCunBaoJing(0), LoadKuCunYouXiaoQi).
     for (const stock::StockPanelDef& def : stock::panels()) {
         auto* panel = place(main, def.panel, new StockPanel(def, db, systemListOutputs(db, prompt)));
         main.setPanelLoader(def.panel, [panel] { panel->load(); });
     }
 
-    // Wages (44): LoadGongZi.
-    auto* wages = place(main, 44, new WagePanel(db, prompt, session, systemListOutputs(db, prompt)));
-    main.setPanelLoader(44, [wages] { wages->LoadGongZi(); });
+    // Wages: LoadGongZi.
+    auto* wages = place(main, Panels::Wages, new WagePanel(db, prompt, session, systemListOutputs(db, prompt)));
+    main.setPanelLoader(Panels::Wages, [wages] { wages->LoadGongZi(); });
 
     wireReports(main, db, session);
 
@@ -107,9 +108,9 @@ void wireSubsystems(MainWindow& main, Database& db, Session& session)
         workers->load();
     };
 
-    // Members: the members panel (2) and the member types window.
-    auto* memberPanel = place(main, 2, makeMemberPanel(db, prompt));
-    main.setPanelLoader(2, [memberPanel] { memberPanel->load(); });
+    // Members: the members panel and the member types window.
+    auto* memberPanel = place(main, Panels::Members, makeMemberPanel(db, prompt));
+    main.setPanelLoader(Panels::Members, [memberPanel] { memberPanel->load(); });
     main.setMenuAction(QStringLiteral("mnuBaseHYType"), [&main, &db] {
         std::unique_ptr<RecordWindow> types(makeMemberTypeWindow(db, main.prompt(), &main));
         types->panel()->runDialog = [&main](QDialog& d) { return main.runDialog(d); };
@@ -120,19 +121,19 @@ void wireSubsystems(MainWindow& main, Database& db, Session& session)
         memberPanel->load();
     };
 
-    // The till (panel 5): the retail sale and the retail return. The menu
+    // The till: the retail sale and the retail return. The menu
     // entries S11 and S13 set the document kind, then the loader opens the
     // till for it. The function-key buttons the main window made move into
     // the till's own layout.
-    Panel* tillPanel = main.panel(5);
+    Panel* tillPanel = main.panel(Panels::Till);
     QMap<int, QPushButton*> tillButtons;
     for (int i = 1; i <= 15; ++i)
-        if (QPushButton* b = main.tillButton(5, i))
+        if (QPushButton* b = main.tillButton(Panels::Till, i))
             tillButtons.insert(i, b);
     auto* till = new RetailScreen(db, session, main.prompt(), tillButtons);
     delete tillPanel->body()->layout();
-    place(main, 5, till);
-    main.setPanelLoader(5, [till, &session] { till->open(session.documentKind()); });
+    place(main, Panels::Till, till);
+    main.setPanelLoader(Panels::Till, [till, &session] { till->open(session.documentKind()); });
     till->pickMember = [&main, &db] { return MemberPicker::pick(db, main.prompt(), &main); };
     till->addMember = [&main, &db, &session] { return MemberForm::addMember(db, session, main.prompt(), &main); };
     till->addCustomer = [&main, &db, &session] {
@@ -157,8 +158,10 @@ void wireSubsystems(MainWindow& main, Database& db, Session& session)
     };
 
     wireFinance(main, db, session);
-    wireDelivery(main, db, session);
-    wireHistories(main, db, session);
+    Tills tills;
+    tills.retail = [till](const QString& number) { return till->loadDocument(number); };
+    tills.delivery = wireDelivery(main, db, session, [goods] { goods->LoadShangPinXiaoShou(); });
+    wireHistories(main, db, session, tills);
     wireStatistics(main, db, session);
 }
 

@@ -2,6 +2,7 @@
 // Hangs the subsystems' panels, windows and the daily mail on the main window.
 
 #include <QString>
+#include <functional>
 
 namespace merxa {
 
@@ -10,10 +11,18 @@ class MainWindow;
 class Session;
 
 void wireSubsystems(MainWindow& main, Database& db, Session& session);
-// The nine reports by document kind (panels 13-16, 27, 30, 39-41).
+// The nine reports by document kind, each in the report panel of its kind.
 void wireReports(MainWindow& main, Database& db, Session& session);
-// The document history panels (3, 4, 6, 7, 8, 21-24, 28, 29); after the till.
-void wireHistories(MainWindow& main, Database& db, Session& session);
+
+// Loads the stored document of a number onto a till; false when it is gone.
+using TillLoad = std::function<bool(const QString& number)>;
+// The two tills as the history panels reach them.
+struct Tills {
+    TillLoad retail;   // Panels::Till
+    TillLoad delivery; // Panels::DeliveryTill
+};
+// The document history panels, each in the history panel of its kind.
+void wireHistories(MainWindow& main, Database& db, Session& session, const Tills& tills);
 
 // The modal stock document screen of a kind (采购入库, 入库退货, 批发销售,
 // 批发退货, 报废, 盘点), for the history browsers' 添加 (number empty: a new
@@ -30,9 +39,10 @@ void wireFinance(MainWindow& main, Database& db, Session& session);
 // DebtSettlement::remove (finance/Settlements.h).
 bool openSettlement(MainWindow& main, Database& db, Session& session, const QString& kindName,
                     const QString& number);
-// The delivery till (panel 34), its delivery note and its stock refresh.
-void wireDelivery(MainWindow& main, Database& db, Session& session);
-// The statistics panels 11, 42 and 43 (app/WireStatistics.cpp).
+// The delivery till (Panels::DeliveryTill) and its delivery note; after a
+// completed deal it runs stockChanged. Returns how a document is loaded onto it.
+TillLoad wireDelivery(MainWindow& main, Database& db, Session& session, std::function<void()> stockChanged);
+// The statistics panels (app/WireStatistics.cpp).
 void wireStatistics(MainWindow& main, Database& db, Session& session);
 
 } // namespace merxa

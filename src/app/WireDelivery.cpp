@@ -2,9 +2,9 @@
 
 #include "core/Session.h"
 #include "frontdesk/DeliveryScreen.h"
-#include "masterdata/GoodsPanel.h"
 #include "output/ReceiptPrinter.h"
 #include "shell/MainWindow.h"
+#include "store/Panels.h"
 #include "ui/Panel.h"
 
 #include <QPushButton>
@@ -12,30 +12,28 @@
 
 namespace merxa {
 
-void wireDelivery(MainWindow& main, Database& db, Session& session)
+TillLoad wireDelivery(MainWindow& main, Database& db, Session& session, std::function<void()> stockChanged)
 {
-    // The delivery till (panel 34): the menu entry 配送销售 sets the document
+    // The delivery till: the menu entry 配送销售 sets the document
     // kind, then the loader opens a new delivery. The function-key buttons
     // the main window made move into the till's own layout.
-    Panel* panel = main.panel(34);
+    Panel* panel = main.panel(Panels::DeliveryTill);
     QMap<int, QPushButton*> buttons;
     for (int i = 1; i <= 13; ++i)
-        if (QPushButton* b = main.tillButton(34, i))
+        if (QPushButton* b = main.tillButton(Panels::DeliveryTill, i))
             buttons.insert(i, b);
     auto* till = new DeliveryScreen(db, session, main.prompt(), buttons);
     delete panel->body()->layout();
     auto* layout = new QVBoxLayout(panel->body());
     layout->setContentsMargins(4, 4, 4, 4);
     layout->addWidget(till);
-    main.setPanelLoader(34, [till] { till->open(); });
+    main.setPanelLoader(Panels::DeliveryTill, [till] { till->open(); });
 
     // The note prints after the document is stored, from what was stored.
     till->printNote = [&main, &db](const DeliveryNote& note) { printDeliveryNote(db, main.prompt(), note); };
     // A completed deal moved stock: the goods list shows it.
-    till->stockChanged = [&main] {
-        if (auto* goods = main.panel(1)->findChild<GoodsPanel*>())
-            goods->LoadShangPinXiaoShou();
-    };
+    till->stockChanged = std::move(stockChanged);
+    return [till](const QString& number) { return till->loadDocument(number); };
 }
 
 } // namespace merxa

@@ -1,19 +1,20 @@
-// The document history panels: the nine document browsers (3, 4, 6, 7, 8,
-// 21, 22, 23, 24) and the payment and receipt histories (28, 29), each a
-// HistoryPanel of its row of history::kinds(), and where their 添加 and 修改
-// hand a document over.
+// The document history panels: the nine document browsers and the payment
+// and receipt histories, each a HistoryPanel of its row of history::kinds()
+// in its kind's history panel, and where their 添加 and 修改 hand a document
+// over.
 #include "app/Subsystems.h"
 
 #include "core/Prompt.h"
 #include "core/Session.h"
 #include "finance/Settlements.h"
-#include "frontdesk/TillScreen.h"
 #include "masterdata/MasterListScreens.h"
 #include "members/MemberPoints.h"
 #include "shell/MainWindow.h"
 #include "shell/Navigation.h"
+#include "shell/Rights.h"
 #include "stockdocs/HistoryPanel.h"
 #include "store/DocumentKinds.h"
+#include "store/Panels.h"
 #include "ui/Panel.h"
 
 #include <QVBoxLayout>
@@ -22,28 +23,29 @@ namespace merxa {
 
 namespace {
 
-// A till takes a retail or delivery document: 添加 runs the till's own
+// A till takes a retail or delivery document: 添加 runs the kind's own
 // menu entry (S11 / S13 / mnuSaleSong, with its right); 修改 loads the
 // stored document onto the till (header, lines and their side data) and
-// brings the till to the front.
-void handToTill(MainWindow& main, HistoryPanel& panel, int tillPanel, const QString& newEntry)
+// brings the till to the front. Either asks the till's right first.
+void handToTill(MainWindow& main, Session& session, HistoryPanel& panel, int tillPanel, TillLoad load)
 {
-    panel.openDocument = [&main, tillPanel, newEntry, kind = panel.def().kind](const QString& number) {
-        TillScreen* till = main.panel(tillPanel) ? main.panel(tillPanel)->findChild<TillScreen*>() : nullptr;
-        if (!till) {
+    const DocumentKindDef& kind = DocumentKinds::byId(panel.def().id);
+    panel.mayHandOver = [&main, &session, name = kind.name] { return Rights::checkTill(session, main.prompt(), name); };
+    panel.openDocument = [&main, tillPanel, load = std::move(load), &kind](const QString& number) {
+        if (!load) {
             main.prompt().message(QStringLiteral("%1画面没有打开，不能处理该单据。").arg(Navigation::panelTitle(tillPanel)));
             return false;
         }
         if (number.isEmpty()) {
-            main.runEntry(newEntry);
+            main.runEntry(kind.menuEntry);
             return false;
         }
-        if (!till->loadDocument(number)) {
+        if (!load(number)) {
             main.prompt().message(QStringLiteral("单据 %1 已不存在。").arg(number));
             return true;
         }
-        if (const DocumentKindDef* k = DocumentKinds::byName(kind); k && tillPanel == 5)
-            main.panel(tillPanel)->setCaption(k->title);
+        if (tillPanel == Panels::Till)
+            main.panel(tillPanel)->setCaption(kind.title);
         main.bringToFront(tillPanel);
         return false;
     };
@@ -51,12 +53,9 @@ void handToTill(MainWindow& main, HistoryPanel& panel, int tillPanel, const QStr
 
 // A payment or receipt is deleted with its amounts taken off the documents
 // it settled, in one transaction.
-bool removeSettlement(MainWindow& main, Database& db, const QString& kind, const QString& number)
+bool removeSettlement(MainWindow& main, Database& db, DocKind kind, const QString& number)
 {
-    const SettlementSide* side = SettlementSides::byKindName(kind);
-    if (!side)
-        return false;
-    switch (DebtSettlement::remove(db, *side, number)) {
+    switch (DebtSettlement::remove(db, SettlementSides::byKind(kind), number)) {
     case DebtSettlement::RemoveResult::Removed:
         return true;
     case DebtSettlement::RemoveResult::NotFound:
@@ -71,7 +70,7 @@ bool removeSettlement(MainWindow& main, Database& db, const QString& kind, const
 
 } // namespace
 
-void wireHistories(MainWindow& main, Database& db, Session& session)
+void wireHistories(MainWindow& main, Database& db, Session& session, const Tills& tills)
 {
     for (const history::HistoryKindDef& def : history::kinds()) {
         Panel* p = main.panel(def.panel);
@@ -88,11 +87,10 @@ void wireHistories(MainWindow& main, Database& db, Session& session)
         panel->browser().memberPoints = &MemberPoints::postingStep();
         switch (def.entry) {
         case history::Entry::Till:
-            handToTill(main, *panel, 5,
-                       def.kind == QStringLiteral("零售退货") ? QStringLiteral("S13") : QStringLiteral("S11"));
+            handToTill(main, session, *panel, Panels::Till, tills.retail);
             break;
-        case history::Entry::DeliveryTill: // Panel1_34
-            handToTill(main, *panel, 34, QStringLiteral("mnuSaleSong"));
+        case history::Entry::DeliveryTill:
+            handToTill(main, session, *panel, Panels::DeliveryTill, tills.delivery);
             break;
         case history::Entry::StockScreen: // frmCGJH, frmBaoSun, frmPanDian, frmPFXS
             panel->openDocument = [&main, &db, &session, kind = def.kind](const QString& number) {
@@ -103,8 +101,8 @@ void wireHistories(MainWindow& main, Database& db, Session& session)
             panel->openDocument = [&main, &db, &session, kind = def.kind](const QString& number) {
                 return openSettlement(main, db, session, kind, number);
             };
-            panel->browser().removeSettlement = [&main, &db, kind = def.kind](const QString& number) {
-                return removeSettlement(main, db, kind, number);
+            panel->browser().removeSettlement = [&main, &db, id = def.id](const QString& number) {
+                return removeSettlement(main, db, id, number);
             };
             break;
         }

@@ -6,6 +6,7 @@
 #include "frontdesk/ValueDialog.h"
 #include "masterdata/MasterListScreens.h"
 #include "store/Format.h"
+#include "store/Panels.h"
 #include "store/Utf8.h"
 #include "ui/ErrorReport.h"
 #include "ui/ListView.h"
@@ -44,33 +45,33 @@ namespace SettlementScreens {
 
 const SettlementScreen& of(const SettlementSide& side)
 {
-    static const SettlementScreen payment{&SettlementSides::supplier(),
-                                          s("frmFuKuan"),
-                                          s("向供应商付款"),
-                                          s("frmJinE"),
-                                          s("frmBeiZhu"),
-                                          true,
-                                          36,
-                                          s("ListView1_46"),
-                                          s("Combo1_22"),
-                                          s("Command15_3"),
-                                          s("Command15_5"),
-                                          s("Command15_8"),
-                                          s("当前应付款查询")};
-    static const SettlementScreen receipt{&SettlementSides::customer(),
-                                          s("frmShouKuan"),
-                                          s("向客户收款"),
-                                          s("frmJinEShou"),
-                                          s("frmBeiZhuShou"),
-                                          false,
-                                          35,
-                                          s("ListView1_15"),
-                                          s("Combo1_23"),
-                                          s("Command15_0"),
-                                          s("Command15_1"),
-                                          s("Command15_2"),
-                                          s("当前应收款查询")};
-    return side.kindName == payment.side->kindName ? payment : receipt;
+    static const SettlementScreen payment{.side = &SettlementSides::supplier(),
+                                          .formName = s("frmFuKuan"),
+                                          .formCaption = s("向供应商付款"),
+                                          .amountDialog = s("frmJinE"),
+                                          .remarkDialog = s("frmBeiZhu"),
+                                          .suppliers = true,
+                                          .balancePanel = Panels::Payables,
+                                          .balanceList = s("ListView1_46"),
+                                          .balanceChooser = s("Combo1_22"),
+                                          .queryButton = s("Command15_3"),
+                                          .exportButton = s("Command15_5"),
+                                          .printButton = s("Command15_8"),
+                                          .printTitle = s("当前应付款查询")};
+    static const SettlementScreen receipt{.side = &SettlementSides::customer(),
+                                          .formName = s("frmShouKuan"),
+                                          .formCaption = s("向客户收款"),
+                                          .amountDialog = s("frmJinEShou"),
+                                          .remarkDialog = s("frmBeiZhuShou"),
+                                          .suppliers = false,
+                                          .balancePanel = Panels::Receivables,
+                                          .balanceList = s("ListView1_15"),
+                                          .balanceChooser = s("Combo1_23"),
+                                          .queryButton = s("Command15_0"),
+                                          .exportButton = s("Command15_1"),
+                                          .printButton = s("Command15_2"),
+                                          .printTitle = s("当前应收款查询")};
+    return side.kind == payment.side->kind ? payment : receipt;
 }
 
 const QList<const SettlementScreen*>& all()

@@ -24,17 +24,17 @@ class Prompt;
 
 // How one side looks on screen.
 struct SettlementScreen {
-    const SettlementSide* side;
-    QString formName;      // "frmFuKuan"
-    QString formCaption;   // "向供应商付款"
-    QString amountDialog;  // "frmJinE" (the value dialogs' table)
-    QString remarkDialog;  // "frmBeiZhu"
-    bool suppliers;        // the "..." button adds a supplier (else a customer)
-    int balancePanel;      // 36
-    QString balanceList;   // "ListView1_46"
-    QString balanceChooser; // "Combo1_22"
-    QString queryButton, exportButton, printButton; // "Command15_3", _5, _8
-    QString printTitle;    // "当前应付款查询"
+    const SettlementSide* side = nullptr;
+    QString formName = {};      // "frmFuKuan"
+    QString formCaption = {};   // "向供应商付款"
+    QString amountDialog = {};  // "frmJinE" (the value dialogs' table)
+    QString remarkDialog = {};  // "frmBeiZhu"
+    bool suppliers = false;     // the "..." button adds a supplier (else a customer)
+    int balancePanel = 0;       // Panels::Payables
+    QString balanceList = {};   // "ListView1_46"
+    QString balanceChooser = {}; // "Combo1_22"
+    QString queryButton = {}, exportButton = {}, printButton = {}; // "Command15_3", _5, _8
+    QString printTitle = {};    // "当前应付款查询"
 };
 
 namespace SettlementScreens {

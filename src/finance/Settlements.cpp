@@ -96,26 +96,69 @@ void reportFailure(Prompt& prompt, const DbError& e)
 
 } // namespace
 
+namespace {
+
+// A side with its kind's facts from the registry.
+SettlementSide ofKind(SettlementSide side)
+{
+    const DocumentKindDef& k = DocumentKinds::byId(side.kind);
+    side.kindName = k.name;
+    side.prefix = k.prefix;
+    side.headerTable = k.headerTable;
+    side.lineTable = k.lineTable;
+    side.lineKey = k.lineKey;
+    side.partyTable = side.party = k.party;
+    return side;
+}
+
+// A kind whose posted documents a side settles.
+DebtSource source(DocKind kind)
+{
+    const DocumentKindDef& k = DocumentKinds::byId(kind);
+    return {k.headerTable, k.kindValue};
+}
+
+} // namespace
+
 namespace SettlementSides {
 
 const SettlementSide& supplier()
 {
-    static const SettlementSide side{
-        s("付款"), s("FKD"), s("付款单"), s("付款单明细"), s("付款单号"), s("供应商"), s("供应商"),
-        s("付款金额"), s("付款方式"), s("已付金额"), s("欠付金额"), s("本次付款金额"),
-        {{s("采购单"), s("采购入库")}},
-        s("本次付款金额不能大于欠款金额。"), s("请输入本次付款金额。"), s("0.00"), s("无")};
+    static const SettlementSide side = ofKind({
+        .kind = DocKind::Payment,
+        .amountColumn = s("付款金额"),
+        .methodColumn = s("付款方式"),
+        .paidColumn = s("已付金额"),
+        .owedColumn = s("欠付金额"),
+        .nowColumn = s("本次付款金额"),
+        .sources = {source(DocKind::Purchase)},
+        .overDebtMessage = s("本次付款金额不能大于欠款金额。"),
+        .noAmountMessage = s("请输入本次付款金额。"),
+        .startAmount = s("0.00"),
+        .startRemark = s("无"),
+    });
     return side;
 }
 
 const SettlementSide& customer()
 {
-    static const SettlementSide side{
-        s("收款"), s("SKD"), s("收款单"), s("收款单明细"), s("收款单号"), s("客户"), s("客户"),
-        s("收款金额"), s("收款方式"), s("已收金额"), s("欠收金额"), s("本次收款金额"),
-        {{s("零售单"), s("零售")}, {s("批发单"), s("批发销售")}},
-        s("本次收款金额不能大于欠款金额。"), s("请输入本次收款金额。"), QString(), QString()};
+    static const SettlementSide side = ofKind({
+        .kind = DocKind::Receipt,
+        .amountColumn = s("收款金额"),
+        .methodColumn = s("收款方式"),
+        .paidColumn = s("已收金额"),
+        .owedColumn = s("欠收金额"),
+        .nowColumn = s("本次收款金额"),
+        .sources = {source(DocKind::Retail), source(DocKind::Wholesale)},
+        .overDebtMessage = s("本次收款金额不能大于欠款金额。"),
+        .noAmountMessage = s("请输入本次收款金额。"),
+    });
     return side;
+}
+
+const SettlementSide& byKind(DocKind kind)
+{
+    return kind == DocKind::Payment ? supplier() : customer();
 }
 
 const SettlementSide* byKindName(const QString& kindName)

@@ -20,6 +20,7 @@
 //   pay.saveNow(prompt);            // or save(prompt), which asks first
 //   DebtSettlement::remove(db, SettlementSides::supplier(), pay.lastSaved());
 #include "core/ListModel.h"
+#include "store/DocumentKinds.h"
 
 #include <QDate>
 #include <QList>
@@ -39,29 +40,34 @@ struct DebtSource {
     QString kind;  // its 类别: "采购入库"
 };
 
+// A side's kind facts (kind name, prefix, tables, line key, party) come
+// from its row of the kinds registry; the rest is its own.
 struct SettlementSide {
-    QString kindName;      // "付款" / "收款" (the document kinds table)
-    QString prefix;        // "FKD" / "SKD"
-    QString headerTable;   // "付款单"
-    QString lineTable;     // "付款单明细"
-    QString lineKey;       // "付款单号"
-    QString partyTable;    // "供应商": the names offered
-    QString party;         // the party column of documents, headers and lines
-    QString amountColumn;  // "付款金额"
-    QString methodColumn;  // "付款方式"
-    QString paidColumn;    // "已付金额"
-    QString owedColumn;    // "欠付金额"
-    QString nowColumn;     // "本次付款金额"
-    QList<DebtSource> sources; // listed in this order
-    QString overDebtMessage; // an amount above the line's debt
-    QString noAmountMessage; // a save with no amount on any line
-    QString startAmount;   // the whole-amount box of a new form
-    QString startRemark;   // the remark box of a new form
+    DocKind kind = DocKind::Payment;
+    QString kindName = {};      // "付款" / "收款" (the document kinds table)
+    QString prefix = {};        // "FKD" / "SKD"
+    QString headerTable = {};   // "付款单"
+    QString lineTable = {};     // "付款单明细"
+    QString lineKey = {};       // "付款单号"
+    QString partyTable = {};    // "供应商": the names offered
+    QString party = {};         // the party column of documents, headers and lines
+    QString amountColumn = {};  // "付款金额"
+    QString methodColumn = {};  // "付款方式"
+    QString paidColumn = {};    // "已付金额"
+    QString owedColumn = {};    // "欠付金额"
+    QString nowColumn = {};     // "本次付款金额"
+    QList<DebtSource> sources = {}; // listed in this order
+    QString overDebtMessage = {}; // an amount above the line's debt
+    QString noAmountMessage = {}; // a save with no amount on any line
+    QString startAmount = {};   // the whole-amount box of a new form
+    QString startRemark = {};   // the remark box of a new form
 };
 
 namespace SettlementSides {
 const SettlementSide& supplier();
 const SettlementSide& customer();
+// The side of a kind (DocKind::Payment or DocKind::Receipt).
+const SettlementSide& byKind(DocKind kind);
 // By kind name ("付款" / "收款"); null for anything else.
 const SettlementSide* byKindName(const QString& kindName);
 } // namespace SettlementSides

@@ -21,9 +21,24 @@ class ListModel;
 class ListView;
 class Session;
 
+// The object names of a report panel's controls.
+struct ReportScreen {
+    QString list = {};         // "ListView1_18"
+    QString chooser = {};      // "Combo2"
+    QString text = {};         // "Text1_16"
+    QString fromDate = {};     // "DTPicker1_19"
+    QString toDate = {};       // "DTPicker1_20"
+    QString queryButton = {};  // "Command13_7"  查询
+    QString printButton = {};  // "Command13_6"  打印
+    QString exportButton = {}; // "Command13_4"  Excel 输出
+};
+
 class ReportPanel : public QWidget {
     Q_OBJECT
 public:
+    // The object names of the controls of a kind's report.
+    static const ReportScreen& screenOf(DocKind kind);
+
     // The date boxes start at the clock's date.
     ReportPanel(const reports::ReportDef& def, Database& db, Session& session, ListOutputs outputs,
                 const Clock& clock, QWidget* parent = nullptr);

@@ -30,67 +30,42 @@ QStringList countItems()
 }
 
 struct Row {
+    DocKind id;
     const char* name;
-    int panel;
-    const char* kind;
-    const char* loader;
     const char* loaderKind;
-    int condition; // sCon<n>
     QStringList (*items)();
-    int list;
-    const char* chooser;
-    int text, from, to;
-    int buttons;   // Command<buttons>_<i>
-    int query, print, exportList;
-    bool filledByMenu;
+    bool filledByMenu = true;
 };
 
 // The kind set by the purchase-return report's fill is "采购退货", not the
 // document kind "入库退货": no screen or key reads it while a report is in
-// front.
+// front. The delivery report's menu entry only brings it to the front.
 const Row kRows[] = {
-    {"采购进货报表", 13, "采购入库", "LoadCaiGouJinHuoBaoBiao", "采购入库", 24, tradeItems, 18, "Combo2", 16, 19, 20,
-     13, 7, 6, 4, true},
-    {"采购退货报表", 14, "入库退货", "LoadCaiGouTuiHuoBaoBiao", "采购退货", 25, tradeItems, 19, "Combo4", 17, 22, 21,
-     14, 7, 6, 4, true},
-    {"零售报表", 15, "零售", "LoadLingShouBaoBiao", "零售", 26, tradeItems, 20, "Combo5", 18, 24, 23, 15, 7, 6, 4, true},
-    {"零售退货报表", 16, "零售退货", "LoadLingShouTuiHuoBaoBiao", "零售退货", 27, tradeItems, 21, "Combo6", 19, 26, 25,
-     16, 7, 6, 4, true},
-    {"配送销售报表", 41, "配送", "LoadPeiSongBaoBiao", "配送", 28, deliveryItems, 51, "Combo1_24", 57, 45, 44, 15, 26,
-     24, 25, false},
-    {"批发销售报表", 27, "批发销售", "LoadPiFaXiaoShouBaoBiao", "批发销售", 29, tradeItems, 36, "Combo7", 30, 28, 27,
-     27, 7, 6, 4, true},
-    {"批发退货报表", 30, "批发退货", "LoadPiFaTuiHuoBaoBiao", "批发退货", 30, tradeItems, 41, "Combo9", 31, 30, 29, 30,
-     7, 6, 4, true},
-    {"库存报废报表", 40, "报废", "LoadBaoFeiBaoBiao", "报废", 31, countItems, 50, "Combo1_18", 55, 42, 41, 15, 18, 20,
-     19, true},
-    {"库存盘点报表", 39, "盘点", "LoadPanDianBaoBiao", "盘点", 32, countItems, 49, "Combo1_19", 54, 40, 39, 15, 15, 17,
-     16, true},
+    {.id = DocKind::Purchase, .name = "采购进货报表", .loaderKind = "采购入库", .items = tradeItems},
+    {.id = DocKind::PurchaseReturn, .name = "采购退货报表", .loaderKind = "采购退货", .items = tradeItems},
+    {.id = DocKind::Retail, .name = "零售报表", .loaderKind = "零售", .items = tradeItems},
+    {.id = DocKind::RetailReturn, .name = "零售退货报表", .loaderKind = "零售退货", .items = tradeItems},
+    {.id = DocKind::Delivery, .name = "配送销售报表", .loaderKind = "配送", .items = deliveryItems,
+     .filledByMenu = false},
+    {.id = DocKind::Wholesale, .name = "批发销售报表", .loaderKind = "批发销售", .items = tradeItems},
+    {.id = DocKind::WholesaleReturn, .name = "批发退货报表", .loaderKind = "批发退货", .items = tradeItems},
+    {.id = DocKind::Scrap, .name = "库存报废报表", .loaderKind = "报废", .items = countItems},
+    {.id = DocKind::Stocktake, .name = "库存盘点报表", .loaderKind = "盘点", .items = countItems},
 };
 
 QList<ReportDef> build()
 {
     QList<ReportDef> out;
     for (const Row& r : kRows) {
+        const DocumentKindDef& k = DocumentKinds::byId(r.id);
         ReportDef d;
+        d.id = r.id;
         d.name = s(r.name);
-        d.panel = r.panel;
-        d.documentKind = s(r.kind);
-        d.loader = s(r.loader);
+        d.panel = k.reportPanel;
+        d.documentKind = k.name;
         d.loaderKind = s(r.loaderKind);
-        d.condition = QStringLiteral("sCon%1").arg(r.condition);
         d.items = r.items();
-        d.list = QStringLiteral("ListView1_%1").arg(r.list);
-        d.chooser = s(r.chooser);
-        d.text = QStringLiteral("Text1_%1").arg(r.text);
-        d.fromDate = QStringLiteral("DTPicker1_%1").arg(r.from);
-        d.toDate = QStringLiteral("DTPicker1_%1").arg(r.to);
-        auto button = [&](int i) { return QStringLiteral("Command%1_%2").arg(r.buttons).arg(i); };
-        d.queryButton = button(r.query);
-        d.printButton = button(r.print);
-        d.exportButton = button(r.exportList);
         d.filledByMenu = r.filledByMenu;
-        Q_ASSERT(DocumentKinds::byName(d.documentKind));
         out << d;
     }
     return out;
@@ -164,7 +139,7 @@ QString stocktakeDifference(const QString& stored)
 
 const DocumentKindDef& ReportDef::kind() const
 {
-    return *DocumentKinds::byName(documentKind);
+    return DocumentKinds::byId(id);
 }
 
 const QList<ReportDef>& all()
@@ -177,6 +152,14 @@ const ReportDef* byName(const QString& name)
 {
     for (const ReportDef& r : all())
         if (r.name == name)
+            return &r;
+    return nullptr;
+}
+
+const ReportDef* forKind(DocKind kind)
+{
+    for (const ReportDef& r : all())
+        if (r.id == kind)
             return &r;
     return nullptr;
 }

@@ -13,6 +13,7 @@
 //   m.setSource(reports::rows(db, *r, reports::condition(*r, "商品名称", "", from, to)));
 #include "core/ListModel.h"
 #include "core/ListQuery.h"
+#include "store/DocumentKinds.h"
 
 #include <QDate>
 #include <QList>
@@ -23,28 +24,19 @@
 namespace merxa {
 
 class Database;
-struct DocumentKindDef;
 
 namespace reports {
 
-// One report as a configuration.
+// One report as a configuration. The object names of its controls belong
+// to the panel (ReportPanel::screenOf).
 struct ReportDef {
-    QString name;         // "采购进货报表": the menu entry's caption and the print title
-    int panel;            // Panel1_<panel>
-    QString documentKind; // the kind whose posted lines it lists ("入库退货")
-    QString loader;       // "LoadCaiGouJinHuoBaoBiao"
-    QString loaderKind;   // the current document kind the fill sets ("采购退货")
-    QString condition;    // "sCon24": the name of the stored condition
-    QStringList items;    // the search field choices, the first preselected
-    QString list;         // "ListView1_18"
-    QString chooser;      // "Combo2"
-    QString text;         // "Text1_16"
-    QString fromDate;     // "DTPicker1_19"
-    QString toDate;       // "DTPicker1_20"
-    QString queryButton;  // "Command13_7"  查询
-    QString printButton;  // "Command13_6"  打印
-    QString exportButton; // "Command13_4"  Excel 输出
-    bool filledByMenu = true; // false: the menu only brings the panel to the front
+    DocKind id = DocKind::Retail; // the kind whose posted lines it lists
+    QString name = {};         // "采购进货报表": the menu entry's caption and the print title
+    int panel = 0;             // the kind's report panel (Panels::)
+    QString documentKind = {}; // the kind's name ("入库退货")
+    QString loaderKind = {};   // the current document kind the fill sets ("采购退货")
+    QStringList items = {};    // the search field choices, the first preselected
+    bool filledByMenu = true;  // false: the menu only brings the panel to the front
 
     const DocumentKindDef& kind() const;
 };
@@ -52,6 +44,8 @@ struct ReportDef {
 // The nine reports, in the order of the menu 报表管理.
 const QList<ReportDef>& all();
 const ReportDef* byName(const QString& name);
+// The report of a kind, or null (payments and receipts have none).
+const ReportDef* forKind(DocKind kind);
 
 // The list's columns: 序号, 单号 (单据编号 for scrap and stocktake), 日期,
 // 经手人, the goods columns, then the kind's own line columns.

@@ -4,6 +4,7 @@
 #include "store/Database.h"
 #include "store/DocumentKinds.h"
 #include "store/Format.h"
+#include "store/Panels.h"
 #include "store/Utf8.h"
 
 #include <QHash>
@@ -443,14 +444,14 @@ QString ChartGroups::otherLine() const
 const QList<StatisticsDef>& statisticsPanels()
 {
     static const QList<StatisticsDef> p = {
-        {11, s("利润统计"), s("Combo1_5"), s("DTPicker1_3"), s("DTPicker1_4"), s("Command11_1"), s("Command31_11"),
-         s("Command31_12"), s("利润统计"), s("ListView1_35"), s("ListView1_52"), false, Measure::Profit,
+        {Panels::Profit, s("利润统计"), s("Combo1_5"), s("DTPicker1_3"), s("DTPicker1_4"), s("Command11_1"),
+         s("Command31_11"), s("Command31_12"), s("利润统计"), s("ListView1_35"), s("ListView1_52"), false, Measure::Profit,
          s("StatisticsChart11")},
-        {42, s("销售统计"), s("Combo1_25"), s("DTPicker1_10"), s("DTPicker1_9"), s("Command42_1"), s("Command31_9"),
-         s("Command31_10"), s("销售统计"), s("ListView1_53"), s("ListView1_54"), true, Measure::Amount,
+        {Panels::SalesStatistics, s("销售统计"), s("Combo1_25"), s("DTPicker1_10"), s("DTPicker1_9"),
+         s("Command42_1"), s("Command31_9"), s("Command31_10"), s("销售统计"), s("ListView1_53"), s("ListView1_54"), true, Measure::Amount,
          s("StatisticsChart42")},
-        {43, s("单日销售统计"), s("Combo1_17"), s("DTPicker1_52"), QString(), s("Command43_3"), s("Command43_1"),
-         s("Command43_2"), s("单日利润统计"), s("ListView1_55"), s("ListView1_56"), false, Measure::Profit,
+        {Panels::DaySales, s("单日销售统计"), s("Combo1_17"), s("DTPicker1_52"), QString(), s("Command43_3"),
+         s("Command43_1"), s("Command43_2"), s("单日利润统计"), s("ListView1_55"), s("ListView1_56"), false, Measure::Profit,
          s("StatisticsChart43")},
     };
     return p;

@@ -11,6 +11,7 @@
 #include "core/Session.h"
 #include "shell/Skins.h"
 #include "store/Database.h"
+#include "store/Panels.h"
 #include "store/SettingsStore.h"
 #include "core/Clock.h"
 #include "core/FileChooser.h"
@@ -123,20 +124,20 @@ void MainWindow::openMenuBar()
 
 int MainWindow::landingPanel() const
 {
-    const bool goods = Rights::missingPanelRight(m_session, 1).isEmpty();
+    const bool goods = Rights::missingPanelRight(m_session, Panels::Goods).isEmpty();
     const bool till = Rights::mayRun(m_session, QStringLiteral("S11"));
     if (goods && till)
-        return SettingsStore(m_db).value(QStringLiteral("登录后打开")) == QStringLiteral("前台零售") ? 5 : 1;
-    return goods ? 1 : till ? 5 : 0;
+        return SettingsStore(m_db).value(QStringLiteral("登录后打开")) == QStringLiteral("前台零售") ? Panels::Till : Panels::Goods;
+    return goods ? Panels::Goods : till ? Panels::Till : 0;
 }
 
 void MainWindow::showLanding()
 {
     m_home = landingPanel();
-    if (m_home == 5)
+    if (m_home == Panels::Till)
         runEntry(QStringLiteral("S11"));
-    else if (m_home == 1)
-        m_stack->setCurrentWidget(m_panels.value(1));
+    else if (m_home == Panels::Goods)
+        m_stack->setCurrentWidget(m_panels.value(Panels::Goods));
     else
         m_stack->setCurrentWidget(m_empty);
 }
@@ -155,7 +156,7 @@ void MainWindow::showHome()
 {
     if (m_home == 0)
         m_stack->setCurrentWidget(m_empty);
-    else if (m_home == 5 && m_stack->currentWidget() == m_panels.value(5))
+    else if (m_home == Panels::Till && m_stack->currentWidget() == m_panels.value(Panels::Till))
         return;
     else
         bringToFront(m_home);
@@ -202,19 +203,19 @@ void MainWindow::buildPanels()
         m_panels.insert(d.number, p);
         m_stack->addWidget(p);
     }
-    buildTill(m_panels.value(5));
-    buildTill(m_panels.value(34));
+    buildTill(Panels::Till);
+    buildTill(Panels::DeliveryTill);
     // What a user who may open neither the goods nor the till sees.
     m_empty = new QWidget(m_stack);
     m_empty->setObjectName(QStringLiteral("PanelEmpty"));
     m_stack->addWidget(m_empty);
     setCentralWidget(m_stack);
-    bringToFront(1);
+    bringToFront(Panels::Goods);
 }
 
-void MainWindow::buildTill(Panel* panel)
+void MainWindow::buildTill(int number)
 {
-    const int number = panel == m_panels.value(5) ? 5 : 34;
+    Panel* panel = m_panels.value(number);
     auto* outer = new QVBoxLayout(panel->body());
     outer->addStretch();
     auto* grid = new QGridLayout;
@@ -274,7 +275,7 @@ void MainWindow::bringToFront(int number)
     // However a screen asks for a panel (a browser handing a document over
     // to the till), one the user may not open stays behind. The goods panel
     // is the front page and only greyed.
-    if (number != 1) {
+    if (number != Panels::Goods) {
         if (const QString right = Rights::missingPanelRight(m_session, number); !right.isEmpty()) {
             m_prompt.message(Rights::refusal(right));
             return;
@@ -453,12 +454,12 @@ void MainWindow::reloadScreens()
     const SettingsStore settings(m_db);
     setAutoMail(settings.value(QStringLiteral("自动发送邮件")), settings.value(QStringLiteral("发送时间")));
     Panel* top = currentPanel();
-    if (const auto loader = m_loaders.value(1))
+    if (const auto loader = m_loaders.value(Panels::Goods))
         loader();
     if (onLoad)
         onLoad();
     const int current = m_panels.key(top);
-    if (current != 1)
+    if (current != Panels::Goods)
         if (const auto loader = m_loaders.value(current))
             loader();
 }
@@ -485,7 +486,7 @@ void MainWindow::applyRights()
     for (auto it = m_panels.constBegin(); it != m_panels.constEnd(); ++it)
         it.value()->body()->setEnabled(reachable(it.key()));
     if (currentPanel() && !reachable(m_panels.key(currentPanel())))
-        bringToFront(1);
+        bringToFront(Panels::Goods);
 }
 
 void MainWindow::setAutoMail(const QString& flag, const QString& sendTime)

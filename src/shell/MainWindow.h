@@ -114,7 +114,7 @@ private:
     void buildMenus();
     void buildToolbar();
     void buildPanels();
-    void buildTill(Panel* panel);
+    void buildTill(int number);
     void applyRights();
     void defaultAction(const QString& objectName);
     void notYet();

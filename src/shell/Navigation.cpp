@@ -1,5 +1,6 @@
 #include "shell/Navigation.h"
 
+#include "store/UserRights.h"
 #include "store/Utf8.h"
 
 #include <QPair>
@@ -28,77 +29,96 @@ const QList<MenuDef>& menus()
 
 const QList<MenuEntry>& entries()
 {
-    // objectName, caption, menu, panel, kind, panel caption, separator before
-    static const QList<MenuEntry> list{
-        {s("mnuSysInfo"), s("系统信息"), s("mnuSys")},
-        {s("mnuSkinRed"), s("中国红"), s("mnuSysSkin")},
-        {s("mnuSkinWhite"), s("江月白"), s("mnuSysSkin")},
-        {s("mnuSkinWood"), s("花梨黄"), s("mnuSysSkin")},
-        {s("mnuSkinBlue"), s("宝石蓝"), s("mnuSysSkin")},
-        {s("mnuSkinFrost"), s("小磨砂"), s("mnuSysSkin")},
-        {s("mnuSysUser"), s("用户管理"), s("mnuSys"), 25, {}, {}, true},
-        {s("mnuSysPass"), s("更改密码"), s("mnuSys")},
-        {s("mnuSysInit"), s("数据库初始化"), s("mnuSys"), 0, {}, {}, true},
-        {s("mnuSysBak"), s("数据备份"), s("mnuSys")},
-        {s("mnuSysRestore"), s("数据恢复"), s("mnuSys")},
-        {s("mnuSysSP"), s("锁屏"), s("mnuSys"), 0, {}, {}, true},
-        {s("mnuSysExit"), s("退出"), s("mnuSys")},
+    // The panel an entry brings to the front is that of its right (UserRights).
+    static const QList<MenuEntry> list = [] {
+        QList<MenuEntry> l{
+            {.objectName = s("mnuSysInfo"), .caption = s("系统信息"), .menu = s("mnuSys")},
 
-        {s("mnuGoodBrand"), s("商品品牌"), s("mnuBaseAttr")},
-        {s("S61"), s("商品类别"), s("mnuBaseAttr")},
-        {s("S62"), s("商品单位"), s("mnuBaseAttr")},
-        {s("mnuBaseHYType"), s("会员类型"), s("mnuBaseAttr")},
-        {s("S63"), s("商品信息"), s("mnuBase"), 1, {}, {}, true},
-        {s("S65"), s("供应商信息"), s("mnuBase"), 17},
-        {s("S66"), s("客户信息"), s("mnuBase"), 18},
-        {s("S67"), s("员工信息"), s("mnuBase"), 19},
-        {s("mnuHuiYuan"), s("会员信息"), s("mnuBase"), 2},
+            {.objectName = s("mnuSkinRed"), .caption = s("中国红"), .menu = s("mnuSysSkin")},
+            {.objectName = s("mnuSkinWhite"), .caption = s("江月白"), .menu = s("mnuSysSkin")},
+            {.objectName = s("mnuSkinWood"), .caption = s("花梨黄"), .menu = s("mnuSysSkin")},
+            {.objectName = s("mnuSkinBlue"), .caption = s("宝石蓝"), .menu = s("mnuSysSkin")},
+            {.objectName = s("mnuSkinFrost"), .caption = s("小磨砂"), .menu = s("mnuSysSkin")},
 
-        {s("S11"), s("前台零售"), s("mnuSale"), 5, s("零售"), s("前台零售")},
-        {s("S13"), s("零售退货"), s("mnuSale"), 5, s("零售退货"), s("零售退货")},
-        {s("mnuSaleSong"), s("配送销售"), s("mnuSale"), 34, s("配送")},
-        {s("mnuPFSale"), s("批发销售"), s("mnuSale"), 23, s("批发销售"), s("批发销售"), true},
-        {s("mnuPFTuiHuo"), s("批发退货"), s("mnuSale"), 24, s("批发退货"), s("批发退货")},
-        {s("S12"), s("商品零售单据"), s("mnuSale"), 21, s("零售"), {}, true},
-        {s("S14"), s("零售退货单据"), s("mnuSale"), 22, s("零售退货"), s("零售退货")},
-        {s("mnuSalePSTJ"), s("配送销售单据"), s("mnuSale"), 6},
-        {s("mnuSaleToday"), s("单日销售统计"), s("mnuSale"), 43, {}, {}, true},
+            {.objectName = s("mnuSysUser"), .caption = s("用户管理"), .menu = s("mnuSys"), .separatorBefore = true},
+            {.objectName = s("mnuSysPass"), .caption = s("更改密码"), .menu = s("mnuSys")},
+            {.objectName = s("mnuSysInit"), .caption = s("数据库初始化"), .menu = s("mnuSys"), .separatorBefore = true},
+            {.objectName = s("mnuSysBak"), .caption = s("数据备份"), .menu = s("mnuSys")},
+            {.objectName = s("mnuSysRestore"), .caption = s("数据恢复"), .menu = s("mnuSys")},
+            {.objectName = s("mnuSysSP"), .caption = s("锁屏"), .menu = s("mnuSys"), .separatorBefore = true},
+            {.objectName = s("mnuSysExit"), .caption = s("退出"), .menu = s("mnuSys")},
 
-        {s("S21"), s("采购入库"), s("mnuKC"), 3, s("采购入库"), s("采购入库")},
-        {s("S23"), s("入库退货"), s("mnuKC"), 4, s("入库退货"), s("入库退货")},
-        {s("S33"), s("商品报废"), s("mnuKC"), 7, s("报废"), {}, true},
-        {s("S35"), s("商品盘点"), s("mnuKC"), 8},
-        {s("mnuKCLimit"), s("库存上下限报警"), s("mnuKC"), 31, {}, {}, true},
-        {s("mnuKCYXQ"), s("商品有效期报警"), s("mnuKC"), 33},
-        {s("S37"), s("库存商品明细"), s("mnuKC"), 9, {}, {}, true},
+            {.objectName = s("mnuGoodBrand"), .caption = s("商品品牌"), .menu = s("mnuBaseAttr")},
+            {.objectName = s("S61"), .caption = s("商品类别"), .menu = s("mnuBaseAttr")},
+            {.objectName = s("S62"), .caption = s("商品单位"), .menu = s("mnuBaseAttr")},
+            {.objectName = s("mnuBaseHYType"), .caption = s("会员类型"), .menu = s("mnuBaseAttr")},
 
-        {s("mnuFinDebt"), s("当前应收款查询"), s("mnuFin"), 35},
-        {s("mnuFinFuKuan"), s("当前应付款查询"), s("mnuFin"), 36},
-        {s("mnuFinProvPay"), s("供应商付款管理"), s("mnuFin"), 28, {}, {}, true},
-        {s("mnuFinCustPay"), s("客户收款管理"), s("mnuFin"), 29},
-        {s("mnuFinGZ"), s("员工工资管理"), s("mnuFin"), 44, {}, {}, true},
+            {.objectName = s("S63"), .caption = s("商品信息"), .menu = s("mnuBase"), .separatorBefore = true},
+            {.objectName = s("S65"), .caption = s("供应商信息"), .menu = s("mnuBase")},
+            {.objectName = s("S66"), .caption = s("客户信息"), .menu = s("mnuBase")},
+            {.objectName = s("S67"), .caption = s("员工信息"), .menu = s("mnuBase")},
+            {.objectName = s("mnuHuiYuan"), .caption = s("会员信息"), .menu = s("mnuBase")},
 
-        {s("mnuRepCaiGou"), s("采购进货报表"), s("mnuRep"), 13},
-        {s("mnuRepCaiGouTuiHuo"), s("采购退货报表"), s("mnuRep"), 14},
-        {s("mnuSaleRep"), s("零售报表"), s("mnuRep"), 15, {}, {}, true},
-        {s("mnuRepSaleTH"), s("零售退货报表"), s("mnuRep"), 16},
-        {s("mnuRepPSXS"), s("配送销售报表"), s("mnuRep"), 41},
-        {s("mnuRepPFXS"), s("批发销售报表"), s("mnuRep"), 27, {}, {}, true},
-        {s("mnuRepPFTH"), s("批发退货报表"), s("mnuRep"), 30},
-        {s("mnuRepKCBF"), s("库存报废报表"), s("mnuRep"), 40, {}, {}, true},
-        {s("mnuRepKCPD"), s("库存盘点报表"), s("mnuRep"), 39},
+            {.objectName = s("S11"), .caption = s("前台零售"), .menu = s("mnuSale"),
+             .kind = s("零售"), .panelCaption = s("前台零售")},
+            {.objectName = s("S13"), .caption = s("零售退货"), .menu = s("mnuSale"),
+             .kind = s("零售退货"), .panelCaption = s("零售退货")},
+            {.objectName = s("mnuSaleSong"), .caption = s("配送销售"), .menu = s("mnuSale"), .kind = s("配送")},
+            {.objectName = s("mnuPFSale"), .caption = s("批发销售"), .menu = s("mnuSale"),
+             .kind = s("批发销售"), .panelCaption = s("批发销售"), .separatorBefore = true},
+            {.objectName = s("mnuPFTuiHuo"), .caption = s("批发退货"), .menu = s("mnuSale"),
+             .kind = s("批发退货"), .panelCaption = s("批发退货")},
+            {.objectName = s("S12"), .caption = s("商品零售单据"), .menu = s("mnuSale"),
+             .kind = s("零售"), .separatorBefore = true},
+            {.objectName = s("S14"), .caption = s("零售退货单据"), .menu = s("mnuSale"),
+             .kind = s("零售退货"), .panelCaption = s("零售退货")},
+            {.objectName = s("mnuSalePSTJ"), .caption = s("配送销售单据"), .menu = s("mnuSale")},
+            {.objectName = s("mnuSaleToday"), .caption = s("单日销售统计"), .menu = s("mnuSale"), .separatorBefore = true},
 
-        {s("mnuSalePH"), s("销售统计"), s("mnuJC"), 42},
-        {s("S52"), s("利润统计"), s("mnuJC"), 11},
+            {.objectName = s("S21"), .caption = s("采购入库"), .menu = s("mnuKC"),
+             .kind = s("采购入库"), .panelCaption = s("采购入库")},
+            {.objectName = s("S23"), .caption = s("入库退货"), .menu = s("mnuKC"),
+             .kind = s("入库退货"), .panelCaption = s("入库退货")},
+            {.objectName = s("S33"), .caption = s("商品报废"), .menu = s("mnuKC"),
+             .kind = s("报废"), .separatorBefore = true},
+            {.objectName = s("S35"), .caption = s("商品盘点"), .menu = s("mnuKC")},
+            {.objectName = s("mnuKCLimit"), .caption = s("库存上下限报警"), .menu = s("mnuKC"), .separatorBefore = true},
+            {.objectName = s("mnuKCYXQ"), .caption = s("商品有效期报警"), .menu = s("mnuKC")},
+            {.objectName = s("S37"), .caption = s("库存商品明细"), .menu = s("mnuKC"), .separatorBefore = true},
 
-        {s("mnuToolCom"), s("计算器"), s("mnuTool")},
-        {s("mnuToolPic"), s("淘宝图片编辑器"), s("mnuTool")},
-        {s("mnuToolWeiXin"), s("微信网站DIY"), s("mnuTool"), 0, {}, {}, true},
+            {.objectName = s("mnuFinDebt"), .caption = s("当前应收款查询"), .menu = s("mnuFin")},
+            {.objectName = s("mnuFinFuKuan"), .caption = s("当前应付款查询"), .menu = s("mnuFin")},
+            {.objectName = s("mnuFinProvPay"), .caption = s("供应商付款管理"), .menu = s("mnuFin"), .separatorBefore = true},
+            {.objectName = s("mnuFinCustPay"), .caption = s("客户收款管理"), .menu = s("mnuFin")},
+            {.objectName = s("mnuFinGZ"), .caption = s("员工工资管理"), .menu = s("mnuFin"), .separatorBefore = true},
 
-        {s("mnuHelpContent"), s("内容..."), s("mnuHelp")},
-        {s("mnuHelpWeb"), s("网站"), s("mnuHelp")},
-        {s("mnuHelpAbout"), s("关于..."), s("mnuHelp"), 0, {}, {}, true},
-    };
+            {.objectName = s("mnuRepCaiGou"), .caption = s("采购进货报表"), .menu = s("mnuRep")},
+            {.objectName = s("mnuRepCaiGouTuiHuo"), .caption = s("采购退货报表"), .menu = s("mnuRep")},
+            {.objectName = s("mnuSaleRep"), .caption = s("零售报表"), .menu = s("mnuRep"), .separatorBefore = true},
+            {.objectName = s("mnuRepSaleTH"), .caption = s("零售退货报表"), .menu = s("mnuRep")},
+            {.objectName = s("mnuRepPSXS"), .caption = s("配送销售报表"), .menu = s("mnuRep")},
+            {.objectName = s("mnuRepPFXS"), .caption = s("批发销售报表"), .menu = s("mnuRep"), .separatorBefore = true},
+            {.objectName = s("mnuRepPFTH"), .caption = s("批发退货报表"), .menu = s("mnuRep")},
+            {.objectName = s("mnuRepKCBF"), .caption = s("库存报废报表"), .menu = s("mnuRep"), .separatorBefore = true},
+            {.objectName = s("mnuRepKCPD"), .caption = s("库存盘点报表"), .menu = s("mnuRep")},
+
+            {.objectName = s("mnuSalePH"), .caption = s("销售统计"), .menu = s("mnuJC")},
+            {.objectName = s("S52"), .caption = s("利润统计"), .menu = s("mnuJC")},
+
+            {.objectName = s("mnuToolCom"), .caption = s("计算器"), .menu = s("mnuTool")},
+            {.objectName = s("mnuToolPic"), .caption = s("淘宝图片编辑器"), .menu = s("mnuTool")},
+            {.objectName = s("mnuToolWeiXin"), .caption = s("微信网站DIY"), .menu = s("mnuTool"),
+             .separatorBefore = true},
+
+            {.objectName = s("mnuHelpContent"), .caption = s("内容..."), .menu = s("mnuHelp")},
+            {.objectName = s("mnuHelpWeb"), .caption = s("网站"), .menu = s("mnuHelp")},
+            {.objectName = s("mnuHelpAbout"), .caption = s("关于..."), .menu = s("mnuHelp"), .separatorBefore = true},
+        };
+        for (MenuEntry& e : l)
+            if (const RightDef* r = UserRights::byMenu(e.objectName))
+                e.panel = r->panel;
+        return l;
+    }();
     return list;
 }
 
@@ -112,17 +132,45 @@ const MenuEntry* entry(const QString& objectName)
 
 const QList<PanelDef>& panels()
 {
+    using namespace Panels;
     static const QList<PanelDef> list{
-        {1, s("商品信息")},        {2, s("会员管理")},       {3, s("采购入库")},       {4, s("采购退货")},
-        {5, s("前台销售")},        {6, s("配送销售统计")},   {7, s("商品报废")},       {8, s("库存盘点")},
-        {9, s("库存统计")},        {11, s("利润统计")},      {13, s("采购进货报表")},  {14, s("采购退货报表")},
-        {15, s("零售报表")},       {16, s("零售退货报表")},  {17, s("供应商管理")},    {18, s("客户管理")},
-        {19, s("员工管理")},       {21, s("零售单据")},      {22, s("销售退货单据")},  {23, s("批发销售")},
-        {24, s("批发退货")},       {25, s("用户管理")},      {27, s("批发销售报表")},  {28, s("供应商付款管理")},
-        {29, s("客户收款管理")},   {30, s("批发退货报表")},  {31, s("库存上下限报警")}, {33, s("库存有效期报警")},
-        {34, s("配送销售")},       {35, s("当前应收款查询")}, {36, s("当前应付款查询")}, {39, s("库存盘点报表")},
-        {40, s("库存报废报表")},   {41, s("配送销售报表")},  {42, s("销售统计")},      {43, s("单日销售统计")},
-        {44, s("员工工资管理")},
+        {Goods, s("商品信息")},
+        {Members, s("会员管理")},
+        {PurchaseHistory, s("采购入库")},
+        {PurchaseReturnHistory, s("采购退货")},
+        {Till, s("前台销售")},
+        {DeliveryHistory, s("配送销售统计")},
+        {ScrapHistory, s("商品报废")},
+        {StocktakeHistory, s("库存盘点")},
+        {StockList, s("库存统计")},
+        {Profit, s("利润统计")},
+        {PurchaseReport, s("采购进货报表")},
+        {PurchaseReturnReport, s("采购退货报表")},
+        {RetailReport, s("零售报表")},
+        {RetailReturnReport, s("零售退货报表")},
+        {Suppliers, s("供应商管理")},
+        {Customers, s("客户管理")},
+        {Employees, s("员工管理")},
+        {RetailHistory, s("零售单据")},
+        {RetailReturnHistory, s("销售退货单据")},
+        {WholesaleHistory, s("批发销售")},
+        {WholesaleReturnHistory, s("批发退货")},
+        {Users, s("用户管理")},
+        {WholesaleReport, s("批发销售报表")},
+        {PaymentHistory, s("供应商付款管理")},
+        {ReceiptHistory, s("客户收款管理")},
+        {WholesaleReturnReport, s("批发退货报表")},
+        {StockLimits, s("库存上下限报警")},
+        {Expiry, s("库存有效期报警")},
+        {DeliveryTill, s("配送销售")},
+        {Receivables, s("当前应收款查询")},
+        {Payables, s("当前应付款查询")},
+        {StocktakeReport, s("库存盘点报表")},
+        {ScrapReport, s("库存报废报表")},
+        {DeliveryReport, s("配送销售报表")},
+        {SalesStatistics, s("销售统计")},
+        {DaySales, s("单日销售统计")},
+        {Wages, s("员工工资管理")},
     };
     return list;
 }
@@ -150,10 +198,10 @@ const QList<ToolButtonDef>& toolbar()
 }
 
 namespace {
-// Which kinds each till panel serves, and the button of each action.
+// The till panels, the kinds of which screen each serves, and the button of each action.
 struct TillPanel {
     int panel;
-    QStringList kinds;
+    DocScreen screen;
     QList<QPair<DocAction, int>> buttons;
 };
 
@@ -161,16 +209,25 @@ const QList<TillPanel>& tillPanels()
 {
     using A = DocAction;
     static const QList<TillPanel> list{
-        {5, {s("零售"), s("零售退货")},
+        {Panels::Till, DocScreen::Till,
          {{A::Save, 2}, {A::WholeDiscount, 3}, {A::ChangeQuantity, 4}, {A::ChangeUnitPrice, 5},
           {A::ChangeDiscount, 6}, {A::DeleteLine, 7}, {A::ClearLines, 8}, {A::Hold, 9}, {A::Retrieve, 10},
           {A::OpenDrawer, 11}, {A::ChangeListPrice, 12}}},
-        {34, {s("配送")},
+        {Panels::DeliveryTill, DocScreen::DeliveryTill,
          {{A::Save, 2}, {A::WholeDiscount, 3}, {A::ChangeQuantity, 4}, {A::ChangeUnitPrice, 5},
           {A::ChangeDiscount, 6}, {A::DeleteLine, 7}, {A::ClearLines, 8}, {A::Hold, 9}, {A::Retrieve, 10},
           {A::PrintNote, 11}, {A::ChangeListPrice, 12}, {A::CancelDeal, 13}}},
     };
     return list;
+}
+
+// The first kind a till panel serves: its keys are those of every kind it serves.
+const DocumentKindDef* firstKind(const TillPanel& p)
+{
+    for (const DocumentKindDef& k : DocumentKinds::all())
+        if (k.screen == p.screen)
+            return &k;
+    return nullptr;
 }
 } // namespace
 
@@ -179,7 +236,7 @@ const QList<TillButton>& tillButtons()
     static const QList<TillButton> list = [] {
         QList<TillButton> out;
         for (const TillPanel& p : tillPanels()) {
-            const DocumentKindDef* kind = DocumentKinds::byName(p.kinds.first());
+            const DocumentKindDef* kind = firstKind(p);
             for (const auto& [action, index] : p.buttons)
                 if (const KeyBinding* b = kind ? DocumentKinds::binding(*kind, action) : nullptr)
                     out << TillButton{p.panel, index, b->caption, b->key, action};
@@ -191,9 +248,10 @@ const QList<TillButton>& tillButtons()
 
 int tillPanel(const QString& documentKind)
 {
-    for (const TillPanel& p : tillPanels())
-        if (p.kinds.contains(documentKind))
-            return p.panel;
+    if (const DocumentKindDef* k = DocumentKinds::byName(documentKind))
+        for (const TillPanel& p : tillPanels())
+            if (p.screen == k->screen)
+                return p.panel;
     return 0;
 }
 

@@ -21,7 +21,7 @@ struct MenuEntry {
     QString objectName;
     QString caption;
     QString menu;          // objectName of the menu (or submenu) holding it
-    int panel = 0;         // work panel it brings to the front, 0 for none
+    int panel = 0;         // work panel it brings to the front, 0 for none (set from its right)
     QString kind = {};     // current document kind it sets, "" for none
     QString panelCaption = {}; // caption it gives its panel, "" to keep the title
     bool separatorBefore = false;
@@ -62,8 +62,8 @@ const QList<PanelDef>& panels();
 QString panelTitle(int number);
 const QList<ToolButtonDef>& toolbar();
 const QList<TillButton>& tillButtons();
-// The till panel serving a document kind: 5 for "零售" and "零售退货", 34
-// for "配送"; 0 otherwise.
+// The till panel serving a document kind: Panels::Till for "零售" and
+// "零售退货", Panels::DeliveryTill for "配送"; 0 otherwise.
 int tillPanel(const QString& documentKind);
 // The till button a key presses under the current document kind: the
 // kind's key map gives the action, the kind's till panel the button.

@@ -6,32 +6,18 @@
 #include "core/Session.h"
 #include "shell/Navigation.h"
 #include "store/Database.h"
+#include "store/DocumentKinds.h"
 #include "store/Schema.h"
+#include "store/UserRights.h"
 
 namespace merxa::Rights {
 
 const QList<RightGate>& gates()
 {
     static const QList<RightGate> list = [] {
-        // Menu entries in the order of the right columns; "" for a hidden right.
-        static const char* const menus[] = {
-            "mnuSys",        "mnuSysUser",    "mnuSysPass",     "mnuSysInit",      "mnuSysBak",
-            "mnuSysRestore", "mnuGoodBrand",  "S61",            "S62",             "",
-            "",              "",              "mnuBaseHYType",  "S63",             "S65",
-            "S66",           "S67",           "mnuHuiYuan",     "S11",             "S13",
-            "mnuSaleSong",   "mnuPFSale",     "mnuPFTuiHuo",    "S12",             "S14",
-            "mnuSalePSTJ",   "mnuSaleToday",  "S21",            "S23",             "S33",
-            "S35",           "mnuKCLimit",    "",               "mnuKCYXQ",        "S37",
-            "mnuFinDebt",    "mnuFinFuKuan",  "mnuFinProvPay",  "mnuFinCustPay",   "mnuFinGZ",
-            "mnuRepCaiGou",  "mnuRepCaiGouTuiHuo", "mnuSaleRep", "mnuRepSaleTH",   "mnuRepPSXS",
-            "mnuRepPFXS",    "mnuRepPFTH",    "mnuRepKCBF",     "mnuRepKCPD",      "mnuSalePH",
-            "S52",           "mnuToolCom",    "mnuToolPic",
-        };
-        const QStringList& rights = Schema::rightColumns();
-        Q_ASSERT(rights.size() == int(std::size(menus)));
         QList<RightGate> l;
-        for (int i = 0; i < rights.size(); ++i)
-            l << RightGate{rights.at(i), QString::fromLatin1(menus[i])};
+        for (const QString& right : Schema::rightColumns())
+            l << RightGate{right, UserRights::byColumn(right)->menu};
         return l;
     }();
     return list;
@@ -120,13 +106,10 @@ QString missingPanelRight(const Session& session, int panel)
 
 QString tillRight(const QString& documentKind)
 {
-    if (documentKind == QStringLiteral("零售"))
-        return QStringLiteral("前台零售");
-    if (documentKind == QStringLiteral("零售退货"))
-        return QStringLiteral("零售退货");
-    if (documentKind == QStringLiteral("配送"))
-        return QStringLiteral("配送销售");
-    return {};
+    const DocumentKindDef* k = DocumentKinds::byName(documentKind);
+    if (!k || (k->screen != DocScreen::Till && k->screen != DocScreen::DeliveryTill))
+        return {};
+    return k->right;
 }
 
 bool mayUseTill(const Session& session, const QString& documentKind)

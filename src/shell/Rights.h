@@ -1,5 +1,6 @@
 #pragma once
-// Which menu entry each of the 53 user rights enables (UserQuanXian).
+// The gate of every function by the user's rights (UserQuanXian): which
+// menu entry each right enables comes from the rights table (UserRights).
 #include <QHash>
 #include <QList>
 #include <QString>
@@ -17,7 +18,7 @@ struct RightGate {
 };
 
 namespace Rights {
-// The 53 rights in column order with the entry each enables.
+// The rights in column order with the entry each enables.
 const QList<RightGate>& gates();
 // Menu objectName -> enabled, for a 用户 row. Only 'Y' grants a right; the
 // hidden rights gate nothing.
@@ -42,8 +43,8 @@ QString missingRight(const Session& session, const QString& entry);
 // opens the panel may run (or no entry opens it), else the right the first
 // such entry misses.
 QString missingPanelRight(const Session& session, int panel);
-// The right that opens the till for a document kind: "零售" 前台零售,
-// "零售退货" 零售退货, "配送" 配送销售; "" for the other kinds.
+// The right that opens the till for a document kind (the kind's right when
+// a till serves it: "零售" 前台零售, "配送" 配送销售); "" for the other kinds.
 QString tillRight(const QString& documentKind);
 // May the till (or the delivery till) be used for this kind? Function keys,
 // panels handing a document over to the till and the till's own entry ask this.

@@ -3,6 +3,7 @@
 #include "core/ListRows.h"
 #include "store/Database.h"
 #include "store/DocumentKinds.h"
+#include "store/Utf8.h"
 
 #include <QSqlQuery>
 #include <memory>
@@ -10,11 +11,6 @@
 namespace merxa::history {
 
 namespace {
-
-QString s(const char* text)
-{
-    return QString::fromUtf8(text);
-}
 
 // Column makers: heading, source field (empty: the heading), width.
 ListColumn text(const char* heading, const char* field = "", int width = 80)
@@ -129,25 +125,14 @@ QList<SearchItem> items(std::initializer_list<const char*> names)
     return l;
 }
 
-// One browser row of the table; the tables and keys come from the kind.
+// One browser row of the table; the tables, keys, panel and entry come from the kind.
 struct Row {
-    const char* kind;
-    int panel;
-    const char* loader;
-    const char* condition;
+    DocKind id;
     QVector<ListColumn> (*header)();
     QVector<ListColumn> (*lines)();
-    int chooser; // Combo1_<n>; 0 none
-    QList<SearchItem> search;
-    const char* text;
-    const char* party;
-    int from, to;
-    int headerList, lineList;
-    const char* buttons;
-    const char* query;
-    const char* title;
-    Entry entry;
-    const char* screen;
+    QList<SearchItem> search = {};
+    const char* party = "";
+    const char* title = "";
 };
 
 QList<HistoryKindDef> build()
@@ -161,64 +146,45 @@ QList<HistoryKindDef> build()
     auto payLines = [] { return settlementLines("已付金额", "欠付金额", "本次付款金额"); };
     auto takeHeader = [] { return settlementHeader("客户", "收款金额", "收款方式"); };
     auto takeLines = [] { return settlementLines("已收金额", "欠收金额", "本次收款金额"); };
-    using E = Entry;
+    using K = DocKind;
     const Row rows[] = {
-        {"采购入库", 3, "LoadCaiGouJinHuo", "sCon12", purchaseHeader, purchaseLines, 2, trade, "Text1_5", "", 5, 6,
-         3, 4, "Command3", "Command3_7", "采购入库单据", E::StockScreen, "frmCGJH"},
-        {"入库退货", 4, "LoadCaiGouTuiHuo", "sCon13", purchaseHeader, purchaseLines, 9, trade, "Text1_10", "", 8, 7,
-         5, 6, "Command4", "Command4_7", "入库退货单据", E::StockScreen, "frmCGJH"},
-        {"配送", 6, "LoadPeiSongTJ", "sCon11", deliveryHeader, deliveryLines, 27, delivery, "Text1_12", "", 34, 33,
-         8, 0, "Command6", "Command19_13", "配送销售单据", E::DeliveryTill, "Panel1_34"},
-        {"报废", 7, "LoadKuCunBaoSun", "sCon14", scrapHeader, scrapLines, 15, count, "Text1_7", "", 12, 11, 16, 17,
-         "Command7", "Command7_7", "库存报废单据", E::StockScreen, "frmBaoSun"},
-        {"盘点", 8, "LoadKuCunPanDian", "sCon15", stocktakeHeader, stocktakeLines, 1, count, "Text1_8", "", 14, 13,
-         9, 10, "Command8", "Command8_7", "库存盘点单据", E::StockScreen, "frmPanDian"},
-        {"零售", 21, "LoadXiaoShouDanJu", "sCon7", retailHeader, retailLines, 29, sale, "Text1_24", "", 2, 1, 26,
-         34, "Command21", "Command19_8", "零售单据", E::Till, "Panel1_5"},
-        {"零售退货", 22, "LoadXiaoShouTuiHuoDanJu", "sCon8", retailHeader, retailLines, 30, sale, "Text1_25", "", 48,
-         47, 27, 28, "Command22", "Command19_9", "零售退货单据", E::Till, "Panel1_5"},
-        {"批发销售", 23, "LoadPiFaXiaoShou", "sCon9", wholesaleHeader, wholesaleLines, 28, sale, "Text1_13", "", 46,
-         43, 31, 25, "Command23", "Command19_10", "批发销售", E::StockScreen, "frmPFXS"},
-        {"批发退货", 24, "LoadPiFaTuiHuo", "sCon10", wholesaleHeader, wholesaleLines, 31, sale, "Text1_14", "", 50,
-         49, 29, 30, "Command24", "Command19_11", "批发退货", E::StockScreen, "frmPFXS"},
-        {"付款", 28, "LoadFuKuan", "sCon22", payHeader, payLines, 0, {}, "Combo1_8", "供应商", 15, 16, 37, 38,
-         "Command28", "Command28_7", "供应商付款单据", E::Settlement, "frmFuKuan"},
-        {"收款", 29, "LoadShouKuan", "sCon23", takeHeader, takeLines, 0, {}, "Combo1_10", "客户", 17, 18, 39, 40,
-         "Command29", "Command29_7", "客户收款单据", E::Settlement, "frmShouKuan"},
+        {.id = K::Purchase, .header = purchaseHeader, .lines = purchaseLines, .search = trade, .title = "采购入库单据"},
+        {.id = K::PurchaseReturn, .header = purchaseHeader, .lines = purchaseLines, .search = trade,
+         .title = "入库退货单据"},
+        {.id = K::Delivery, .header = deliveryHeader, .lines = deliveryLines, .search = delivery,
+         .title = "配送销售单据"},
+        {.id = K::Scrap, .header = scrapHeader, .lines = scrapLines, .search = count, .title = "库存报废单据"},
+        {.id = K::Stocktake, .header = stocktakeHeader, .lines = stocktakeLines, .search = count,
+         .title = "库存盘点单据"},
+        {.id = K::Retail, .header = retailHeader, .lines = retailLines, .search = sale, .title = "零售单据"},
+        {.id = K::RetailReturn, .header = retailHeader, .lines = retailLines, .search = sale, .title = "零售退货单据"},
+        {.id = K::Wholesale, .header = wholesaleHeader, .lines = wholesaleLines, .search = sale, .title = "批发销售"},
+        {.id = K::WholesaleReturn, .header = wholesaleHeader, .lines = wholesaleLines, .search = sale,
+         .title = "批发退货"},
+        {.id = K::Payment, .header = payHeader, .lines = payLines, .party = "供应商", .title = "供应商付款单据"},
+        {.id = K::Receipt, .header = takeHeader, .lines = takeLines, .party = "客户", .title = "客户收款单据"},
     };
     QList<HistoryKindDef> out;
     for (const Row& r : rows) {
-        const DocumentKindDef* k = DocumentKinds::byName(s(r.kind));
-        Q_ASSERT(k);
+        const DocumentKindDef& k = DocumentKinds::byId(r.id);
         HistoryKindDef d;
-        d.kind = s(r.kind);
-        d.panel = r.panel;
-        d.loader = s(r.loader);
-        d.condition = s(r.condition);
-        d.headerTable = k->headerTable;
-        d.lineTable = k->lineTable;
-        d.lineKey = k->lineKey;
-        d.kindValue = k->kindValue;
+        d.id = r.id;
+        d.kind = k.name;
+        d.panel = k.historyPanel;
+        d.headerTable = k.headerTable;
+        d.lineTable = k.lineTable;
+        d.lineKey = k.lineKey;
+        d.kindValue = k.kindValue;
         // Kinds that can be held list only what was posted; scrap and
         // stocktake are never held.
-        d.postedOnly = k->holdable;
+        d.postedOnly = k.holdable;
         d.headerColumns = r.header();
         d.lineColumns = r.lines();
-        if (r.chooser)
-            d.chooser = QStringLiteral("Combo1_%1").arg(r.chooser);
         d.searchItems = r.search;
-        d.text = s(r.text);
         d.partyTable = s(r.party);
-        d.fromDate = QStringLiteral("DTPicker1_%1").arg(r.from);
-        d.toDate = QStringLiteral("DTPicker1_%1").arg(r.to);
-        d.headerList = QStringLiteral("ListView1_%1").arg(r.headerList);
-        d.lineList = QStringLiteral("ListView1_%1").arg(r.lineList);
-        d.buttonArray = s(r.buttons);
-        d.queryButton = s(r.query);
         d.printTitle = s(r.title);
-        d.entry = r.entry;
-        d.entryScreen = s(r.screen);
-        d.setsDocumentKind = r.entry != Entry::Settlement;
+        d.entry = k.screen;
+        d.setsDocumentKind = k.screen != Entry::Settlement;
         out << d;
     }
     return out;
@@ -230,6 +196,14 @@ const QList<HistoryKindDef>& kinds()
 {
     static const QList<HistoryKindDef> list = build();
     return list;
+}
+
+const HistoryKindDef& kindDef(DocKind kind)
+{
+    for (const HistoryKindDef& d : kinds())
+        if (d.id == kind)
+            return d;
+    Q_UNREACHABLE();
 }
 
 const HistoryKindDef* kindDef(const QString& kind)

@@ -7,6 +7,7 @@
 // logic (no widgets), so a benchmark or a report can call it directly.
 #include "core/ListModel.h"
 #include "core/ListQuery.h"
+#include "store/DocumentKinds.h"
 
 #include <QDate>
 #include <QList>
@@ -26,47 +27,38 @@ struct SearchItem {
     QString field;   // the column searched: "流程"
 };
 
-// Where 添加 and 修改 take a document.
-enum class Entry {
-    StockScreen, // the modal entry screens frmCGJH, frmBaoSun, frmPanDian, frmPFXS
-    Till,        // the front desk Panel1_5
-    DeliveryTill, // the delivery till Panel1_34
-    Settlement,  // the payment / receipt forms frmFuKuan, frmShouKuan
-};
+// Where 添加 and 修改 take a document: the screen of its kind.
+using Entry = DocScreen;
 
+// What a history browser reads and lists. The object names of its
+// controls belong to the panel (HistoryPanel::screenOf).
 struct HistoryKindDef {
-    QString kind;        // the document kind of DocumentKinds ("采购入库", "付款")
-    int panel = 0;       // Panel1_<panel>
-    QString loader;      // LoadCaiGouJinHuo
-    QString condition;   // the stored condition's name: sCon12
-    QString headerTable; // 采购单
-    QString lineTable;   // 采购单明细
-    QString lineKey;     // the lines' column holding the header's 单号 (付款单号 for payments)
-    QString kindValue;   // 类别 the header rows must carry; empty: the table holds one kind
-    bool postedOnly = false; // only 挂单<>'Y'
-    QVector<ListColumn> headerColumns;
-    QVector<ListColumn> lineColumns;
-    // Search: the field box and its items, or (settlement histories) one
-    // fixed field searched with the party box.
-    QString chooser;     // Combo1_2; empty: no field box
-    QList<SearchItem> searchItems;
-    QString text;        // Text1_5, or the party box Combo1_8
-    QString partyTable;  // 供应商 / 客户: the text box is a drop-down of its names; empty: a text box
-    QString fromDate, toDate; // DTPicker1_5 / DTPicker1_6
-    QString headerList, lineList; // ListView1_3 / ListView1_4
-    QString buttonArray; // Command3: buttons <array>_1 添加, _2 修改, _3 删除, _4 Excel 输出, _6 打印
-    QString queryButton; // Command3_7 or Command19_13
-    QString printTitle;  // "采购入库单据"
+    DocKind id = DocKind::Retail;
+    QString kind = {};        // the kind's name ("采购入库", "付款")
+    int panel = 0;            // the kind's history panel (Panels::)
+    QString headerTable = {}; // 采购单
+    QString lineTable = {};   // 采购单明细
+    QString lineKey = {};     // the lines' column holding the header's 单号 (付款单号 for payments)
+    QString kindValue = {};   // 类别 the header rows must carry; empty: the table holds one kind
+    bool postedOnly = false;  // only 挂单<>'Y'
+    QVector<ListColumn> headerColumns = {};
+    QVector<ListColumn> lineColumns = {};
+    // Search: the items of the field box, or (settlement histories) the
+    // party box searching the party column.
+    QList<SearchItem> searchItems = {};
+    QString partyTable = {};  // 供应商 / 客户: the text box is a drop-down of its names; empty: a text box
+    QString printTitle = {};  // "采购入库单据"
     Entry entry = Entry::StockScreen;
-    QString entryScreen; // frmCGJH, Panel1_5 ...: for the reader
     // The fill sets the current document kind (the nine document browsers).
     bool setsDocumentKind = true;
 };
 
-// The eleven browsers in panel order of the menus: 3, 4, 6, 7, 8, 21, 22,
-// 23, 24, 28, 29.
+// The eleven browsers in panel order of the menus: 采购入库, 入库退货, 配送,
+// 报废, 盘点, 零售, 零售退货, 批发销售, 批发退货, 付款, 收款.
 const QList<HistoryKindDef>& kinds();
-// By document kind ("零售退货", "付款"), or null.
+// The browser of a kind; every kind has one.
+const HistoryKindDef& kindDef(DocKind kind);
+// By kind name ("零售退货", "付款"), or null.
 const HistoryKindDef* kindDef(const QString& kind);
 // By panel number, or null.
 const HistoryKindDef* panelDef(int panel);

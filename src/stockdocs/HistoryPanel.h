@@ -23,6 +23,18 @@ class ListView;
 class Prompt;
 class Session;
 
+// The object names of a history panel's controls.
+struct HistoryScreen {
+    QString chooser = {};     // the field box Combo1_2; empty: none (the settlement histories)
+    QString text = {};        // Text1_5, or the party box Combo1_8
+    QString fromDate = {};    // DTPicker1_5
+    QString toDate = {};      // DTPicker1_6
+    QString headerList = {};  // ListView1_3
+    QString lineList = {};    // ListView1_4
+    QString buttonArray = {}; // Command3: buttons <array>_1 添加, _2 修改, _3 删除, _4 Excel 输出, _6 打印
+    QString queryButton = {}; // Command3_7 or Command19_13
+};
+
 class HistoryPanel : public QWidget {
     Q_OBJECT
 public:
@@ -40,9 +52,16 @@ public:
     void modify();
     void remove();
 
+    // The object names of the controls of a kind's panel.
+    static const HistoryScreen& screenOf(DocKind kind);
+
     // Opens the entry screen on a document (an empty number: a new one);
     // true when the browser should read its list again. Set by the wiring.
     std::function<bool(const QString& number)> openDocument;
+    // Asked before 添加 and 修改 hand a document over (the till's right);
+    // false keeps it here, the check having told the user why. Set by the
+    // wiring; unset, every hand-over may go.
+    std::function<bool()> mayHandOver;
 
     HistoryBrowser& browser() { return m_browser; }
     const history::HistoryKindDef& def() const { return m_browser.def(); }

@@ -3,6 +3,7 @@
 #include "core/ListRows.h"
 #include "masterdata/Goods.h"
 #include "store/Database.h"
+#include "store/Panels.h"
 #include "store/Utf8.h"
 
 #include <QSqlQuery>
@@ -152,14 +153,16 @@ ListModel::Fetcher byCategories(const Database& db, const QStringList& names)
 const QList<StockPanelDef>& panels()
 {
     static const QList<StockPanelDef> list{
-        {.panel = 9, .tree = s("TreeView2"), .chooser = s("Combo1_3"), .text = s("Text1_9"), .alarmBox = {},
+        {.panel = Panels::StockList, .tree = s("TreeView2"), .chooser = s("Combo1_3"), .text = s("Text1_9"),
+         .alarmBox = {},
          .queryButton = s("Command9_1"), .exportButton = s("Command9_2"), .printButton = s("Command9_3"),
          .list = s("ListView1_11"), .printTitle = s("库存信息"), .hasAlarm = false},
-        {.panel = 31, .tree = s("TreeView3"), .chooser = s("Combo1_11"), .text = s("Text1_32"),
+        {.panel = Panels::StockLimits, .tree = s("TreeView3"), .chooser = s("Combo1_11"), .text = s("Text1_32"),
          .alarmBox = s("Combo1_12"), .queryButton = s("Command31_2"), .exportButton = s("Command31_0"),
          .printButton = s("Command31_1"), .list = s("ListView1_42"), .printTitle = s("库存上下限报警"),
          .hasAlarm = true},
-        {.panel = 33, .tree = s("TreeView5"), .chooser = s("Combo1_13"), .text = s("Text1_34"), .alarmBox = {},
+        {.panel = Panels::Expiry, .tree = s("TreeView5"), .chooser = s("Combo1_13"), .text = s("Text1_34"),
+         .alarmBox = {},
          .queryButton = s("Command31_8"), .exportButton = s("Command31_6"), .printButton = s("Command31_7"),
          .list = s("ListView1_44"), .printTitle = s("库存有效期报警"), .hasAlarm = false},
     };

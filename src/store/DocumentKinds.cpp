@@ -1,17 +1,12 @@
 #include "store/DocumentKinds.h"
 
-#include "store/Schema.h"
+#include "store/Utf8.h"
 
 #include <Qt>
 
 namespace merxa {
 
 namespace {
-
-QString s(const char* text)
-{
-    return QString::fromUtf8(text);
-}
 
 using A = DocAction;
 
@@ -59,86 +54,85 @@ QList<KeyBinding> countKeys() // scrap and stocktake
     };
 }
 
-// One row per kind; what follows from a row's values is derived in build().
-struct KindRow {
-    DocKind id;
-    const char* name;
-    const char* title;
-    const char* prefix;
-    const char* header;
-    const char* lines;
-    LineShape shape;
-    const char* listPrice;
-    int direction;
-    StockValue value;
-    const char* party;
-    int points;
-    int salesChannel;
-    QList<KeyBinding> (*keys)();
-};
-
-QList<KeyBinding> noKeys()
-{
-    return {};
-}
-
-const LineShape P = LineShape::Priced, PE = LineShape::PricedWithExpiry, S = LineShape::Scrap,
-                T = LineShape::Stocktake, N = LineShape::None;
-const StockValue Cost = StockValue::AtCost, Price = StockValue::AtLinePrice, None = StockValue::None;
-
-const KindRow kRows[] = {
-    {DocKind::Retail, "零售", "前台零售", "LSD", "零售单", "零售单明细", P, "吊牌价", -1, Cost, "客户", 1, 1, retailKeys},
-    {DocKind::RetailReturn, "零售退货", "零售退货", "LSTD", "零售单", "零售单明细", P, "吊牌价", 1, Cost, "客户", -1, 0, retailKeys},
-    {DocKind::Delivery, "配送", "配送销售", "PSD", "配送单", "配送单明细", P, "吊牌价", -1, Cost, "客户", 0, 3, deliveryKeys},
-    {DocKind::Wholesale, "批发销售", "批发销售", "PFD", "批发单", "批发单明细", P, "原价", -1, Cost, "客户", 0, 2, tradeKeys},
-    {DocKind::WholesaleReturn, "批发退货", "批发退货", "PFTD", "批发单", "批发单明细", P, "原价", 1, Cost, "客户", 0, 0, tradeKeys},
-    {DocKind::Purchase, "采购入库", "采购入库", "CGD", "采购单", "采购单明细", PE, "原价", 1, Price, "供应商", 0, 0, tradeKeys},
-    {DocKind::PurchaseReturn, "入库退货", "入库退货", "CGTD", "采购单", "采购单明细", PE, "原价", -1, Cost, "供应商", 0, 0, tradeKeys},
-    {DocKind::Scrap, "报废", "商品报废", "BFD", "调失单", "调失单明细", S, "价格", -1, Cost, "", 0, 0, countKeys},
-    {DocKind::Stocktake, "盘点", "库存盘点", "PDD", "盘点单", "盘点单明细", T, "单价", 0, None, "", 0, 0, countKeys},
-    {DocKind::Receipt, "收款", "向客户收款", "SKD", "收款单", "收款单明细", N, "", 0, None, "客户", 0, 0, noKeys},
-    {DocKind::Payment, "付款", "向供应商付款", "FKD", "付款单", "付款单明细", N, "", 0, None, "供应商", 0, 0, noKeys},
-};
-
+// One row per kind, every fact named and stated.
 QList<DocumentKindDef> build()
 {
-    QList<DocumentKindDef> k;
-    for (const KindRow& r : kRows) {
-        DocumentKindDef d;
-        d.id = r.id;
-        d.name = s(r.name);
-        d.title = s(r.title);
-        d.prefix = s(r.prefix);
-        d.headerTable = s(r.header);
-        d.lineTable = s(r.lines);
-        const TableDef* header = Schema::table(d.headerTable);
-        const TableDef* lines = Schema::table(d.lineTable);
+    using L = LineShape;
+    using V = StockValue;
+    using D = DocScreen;
+    const QString save = s("确认要保存该信息吗？");
+    return {
+        {.id = DocKind::Retail, .name = s("零售"), .title = s("前台零售"), .prefix = s("LSD"),
+         .headerTable = s("零售单"), .lineTable = s("零售单明细"), .kindValue = s("零售"), .lineKindValue = s("零售"),
+         .holdable = true, .lineShape = L::Priced, .listPriceColumn = s("吊牌价"), .stockDirection = -1,
+         .stockValue = V::AtCost, .stockCheck = true, .newStockRow = true, .costOnLines = true, .party = s("客户"),
+         .points = 1, .salesChannel = 1, .keys = retailKeys(), .screen = D::Till, .menuEntry = s("S11"),
+         .right = s("前台零售"), .historyPanel = Panels::RetailHistory, .reportPanel = Panels::RetailReport},
+        {.id = DocKind::RetailReturn, .name = s("零售退货"), .title = s("零售退货"), .prefix = s("LSTD"),
+         .headerTable = s("零售单"), .lineTable = s("零售单明细"), .kindValue = s("零售退货"),
+         .lineKindValue = s("零售退货"), .holdable = true, .lineShape = L::Priced, .listPriceColumn = s("吊牌价"),
+         .stockDirection = 1, .stockValue = V::AtCost, .newStockRow = true, .costOnLines = true, .party = s("客户"),
+         .points = -1, .keys = retailKeys(), .screen = D::Till, .menuEntry = s("S13"), .right = s("零售退货"),
+         .historyPanel = Panels::RetailReturnHistory, .reportPanel = Panels::RetailReturnReport},
+        {.id = DocKind::Delivery, .name = s("配送"), .title = s("配送销售"), .prefix = s("PSD"),
+         .headerTable = s("配送单"), .lineTable = s("配送单明细"), .kindValue = s("配送"), .holdable = true,
+         .lineShape = L::Priced, .listPriceColumn = s("吊牌价"), .stockDirection = -1, .stockValue = V::AtCost,
+         .stockCheck = true, .newStockRow = true, .costOnLines = true, .onlyCompletedPosts = true,
+         .party = s("客户"), .salesChannel = 3, .salesOnlyCompleted = true, .keys = deliveryKeys(),
+         .screen = D::DeliveryTill, .menuEntry = s("mnuSaleSong"), .right = s("配送销售"),
+         .historyPanel = Panels::DeliveryHistory, .reportPanel = Panels::DeliveryReport},
+        {.id = DocKind::Wholesale, .name = s("批发销售"), .title = s("批发销售"), .prefix = s("PFD"),
+         .headerTable = s("批发单"), .lineTable = s("批发单明细"), .kindValue = s("批发销售"),
+         .lineKindValue = s("批发销售"), .holdable = true, .lineShape = L::Priced, .listPriceColumn = s("原价"),
+         .stockDirection = -1, .stockValue = V::AtCost, .stockCheck = true, .newStockRow = true,
+         .costOnLines = true, .party = s("客户"), .salesChannel = 2, .keys = tradeKeys(),
+         .screen = D::StockScreen, .saveQuestion = save, .noParty = s("请选择客户。"),
+         .menuEntry = s("mnuPFSale"), .right = s("批发销售"), .historyPanel = Panels::WholesaleHistory,
+         .reportPanel = Panels::WholesaleReport},
+        {.id = DocKind::WholesaleReturn, .name = s("批发退货"), .title = s("批发退货"), .prefix = s("PFTD"),
+         .headerTable = s("批发单"), .lineTable = s("批发单明细"), .kindValue = s("批发退货"),
+         .lineKindValue = s("批发退货"), .holdable = true, .lineShape = L::Priced, .listPriceColumn = s("原价"),
+         .stockDirection = 1, .stockValue = V::AtCost, .newStockRow = true, .costOnLines = true,
+         .party = s("客户"), .keys = tradeKeys(), .screen = D::StockScreen, .saveQuestion = save,
+         .noParty = s("请选择客户。"), .menuEntry = s("mnuPFTuiHuo"), .right = s("批发退货"),
+         .historyPanel = Panels::WholesaleReturnHistory, .reportPanel = Panels::WholesaleReturnReport},
+        {.id = DocKind::Purchase, .name = s("采购入库"), .title = s("采购入库"), .prefix = s("CGD"),
+         .headerTable = s("采购单"), .lineTable = s("采购单明细"), .kindValue = s("采购入库"),
+         .lineKindValue = s("采购入库"), .holdable = true, .lineShape = L::PricedWithExpiry,
+         .listPriceColumn = s("原价"), .stockDirection = 1, .stockValue = V::AtLinePrice, .newStockRow = true,
+         .party = s("供应商"), .keys = tradeKeys(), .screen = D::StockScreen, .saveQuestion = save,
+         .noParty = s("请选择供应商。"), .menuEntry = s("S21"), .right = s("采购入库"),
+         .historyPanel = Panels::PurchaseHistory, .reportPanel = Panels::PurchaseReport},
+        {.id = DocKind::PurchaseReturn, .name = s("入库退货"), .title = s("入库退货"), .prefix = s("CGTD"),
+         .headerTable = s("采购单"), .lineTable = s("采购单明细"), .kindValue = s("入库退货"),
+         .lineKindValue = s("入库退货"), .holdable = true, .lineShape = L::PricedWithExpiry,
+         .listPriceColumn = s("原价"), .stockDirection = -1, .stockValue = V::AtCost, .stockCheck = true,
+         .newStockRow = true, .party = s("供应商"), .keys = tradeKeys(), .screen = D::StockScreen,
+         .saveQuestion = save, .noParty = s("请选择供应商。"), .menuEntry = s("S23"),
+         .right = s("入库退货"), .historyPanel = Panels::PurchaseReturnHistory,
+         .reportPanel = Panels::PurchaseReturnReport},
+        // A scrap takes out only what is stocked: it makes no 库存 row.
+        {.id = DocKind::Scrap, .name = s("报废"), .title = s("商品报废"), .prefix = s("BFD"),
+         .headerTable = s("调失单"), .lineTable = s("调失单明细"), .kindValue = s("报废"), .lineShape = L::Scrap,
+         .listPriceColumn = s("价格"), .stockDirection = -1, .stockValue = V::AtCost, .stockCheck = true,
+         .keys = countKeys(), .screen = D::StockScreen, .saveQuestion = s("确认要把这些商品报废吗？"),
+         .menuEntry = s("S33"), .right = s("商品报废"), .historyPanel = Panels::ScrapHistory,
+         .reportPanel = Panels::ScrapReport},
+        {.id = DocKind::Stocktake, .name = s("盘点"), .title = s("库存盘点"), .prefix = s("PDD"),
+         .headerTable = s("盘点单"), .lineTable = s("盘点单明细"), .lineShape = L::Stocktake,
+         .listPriceColumn = s("单价"), .keys = countKeys(), .screen = D::StockScreen,
+         .saveQuestion = save, .menuEntry = s("S35"), .right = s("商品盘点"),
+         .historyPanel = Panels::StocktakeHistory, .reportPanel = Panels::StocktakeReport},
         // Payments and receipts keep their own number in the lines as 收款单号 / 付款单号.
-        d.lineKey = lines && lines->columns.contains(d.headerTable + s("号")) ? d.headerTable + s("号") : s("单号");
-        // Tables that hold one kind need no kind column.
-        if (header && header->columns.contains(s("类别")))
-            d.kindValue = d.name;
-        if (lines && lines->columns.contains(s("分类")))
-            d.lineKindValue = d.name;
-        d.holdable = header && header->columns.contains(s("挂单"));
-        d.lineShape = r.shape;
-        d.listPriceColumn = s(r.listPrice);
-        d.stockDirection = r.direction;
-        d.stockValue = r.value;
-        // Whatever goes out of stock is checked against the stock on hand.
-        d.stockCheck = r.direction < 0;
-        // A scrap takes out only what is stocked; the others make the row.
-        d.newStockRow = r.direction != 0 && r.shape != LineShape::Scrap;
-        d.costOnLines = lines && lines->columns.contains(s("成本价"));
-        d.onlyCompletedPosts = header && header->columns.contains(s("流程"));
-        d.salesOnlyCompleted = d.onlyCompletedPosts;
-        d.party = s(r.party);
-        d.points = r.points;
-        d.salesChannel = r.salesChannel;
-        d.keys = r.keys();
-        k << d;
-    }
-    return k;
+        {.id = DocKind::Receipt, .name = s("收款"), .title = s("向客户收款"), .prefix = s("SKD"),
+         .headerTable = s("收款单"), .lineTable = s("收款单明细"), .lineKey = s("收款单号"), .party = s("客户"),
+         .screen = D::Settlement, .menuEntry = s("mnuFinCustPay"), .right = s("客户收款管理"),
+         .historyPanel = Panels::ReceiptHistory},
+        {.id = DocKind::Payment, .name = s("付款"), .title = s("向供应商付款"), .prefix = s("FKD"),
+         .headerTable = s("付款单"), .lineTable = s("付款单明细"), .lineKey = s("付款单号"), .party = s("供应商"),
+         .screen = D::Settlement, .menuEntry = s("mnuFinProvPay"),
+         .right = s("供应商付款管理"), .historyPanel = Panels::PaymentHistory},
+    };
 }
 
 } // namespace
@@ -165,6 +159,13 @@ const DocumentKindDef* byName(const QString& name)
         if (k.name == name)
             return &k;
     return nullptr;
+}
+
+std::optional<DocKind> idOf(const QString& name)
+{
+    if (const DocumentKindDef* k = byName(name))
+        return k->id;
+    return std::nullopt;
 }
 
 const DocumentKindDef* byPrefix(const QString& prefix)

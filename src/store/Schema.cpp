@@ -6,8 +6,10 @@
 #include "store/DocumentKinds.h"
 #include "store/SecretBox.h"
 #include "store/SettingsStore.h"
+#include "store/UserRights.h"
 
 #include <QSet>
+#include <algorithm>
 
 namespace merxa::Schema {
 
@@ -33,7 +35,11 @@ QList<TableDef> buildTables()
                        "N元积一分,会员自动升级,商品图片位置,小票打印机名称,报表打印机名称,自动发送邮件,"
                        "自动发送前天清单,自动发送当天清单,发送时间,邮箱收件人,邮箱发件人,邮箱用户名,邮箱密码,"
                        "邮箱SMTP")};
-    t << TableDef{QStringLiteral("用户"), cols("编号,名称,密码") + rightColumns()};
+    QStringList firstRights;
+    for (const RightDef& r : UserRights::all())
+        if (r.since == 1)
+            firstRights << r.column;
+    t << TableDef{QStringLiteral("用户"), cols("编号,名称,密码") + firstRights};
     t << TableDef{QStringLiteral("商品信息"),
                   cols("商品编号,商品名称,商品类别,商品规格,商品单位,商品品牌,供应商,零售价,批发价,"
                        "库存上限,库存下限,过期日期,商品图片,备注")};
@@ -147,17 +153,32 @@ constexpr bool addedInOrder()
 }
 static_assert(addedInOrder(), "added columns go in version order, none after CurrentVersion");
 
+// The columns a table gained after version 1, in version order: those of
+// kAddedColumns and, for 用户, the rights added later.
+QList<ColumnDef> addedColumns(const QString& table)
+{
+    QList<ColumnDef> added;
+    for (const AddedColumn& a : kAddedColumns)
+        if (table == QString::fromUtf8(a.table))
+            added << ColumnDef{QString::fromUtf8(a.column), a.type, a.version};
+    if (table == QStringLiteral("用户"))
+        for (const RightDef& r : UserRights::all())
+            if (r.since > 1)
+                added << ColumnDef{r.column, ColumnType::Text, r.since};
+    std::stable_sort(added.begin(), added.end(),
+                     [](const ColumnDef& a, const ColumnDef& b) { return a.since < b.since; });
+    return added;
+}
+
 // The version 1 tables with their types, then the later columns.
 QList<TableDef> withVersions(QList<TableDef> tables)
 {
     for (TableDef& t : tables) {
         for (const QString& c : t.columns)
             t.defs << ColumnDef{c, numericColumns().contains(c) ? ColumnType::Number : ColumnType::Text, 1};
-        for (const AddedColumn& a : kAddedColumns) {
-            if (t.name != QString::fromUtf8(a.table))
-                continue;
-            t.defs << ColumnDef{QString::fromUtf8(a.column), a.type, a.version};
-            t.columns << QString::fromUtf8(a.column);
+        for (const ColumnDef& c : addedColumns(t.name)) {
+            t.defs << c;
+            t.columns << c.name;
         }
     }
     return tables;
@@ -399,14 +420,15 @@ const TableDef* table(const QString& name)
 
 const QStringList& rightColumns()
 {
-    static const QStringList r = cols(
-        "系统管理,用户管理,更改密码,数据库初始化,数据备份,数据恢复,商品品牌,商品类别,商品单位,商品颜色,"
-        "商品尺码,商品季节,会员类型,商品信息,供应商信息,客户信息,员工信息,会员信息,前台零售,零售退货,"
-        "配送销售,批发销售,批发退货,商品零售单据,零售退货单据,配送销售单据,当日销售统计,采购入库,入库退货,"
-        "商品报废,商品盘点,库存上下限报警,库存断码报警,商品有效期报警,库存商品明细,当前应收款查询,"
-        "当前应付款查询,供应商付款管理,客户收款管理,员工工资管理,采购进货报表,采购退货报表,零售报表,"
-        "零售退货报表,配送销售报表,批发销售报表,批发退货报表,库存报废报表,库存盘点报表,销售统计,利润统计,"
-        "计算器,淘宝图片编辑器");
+    // In the order 用户 holds them: the first version's, then each later one's.
+    static const QStringList r = [] {
+        const TableDef& users = *table(QStringLiteral("用户"));
+        QStringList l;
+        for (const QString& c : users.columns)
+            if (UserRights::byColumn(c))
+                l << c;
+        return l;
+    }();
     return r;
 }
 

@@ -6,7 +6,8 @@
 // Adding a column: one line in kAddedColumns (Schema.cpp) with the next
 // version number, and CurrentVersion raised to it. A column of 系统设置 takes
 // its value in the existing row from SettingsStore::defaults(). A step that
-// must also change data registers it in kDataSteps under its version.
+// must also change data registers it in kDataSteps under its version. A new
+// user right is a row of UserRights with its version instead.
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -54,7 +55,8 @@ void ensureWalkInCustomer(Database& db);
 const QList<TableDef>& tables();
 const TableDef* table(const QString& name);
 
-// The 53 right columns of 用户, in order.
+// The right columns of 用户 in the order the table holds them (the rights
+// table of UserRights, first version first).
 const QStringList& rightColumns();
 
 // Creates every table, index and first row of a new database.

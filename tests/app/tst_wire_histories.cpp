@@ -1,5 +1,6 @@
 // The history panels as the program wires them: each menu entry fills its
-// panel, and the retail browser's 修改 puts the document on the till.
+// panel, the retail browser's 修改 puts the document on the till, and a
+// hand-over to the till asks the till's right.
 #include "app/Subsystems.h"
 #include "core/Clock.h"
 #include "core/ListModel.h"
@@ -11,6 +12,7 @@
 #include "support/PostedDocument.h"
 #include "support/ScriptedPrompt.h"
 #include "support/ShopData.h"
+#include "store/Panels.h"
 #include "support/TestSupport.h"
 #include "ui/ListView.h"
 #include "ui/Panel.h"
@@ -28,6 +30,7 @@ private Q_SLOTS:
     void entriesFillTheirHistoryPanels();
     void tillModifyLoadsTheTill_data();
     void tillModifyLoadsTheTill();
+    void tillHandOverAsksTheTillRight();
     void purchaseModifyOpensItsScreenOnTheNumber();
     void paymentDeleteTakesTheAmountOffTheDocument();
 };
@@ -146,6 +149,24 @@ void TestWireHistories::tillModifyLoadsTheTill()
     QCOMPARE(s.session.documentKind(), kind);
     QCOMPARE(number->text(), newNumber);
     QVERIFY(s.prompt.shown.isEmpty());
+}
+
+void TestWireHistories::tillHandOverAsksTheTillRight()
+{
+    Shop s;
+    s.session.setRights({QStringLiteral("零售退货")}); // the return, not the sale
+    s.prompt.shown.clear();
+    int opened = 0;
+    for (int panel : {Panels::RetailHistory, Panels::RetailReturnHistory}) {
+        HistoryPanel* h = s.history(panel);
+        h->openDocument = [&](const QString&) {
+            ++opened;
+            return false;
+        };
+        h->add();
+    }
+    QCOMPARE(opened, 1);
+    QCOMPARE(s.prompt.shown, QStringList{QStringLiteral("当前用户没有“前台零售”的权限。")});
 }
 
 void TestWireHistories::purchaseModifyOpensItsScreenOnTheNumber()

@@ -76,33 +76,34 @@ void TestReportPanels::menuEntriesOpenTheNineReports()
     main.load();
 
     for (const reports::ReportDef& r : reports::all()) {
+        const ReportScreen& w = ReportPanel::screenOf(r.id);
         const MenuEntry* entry = menuEntryOf(r.panel);
         QVERIFY(entry);
         QCOMPARE(entry->caption, r.name);
         auto* panel = main.panel(r.panel)->findChild<ReportPanel*>();
         QVERIFY2(panel, qPrintable(r.name));
-        auto* chooser = panel->findChild<QComboBox*>(r.chooser);
-        QVERIFY2(chooser, qPrintable(r.chooser));
+        auto* chooser = panel->findChild<QComboBox*>(w.chooser);
+        QVERIFY2(chooser, qPrintable(w.chooser));
         QStringList items;
         for (int i = 0; i < chooser->count(); ++i)
             items << chooser->itemText(i);
         QCOMPARE(items, r.items);
         QCOMPARE(chooser->currentIndex(), 0);
-        QVERIFY(panel->findChild<QLineEdit*>(r.text));
-        for (const QString& name : {r.fromDate, r.toDate}) {
+        QVERIFY(panel->findChild<QLineEdit*>(w.text));
+        for (const QString& name : {w.fromDate, w.toDate}) {
             auto* date = panel->findChild<QDateEdit*>(name);
             QVERIFY2(date, qPrintable(name));
             QCOMPARE(date->date(), kToday);
         }
         const QList<std::pair<QString, QString>> buttons = {
-            {r.queryButton, "查询"}, {r.printButton, "打印"}, {r.exportButton, "Excel 输出"}};
+            {w.queryButton, "查询"}, {w.printButton, "打印"}, {w.exportButton, "Excel 输出"}};
         for (const auto& [name, caption] : buttons) {
             auto* b = panel->findChild<QPushButton*>(name);
             QVERIFY2(b, qPrintable(r.name + u' ' + name));
             QCOMPARE(b->text(), caption);
         }
-        auto* view = panel->findChild<ListView*>(r.list);
-        QVERIFY2(view, qPrintable(r.list));
+        auto* view = panel->findChild<ListView*>(w.list);
+        QVERIFY2(view, qPrintable(w.list));
         QCOMPARE(view->listModel()->headerData(0, Qt::Horizontal, Qt::DisplayRole).toString(), QStringLiteral("序号"));
 
         session.setDocumentKind({});
@@ -117,20 +118,22 @@ void TestReportPanels::menuEntriesOpenTheNineReports()
         // The delivery report's entry only brings it to the front; 查询 fills it.
         QCOMPARE(view->listModel()->rowCount(), 0);
         QCOMPARE(session.documentKind(), QString());
-        panel->findChild<QPushButton*>(r.queryButton)->click();
+        panel->findChild<QPushButton*>(w.queryButton)->click();
         QCOMPARE(session.documentKind(), r.loaderKind);
         QCOMPARE(view->listModel()->rowCount(), 1);
         QCOMPARE(view->listModel()->cell(0, 4), QStringLiteral("A"));
     }
     // Every report's controls are its own: no name is used twice in the window.
     QSet<QString> names;
-    for (const reports::ReportDef& r : reports::all())
-        for (const QString& n : {r.list, r.chooser, r.text, r.fromDate, r.toDate, r.queryButton, r.printButton,
-                                 r.exportButton}) {
+    for (const reports::ReportDef& r : reports::all()) {
+        const ReportScreen& w = ReportPanel::screenOf(r.id);
+        for (const QString& n : {w.list, w.chooser, w.text, w.fromDate, w.toDate, w.queryButton, w.printButton,
+                                 w.exportButton}) {
             QVERIFY2(!names.contains(n), qPrintable(n));
             names.insert(n);
             QCOMPARE(main.findChildren<QWidget*>(n).size(), 1);
         }
+    }
 }
 
 void TestReportPanels::printAndExportUnderTheReportName()
@@ -139,20 +142,21 @@ void TestReportPanels::printAndExportUnderTheReportName()
     Session session;
     test::FixedClock clock(QDateTime(kToday, QTime(9, 0)));
     for (const reports::ReportDef& r : reports::all()) {
+        const ReportScreen& w = ReportPanel::screenOf(r.id);
         QString printed;
         ListView* exported = nullptr;
         ListOutputs outputs;
         outputs.printList = [&](QWidget*, ListView*, const QString& title) { printed = title; };
         outputs.exportList = [&](QWidget*, ListView* view) { exported = view; };
         ReportPanel panel(r, shop.db(), session, outputs, clock);
-        panel.findChild<QPushButton*>(r.printButton)->click();
+        panel.findChild<QPushButton*>(w.printButton)->click();
         QCOMPARE(printed, r.name);
-        panel.findChild<QPushButton*>(r.exportButton)->click();
+        panel.findChild<QPushButton*>(w.exportButton)->click();
         QCOMPARE(exported, panel.listView());
         // 查询 keeps its condition for the next menu fill.
-        panel.findChild<QComboBox*>(r.chooser)->setCurrentIndex(r.items.size() - 1);
-        panel.findChild<QLineEdit*>(r.text)->setText("甲'供应");
-        panel.findChild<QPushButton*>(r.queryButton)->click();
+        panel.findChild<QComboBox*>(w.chooser)->setCurrentIndex(r.items.size() - 1);
+        panel.findChild<QLineEdit*>(w.text)->setText("甲'供应");
+        panel.findChild<QPushButton*>(w.queryButton)->click();
         QCOMPARE(panel.storedCondition().field, QStringLiteral("供应商"));
         QCOMPARE(panel.storedCondition().text, QStringLiteral("甲'供应"));
         QCOMPARE(panel.storedCondition().from, kToday);

@@ -89,20 +89,14 @@ QStringList allKinds()
 
 void TestHistory::tableMatchesTheDocumentKinds()
 {
-    // Eleven browsers, each on its kind's tables; the controls are unique.
+    // Eleven browsers, each on its kind's tables (the controls: tst_history_widgets).
     QCOMPARE(history::kinds().size(), 11);
-    QSet<QString> names;
     for (const HistoryKindDef& d : history::kinds()) {
         const DocumentKindDef* k = DocumentKinds::byName(d.kind);
         QVERIFY2(k, qPrintable(d.kind));
         QCOMPARE(d.headerTable, k->headerTable);
         QCOMPARE(d.lineTable, k->lineTable);
         QCOMPARE(history::panelDef(d.panel), &d);
-        for (const QString& n : {d.chooser, d.text, d.fromDate, d.toDate, d.headerList, d.lineList, d.queryButton})
-            if (!n.isEmpty()) {
-                QVERIFY2(!names.contains(n), qPrintable(n));
-                names << n;
-            }
         QVERIFY(!d.printTitle.isEmpty());
     }
     QCOMPARE(history::kindDef(QStringLiteral("付款"))->lineKey, QStringLiteral("付款单号"));

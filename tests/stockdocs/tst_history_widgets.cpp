@@ -1,6 +1,6 @@
 // The history panels on screen: the controls of every browser by its
 // object names and captions, the lines following the selected header row,
-// 修改 handing over the selected number, the till's right, the print title,
+// 修改 handing over the selected number, the print title,
 // and 删除 with its question.
 #include "core/ListModel.h"
 #include "core/Session.h"
@@ -15,6 +15,7 @@
 #include <QDateEdit>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QSet>
 #include <QtTest>
 
 using namespace merxa;
@@ -25,7 +26,6 @@ class TestHistoryWidgets : public QObject {
 private Q_SLOTS:
     void everyPanelHasItsControls();
     void linesFollowTheSelectionAndModifyHandsOverItsNumber();
-    void tillHandOverAsksTheTillRight();
     void deleteAsksThenTakesTheDocumentBack();
 };
 
@@ -45,7 +45,14 @@ void TestHistoryWidgets::everyPanelHasItsControls()
     Session session;
     ScriptedPrompt prompt;
     FixedClock clock(QDateTime(QDate(2026, 5, 6), QTime(9, 0)));
+    QSet<QString> names; // the controls of all panels are unique
     for (const history::HistoryKindDef& def : history::kinds()) {
+        const HistoryScreen& w = HistoryPanel::screenOf(def.id);
+        for (const QString& n : {w.chooser, w.text, w.fromDate, w.toDate, w.headerList, w.lineList, w.queryButton})
+            if (!n.isEmpty()) {
+                QVERIFY2(!names.contains(n), qPrintable(n));
+                names << n;
+            }
         QStringList printed;
         ListOutputs outputs;
         outputs.printList = [&](QWidget*, ListView* view, const QString& title) {
@@ -55,42 +62,42 @@ void TestHistoryWidgets::everyPanelHasItsControls()
         const QString kind = def.kind;
         for (const auto& [index, caption] : QList<QPair<int, QString>>{{1, "添加"}, {2, "修改"}, {3, "删除"},
                                                                       {4, "Excel 输出"}, {6, "打印"}}) {
-            QPushButton* b = button(panel, QStringLiteral("%1_%2").arg(def.buttonArray).arg(index));
+            QPushButton* b = button(panel, QStringLiteral("%1_%2").arg(w.buttonArray).arg(index));
             QVERIFY2(b, qPrintable(kind));
             QCOMPARE(b->text(), caption);
         }
-        QCOMPARE(button(panel, def.queryButton)->text(), QStringLiteral("查询"));
-        for (const QString& d : {def.fromDate, def.toDate}) {
+        QCOMPARE(button(panel, w.queryButton)->text(), QStringLiteral("查询"));
+        for (const QString& d : {w.fromDate, w.toDate}) {
             auto* box = panel.findChild<QDateEdit*>(d);
             QVERIFY2(box, qPrintable(d));
             QCOMPARE(box->date(), QDate(2026, 5, 6));
         }
-        QCOMPARE(panel.findChild<ListView*>(def.headerList), panel.headerView());
-        QCOMPARE(panel.findChild<ListView*>(def.lineList), panel.lineView());
+        QCOMPARE(panel.findChild<ListView*>(w.headerList), panel.headerView());
+        QCOMPARE(panel.findChild<ListView*>(w.lineList), panel.lineView());
         QCOMPARE(panel.headerModel()->headerData(0, Qt::Horizontal, Qt::DisplayRole).toString(),
                  def.headerColumns.first().heading);
         panel.load();
         QCOMPARE(session.documentKind(), def.setsDocumentKind ? kind : session.documentKind());
         if (def.partyTable.isEmpty()) {
-            auto* chooser = panel.findChild<QComboBox*>(def.chooser);
-            QVERIFY2(chooser, qPrintable(def.chooser));
+            auto* chooser = panel.findChild<QComboBox*>(w.chooser);
+            QVERIFY2(chooser, qPrintable(w.chooser));
             QCOMPARE(chooser->currentIndex(), 0);
             QCOMPARE(chooser->currentText(), QStringLiteral("单号"));
             QCOMPARE(chooser->count(), def.searchItems.size());
-            QVERIFY(panel.findChild<QLineEdit*>(def.text));
+            QVERIFY(panel.findChild<QLineEdit*>(w.text));
         } else {
-            auto* party = panel.findChild<QComboBox*>(def.text);
-            QVERIFY2(party, qPrintable(def.text));
+            auto* party = panel.findChild<QComboBox*>(w.text);
+            QVERIFY2(party, qPrintable(w.text));
             QCOMPARE(party->itemText(0), QString());
             if (def.partyTable == QStringLiteral("供应商"))
                 QCOMPARE(party->itemText(1), QStringLiteral("东方批发"));
         }
-        button(panel, def.buttonArray + QStringLiteral("_6"))->click();
-        QCOMPARE(printed, QStringList{def.headerList + u' ' + def.printTitle});
+        button(panel, w.buttonArray + QStringLiteral("_6"))->click();
+        QCOMPARE(printed, QStringList{w.headerList + u' ' + def.printTitle});
     }
     // Nothing to modify or delete in an empty list: no message, no question.
     QVERIFY(prompt.shown.isEmpty());
-    QCOMPARE(history::kindDef(QStringLiteral("配送"))->queryButton, QStringLiteral("Command19_13"));
+    QCOMPARE(HistoryPanel::screenOf(DocKind::Delivery).queryButton, QStringLiteral("Command19_13"));
     QCOMPARE(history::kindDef(QStringLiteral("零售退货"))->printTitle, QStringLiteral("零售退货单据"));
 }
 
@@ -126,25 +133,6 @@ void TestHistoryWidgets::linesFollowTheSelectionAndModifyHandsOverItsNumber()
     button(panel, QStringLiteral("Command3_2"))->click();
     QCOMPARE(opened.size(), 2);
     QCOMPARE(prompt.last(), QStringLiteral("请先选择要修改的单据。"));
-}
-
-void TestHistoryWidgets::tillHandOverAsksTheTillRight()
-{
-    TempShop shop;
-    Session session;
-    session.setRights({QStringLiteral("零售退货")}); // the return, not the sale
-    ScriptedPrompt prompt;
-    int opened = 0;
-    for (const QString& kind : {QStringLiteral("零售"), QStringLiteral("零售退货")}) {
-        HistoryPanel panel(*history::kindDef(kind), shop.db(), session, prompt, {}, Clock::system());
-        panel.openDocument = [&](const QString&) {
-            ++opened;
-            return false;
-        };
-        panel.add();
-    }
-    QCOMPARE(opened, 1);
-    QCOMPARE(prompt.shown, QStringList{QStringLiteral("当前用户没有“前台零售”的权限。")});
 }
 
 void TestHistoryWidgets::deleteAsksThenTakesTheDocumentBack()
