@@ -2,6 +2,7 @@
 
 #include "store/Database.h"
 #include "store/DocumentKinds.h"
+#include "store/GoodsSearch.h"
 #include "store/SecretBox.h"
 #include "store/SettingsStore.h"
 
@@ -322,9 +323,17 @@ void emptySettlementRemarks(Database& db)
     db.exec(QStringLiteral("UPDATE 收款单明细 SET 备注='' WHERE 备注 IS NULL"));
 }
 
+// Version 7: the goods search index, filled from the goods already stored.
+// ---- SQLite only: a full-text table and triggers (store/GoodsSearch.cpp).
+void createGoodsSearch(Database& db)
+{
+    GoodsSearch::create(db);
+}
+
 const DataStep kDataSteps[] = {
     {3, sealClearMailPasswords},
     {5, emptySettlementRemarks},
+    {7, createGoodsSearch},
 };
 
 // Brings a database of version v-1 to version v: the tables and columns
@@ -409,6 +418,8 @@ void createAt(Database& db, int version)
     for (const QString& c : table(QStringLiteral("系统设置"))->columnsAt(version))
         settings.insert(c, defaults.value(c));
     db.insert(QStringLiteral("系统设置"), settings);
+    if (version >= 7)
+        createGoodsSearch(db);
     ensureReportIndexes(db);
     ensureNumberIndexes(db);
     ensureStatisticsIndexes(db);

@@ -40,8 +40,9 @@ struct TableDef {
 namespace Schema {
 
 // 1: the original tables; 2: web addresses; 3: mail port and security;
-// 4: receipt paper width; 5: remarks on payment and receipt lines.
-inline constexpr int CurrentVersion = 5;
+// 4: receipt paper width; 5: remarks on payment and receipt lines;
+// 7: the goods search index (store/GoodsSearch.h).
+inline constexpr int CurrentVersion = 7;
 
 // Every table with its columns in order, as this version has them.
 const QList<TableDef>& tables();
