@@ -2,49 +2,24 @@
 
 namespace merxa {
 
-namespace {
-constexpr QChar kSep = QChar(0x1F);
-}
-
-QString ListModel::pack(const ListRow& row)
-{
-    QString s;
-    qsizetype n = row.size();
-    for (const QString& c : row)
-        n += c.size();
-    s.reserve(n);
-    for (qsizetype i = 0; i < row.size(); ++i) {
-        if (i > 0)
-            s += kSep;
-        const QString& c = row.at(i);
-        if (c.contains(kSep))
-            s += QString(c).replace(kSep, u' ');
-        else
-            s += c;
-    }
-    s.squeeze();
-    return s;
-}
-
-ListRow ListModel::unpack(const QString& packed)
-{
-    if (packed.isEmpty())
-        return {};
-    return packed.split(kSep);
-}
-
 ListRow ListModel::rowAt(int row) const
 {
-    return unpack(m_rows.at(row));
+    return m_rows.row(row);
 }
 
 QVector<ListRow> ListModel::rows() const
 {
     QVector<ListRow> out;
     out.reserve(m_rows.size());
-    for (const QString& r : m_rows)
-        out.append(unpack(r));
+    for (int r = 0; r < m_rows.size(); ++r)
+        out.append(m_rows.row(r));
     return out;
+}
+
+void ListModel::appendAll(const QVector<ListRow>& rows)
+{
+    for (const ListRow& r : rows)
+        m_rows.append(r);
 }
 
 ListModel::ListModel(QObject* parent)
@@ -71,8 +46,7 @@ void ListModel::setRows(QVector<ListRow> rows)
     m_fetcher = {};
     m_rows.clear();
     m_rows.reserve(rows.size());
-    for (const ListRow& r : rows)
-        m_rows.append(pack(r));
+    appendAll(rows);
     endResetModel();
 }
 
@@ -85,8 +59,7 @@ void ListModel::setSource(Fetcher fetcher, int batchSize)
     QVector<ListRow> first;
     if (m_fetcher && !m_fetcher(first, m_batch))
         m_fetcher = {};
-    for (const ListRow& r : first)
-        m_rows.append(pack(r));
+    appendAll(first);
     endResetModel();
 }
 
@@ -103,7 +76,7 @@ void ListModel::appendRow(const ListRow& row)
 void ListModel::insertRowAt(int row, const ListRow& values)
 {
     beginInsertRows({}, row, row);
-    m_rows.insert(row, pack(values));
+    m_rows.insert(row, values);
     endInsertRows();
 }
 
@@ -112,23 +85,23 @@ void ListModel::removeRowAt(int row)
     if (row < 0 || row >= m_rows.size())
         return;
     beginRemoveRows({}, row, row);
-    m_rows.removeAt(row);
+    m_rows.remove(row);
     endRemoveRows();
 }
 
 void ListModel::setRow(int row, const ListRow& values)
 {
-    m_rows[row] = pack(values);
+    m_rows.replace(row, values);
     Q_EMIT dataChanged(index(row, 0), index(row, columnCount() - 1));
 }
 
 void ListModel::setCell(int row, int column, const QString& text)
 {
-    ListRow r = unpack(m_rows.at(row));
+    ListRow r = m_rows.row(row);
     while (r.size() <= column)
         r.append(QString());
     r[column] = text;
-    m_rows[row] = pack(r);
+    m_rows.replace(row, r);
     Q_EMIT dataChanged(index(row, column), index(row, column));
 }
 
@@ -143,31 +116,21 @@ void ListModel::fetchBatch(int max)
     if (more.isEmpty())
         return;
     beginInsertRows({}, m_rows.size(), m_rows.size() + more.size() - 1);
-    for (const ListRow& r : more)
-        m_rows.append(pack(r));
+    appendAll(more);
     endInsertRows();
 }
 
 void ListModel::fetchAll()
 {
+    // Batches small enough that the rows in flight stay a small part of
+    // the list.
     while (m_fetcher)
-        fetchBatch(10000);
+        fetchBatch(2000);
 }
 
 QString ListModel::cell(int row, int column) const
 {
-    const QString& s = m_rows.at(row);
-    if (s.isEmpty() || column < 0)
-        return {};
-    qsizetype start = 0;
-    for (int i = 0; i < column; ++i) {
-        const qsizetype p = s.indexOf(kSep, start);
-        if (p < 0)
-            return {};
-        start = p + 1;
-    }
-    const qsizetype end = s.indexOf(kSep, start);
-    return s.mid(start, end < 0 ? -1 : end - start);
+    return m_rows.cell(row, column);
 }
 
 int ListModel::rowCount(const QModelIndex& parent) const

@@ -3,6 +3,8 @@
 // with headings, widths and alignment, rows of display texts. Rows can be
 // filled at once or fetched in batches from a source, so a list of 300,000
 // goods shows its first rows at once and the rest as the user scrolls.
+#include "core/RowStore.h"
+
 #include <QAbstractTableModel>
 #include <QString>
 #include <QStringList>
@@ -61,8 +63,8 @@ public:
     void fetchAll();
     bool hasMoreRows() const { return bool(m_fetcher); }
 
-    // Rows are kept packed (one text per row), so a long list stays small:
-    // rowAt() and rows() unpack copies. Walk a long list with rowCount() and
+    // Rows are kept compactly (core/RowStore.h), so a long list stays small:
+    // rowAt() and rows() make copies. Walk a long list with rowCount() and
     // cell() or rowAt() rather than rows().
     ListRow rowAt(int row) const;
     QString cell(int row, int column) const;
@@ -77,11 +79,10 @@ public:
 
 private:
     void fetchBatch(int max);
-    static QString pack(const ListRow& row);
-    static ListRow unpack(const QString& packed);
+    void appendAll(const QVector<ListRow>& rows);
 
     QVector<ListColumn> m_columns;
-    QVector<QString> m_rows; // the cells of each row joined by U+001F
+    RowStore m_rows;
     Fetcher m_fetcher;
     int m_batch = 500;
 };

@@ -4,6 +4,7 @@
 #include "store/Database.h"
 #include "core/ListRows.h"
 #include "store/Format.h"
+#include "store/GoodsSearch.h"
 #include "core/Prompt.h"
 
 #include <QDir>
@@ -16,13 +17,6 @@ namespace merxa::goods {
 
 namespace {
 
-// The rowid, then the fields of the list's columns.
-const QString& selectGoods()
-{
-    static const QString sql = QStringLiteral("SELECT rowid, %1 FROM 商品信息").arg(selectFields(listColumns()));
-    return sql;
-}
-
 // Rows are read by rowid after the last one read, up to the last row that
 // existed when the list was opened: a row added afterwards is shown by the
 // screen that added it, never a second time by the next batch.
@@ -31,14 +25,27 @@ struct Paging {
     qint64 maxRowid = 0;
 };
 
+// Where a page of goods comes from: the goods table itself, or the search
+// index joined to it (store/GoodsSearch.h).
+struct Source {
+    QString from = QStringLiteral("商品信息 g");
+    QString rowid = QStringLiteral("g.rowid");
+    QStringList conditions;
+    QVariantList binds;
+};
+
 // Reads up to max rows after the last one read, in table order.
-bool readPage(const Database& db, Paging& p, QString where, QVariantList binds, QVector<ListRow>& out, int max)
+bool readPage(const Database& db, Paging& p, const Source& src, QVector<ListRow>& out, int max)
 {
-    where += where.isEmpty() ? QStringLiteral(" WHERE ") : QStringLiteral(" AND ");
-    where += QStringLiteral("rowid > ? AND rowid <= ? ORDER BY rowid LIMIT ?");
-    binds << p.lastRowid << p.maxRowid << max;
-    QSqlQuery q = db.exec(selectGoods() + where, binds);
     static const QVector<ListColumn> columns = listColumns();
+    static const QString fields = selectFields(columns);
+    QStringList conditions = src.conditions;
+    conditions << src.rowid + QStringLiteral(" > ?") << src.rowid + QStringLiteral(" <= ?");
+    QVariantList binds = src.binds;
+    binds << p.lastRowid << p.maxRowid << max;
+    QSqlQuery q = db.exec(QStringLiteral("SELECT g.rowid, %1 FROM %2 WHERE %3 ORDER BY %4 LIMIT ?")
+                              .arg(fields, src.from, conditions.join(QStringLiteral(" AND ")), src.rowid),
+                          binds);
     const RowBuilder line(columns, q.record());
     int n = 0;
     while (q.next()) {
@@ -47,6 +54,28 @@ bool readPage(const Database& db, Paging& p, QString where, QVariantList binds, 
         ++n;
     }
     return n == max;
+}
+
+// The source of the goods meeting a query condition: through the search
+// index when it covers the chosen column, else the table.
+Source sourceOf(const Database& db, const ListQuery& condition)
+{
+    Source src;
+    if (GoodsSearch::covers(condition.field) && GoodsSearch::present(db)) {
+        QVariantList binds;
+        const QStringList all = condition.conditions(binds);
+        if (all.size() == 1) { // the text condition alone
+            if (auto plan = GoodsSearch::plan(condition.field, binds.first().toString())) {
+                src.from = plan->from;
+                src.rowid = plan->rowid;
+                src.conditions = plan->conditions;
+                src.binds = plan->binds;
+                return src;
+            }
+        }
+    }
+    src.conditions = condition.conditions(src.binds);
+    return src;
 }
 
 qint64 lastRowid(const Database& db)
@@ -125,11 +154,8 @@ ListModel::Fetcher allGoods(const Database& db, const ListQuery& condition)
 {
     auto paging = std::make_shared<Paging>();
     paging->maxRowid = lastRowid(db);
-    return [&db, paging, condition](QVector<ListRow>& out, int max) {
-        QVariantList binds;
-        const QString where = condition.where(binds);
-        return readPage(db, *paging, where, binds, out, max);
-    };
+    auto source = std::make_shared<const Source>(sourceOf(db, condition));
+    return [&db, paging, source](QVector<ListRow>& out, int max) { return readPage(db, *paging, *source, out, max); };
 }
 
 ListModel::Fetcher byCategories(const Database& db, const QStringList& names)
@@ -166,8 +192,10 @@ ListModel::Fetcher byCategories(const Database& db, const QStringList& names)
                 marks << QStringLiteral("?");
                 binds << c;
             }
-            const QString where = QStringLiteral(" WHERE 商品类别 IN (%1)").arg(marks.join(u','));
-            if (!readPage(db, st->paging, where, binds, out, max - out.size())) {
+            Source src;
+            src.conditions << QStringLiteral("g.商品类别 IN (%1)").arg(marks.join(u','));
+            src.binds = binds;
+            if (!readPage(db, st->paging, src, out, max - out.size())) {
                 ++st->segment;
                 st->paging.lastRowid = -1;
             }

@@ -4,6 +4,7 @@
 
 #include "store/Database.h"
 #include "store/DocumentKinds.h"
+#include "store/GoodsSearch.h"
 #include "store/SecretBox.h"
 #include "store/SettingsStore.h"
 #include "store/UserRights.h"
@@ -362,6 +363,13 @@ void emptySettlementRemarks(Database& db)
     db.exec(QStringLiteral("UPDATE 收款单明细 SET 备注='' WHERE 备注 IS NULL"));
 }
 
+// Version 7: the goods search index, filled from the goods already stored.
+// ---- SQLite only: a full-text table and triggers (store/GoodsSearch.cpp).
+void createGoodsSearch(Database& db)
+{
+    GoodsSearch::create(db);
+}
+
 // Version 8: a shop that chose its receipt printer keeps its receipts; the
 // walk-in customer every retail sale starts with is there.
 void receiptsAndWalkInCustomer(Database& db)
@@ -373,6 +381,7 @@ void receiptsAndWalkInCustomer(Database& db)
 const DataStep kDataSteps[] = {
     {3, sealClearMailPasswords},
     {5, emptySettlementRemarks},
+    {7, createGoodsSearch},
     {8, receiptsAndWalkInCustomer},
 };
 
@@ -454,6 +463,8 @@ void createAt(Database& db, int version)
     for (const QString& c : table(QStringLiteral("系统设置"))->columnsAt(version))
         settings.insert(c, defaults.value(c));
     db.insert(QStringLiteral("系统设置"), settings);
+    if (version >= 7)
+        createGoodsSearch(db);
     ensureReportIndexes(db);
     ensureNumberIndexes(db);
     ensureStatisticsIndexes(db);

@@ -41,9 +41,9 @@ struct TableDef {
 namespace Schema {
 
 // 1: the original tables; 2: web addresses; 3: mail port and security;
-// 4: receipt paper width; 5: remarks on payment and receipt lines; 8: the
-// receipt switch 打印小票, the landing panel 登录后打开 and the walk-in
-// customer 零售客户.
+// 4: receipt paper width; 5: remarks on payment and receipt lines;
+// 7: the goods search index (store/GoodsSearch.h); 8: the receipt switch
+// 打印小票, the landing panel 登录后打开 and the walk-in customer 零售客户.
 inline constexpr int CurrentVersion = 8;
 
 // The customer of a sale to a passer-by: every retail sale starts with it.

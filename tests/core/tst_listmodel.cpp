@@ -9,6 +9,7 @@ class TestListModel : public QObject {
 private Q_SLOTS:
     void packedRowsReadBackAsStored();
     void batchesAndCopy();
+    void everyCellReadsBackAsGiven();
 };
 
 void TestListModel::packedRowsReadBackAsStored()
@@ -53,6 +54,40 @@ void TestListModel::batchesAndCopy()
     QVERIFY(!from.hasMoreRows());
     QCOMPARE(to.rowCount(), 5);
     QCOMPARE(to.rowAt(4), ListRow({"4"}));
+}
+
+void TestListModel::everyCellReadsBackAsGiven()
+{
+    // Amounts and days that are stored as numbers, and look-alikes that are not.
+    const QStringList cells = {
+        "0.00", "12.50", "-0.50", "-0.00", "5368709.11", "5368709.12", "-5368709.11", "99999999999.99", "1.5",
+        "00.10", "1.500", "-", ".50", "2027-01-31", "2024-02-30", "0001-01-01", "2027-1-31", "2027-01-31 10:00",
+        "可乐", "Coca-Cola", "Ä", "𠀀🍚", "", " x ", QString(40000, QChar(u'长')), QString(70000, QChar(u'a'))};
+    ListModel m;
+    m.setColumns({{QStringLiteral("a")}, {QStringLiteral("b")}});
+    QVector<ListRow> rows;
+    // Over a thousand rows (several pages), a repeated column and a column
+    // of texts that never repeat.
+    for (int i = 0; i < 1500; ++i)
+        rows.append({cells.at(i % cells.size()), QStringLiteral("类别%1").arg(i % 7),
+                     QStringLiteral("编号%1").arg(i)});
+    m.setRows(rows);
+    for (int i : {0, 1, 25, 26, 511, 512, 513, 1024, 1499})
+        QCOMPARE(m.rowAt(i), rows.at(i));
+    // Edits across page borders keep every other row.
+    m.insertRowAt(512, {"新", "12.30"});
+    m.removeRowAt(100);
+    m.setRow(1023, {"改", "2027-02-01", "x", "y"});
+    m.setCell(0, 5, QStringLiteral("末"));
+    rows.insert(512, {"新", "12.30"});
+    rows.removeAt(100);
+    rows[1023] = {"改", "2027-02-01", "x", "y"};
+    rows[0] = rows[0] + ListRow({"", "", "末"});
+    QCOMPARE(m.rows(), rows);
+    while (m.rowCount() > 0)
+        m.removeRowAt(0);
+    m.appendRow({"1.00"});
+    QCOMPARE(m.cell(0, 0), QStringLiteral("1.00"));
 }
 
 QTEST_GUILESS_MAIN(TestListModel)

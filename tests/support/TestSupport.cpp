@@ -17,12 +17,13 @@ TempShop::TempShop()
 TempShop::TempShop(int schemaVersion)
     : TempShop()
 {
-    // Replace the new file's tables by those of the older version.
+    // Replace the new file's tables by those of the older version (a
+    // full-text table takes its own tables with it, hence IF EXISTS).
     Transaction tx(*m_db);
     const QList<QVariantMap> objects = m_db->rows(
         QStringLiteral("SELECT name FROM sqlite_master WHERE type='table' AND name NOT LIKE 'sqlite_%'"));
     for (const QVariantMap& o : objects)
-        m_db->exec(QStringLiteral("DROP TABLE \"%1\"").arg(o.value(QStringLiteral("name")).toString()));
+        m_db->exec(QStringLiteral("DROP TABLE IF EXISTS \"%1\"").arg(o.value(QStringLiteral("name")).toString()));
     Schema::createAt(*m_db, schemaVersion);
     tx.commit();
 }

@@ -1,0 +1,303 @@
+#include "core/RowStore.h"
+
+#include <QDate>
+#include <algorithm>
+#include <cstring>
+#include <optional>
+
+namespace merxa {
+
+namespace {
+
+constexpr int kPageRows = 512;
+// A text a column repeats is kept once when it is short; a column of
+// texts that never repeat (codes, names) stops adding after this many.
+constexpr int kPoolTexts = 1024;
+constexpr int kPoolLength = 24;
+
+enum Tag : quint32 { Pooled = 0, PageText = 1, Amount = 2, Day = 3 };
+constexpr quint32 kPayload = 0x3FFFFFFF;
+constexpr qint64 kAmountLimit = 1 << 29; // hundredths, either side of zero
+
+quint32 code(Tag tag, quint32 payload)
+{
+    return (quint32(tag) << 30) | (payload & kPayload);
+}
+
+QString amountText(qint64 hundredths)
+{
+    const qint64 a = hundredths < 0 ? -hundredths : hundredths;
+    return (hundredths < 0 ? QStringLiteral("-") : QString()) + QString::number(a / 100) + u'.' +
+           QString::number(a % 100).rightJustified(2, u'0');
+}
+
+// The hundredths of an amount written "-12.30" (as the lists show money),
+// when it reads back the same.
+std::optional<qint64> amountOf(const QString& t)
+{
+    const qsizetype n = t.size();
+    if (n < 4 || n > 13 || t.at(n - 3) != u'.')
+        return std::nullopt;
+    qint64 v = 0;
+    for (qsizetype i = t.startsWith(u'-') ? 1 : 0; i < n; ++i) {
+        if (i == n - 3)
+            continue;
+        const char16_t c = t.at(i).unicode();
+        if (c < u'0' || c > u'9')
+            return std::nullopt;
+        v = v * 10 + (c - u'0');
+    }
+    if (t.startsWith(u'-'))
+        v = -v;
+    if (v <= -kAmountLimit || v >= kAmountLimit || amountText(v) != t)
+        return std::nullopt;
+    return v;
+}
+
+QString dayText(quint32 day)
+{
+    return QDate::fromJulianDay(day).toString(QStringLiteral("yyyy-MM-dd"));
+}
+
+// The day number of a date written "yyyy-MM-dd", when it reads back the same.
+std::optional<quint32> dayOf(const QString& t)
+{
+    if (t.size() != 10 || t.at(4) != u'-' || t.at(7) != u'-')
+        return std::nullopt;
+    const QDate d = QDate::fromString(t, QStringLiteral("yyyy-MM-dd"));
+    if (!d.isValid() || d.toJulianDay() <= 0 || d.toJulianDay() > kPayload || dayText(quint32(d.toJulianDay())) != t)
+        return std::nullopt;
+    return quint32(d.toJulianDay());
+}
+
+// A page text: its length and width (one or two bytes a character) in two
+// bytes, or 0xFFFF and four bytes for a long one, then the characters.
+void writeText(QByteArray& out, const QString& t)
+{
+    bool wide = false;
+    for (QChar c : t)
+        if (c.unicode() > 0xFF) {
+            wide = true;
+            break;
+        }
+    const quint32 head = (quint32(t.size()) << 1) | (wide ? 1 : 0);
+    if (head < 0xFFFF) {
+        const quint16 h = quint16(head);
+        out.append(reinterpret_cast<const char*>(&h), sizeof h);
+    } else {
+        const quint16 mark = 0xFFFF;
+        out.append(reinterpret_cast<const char*>(&mark), sizeof mark);
+        out.append(reinterpret_cast<const char*>(&head), sizeof head);
+    }
+    if (wide)
+        out.append(reinterpret_cast<const char*>(t.utf16()), t.size() * 2);
+    else
+        out.append(t.toLatin1());
+}
+
+QString readText(const QByteArray& in, quint32 offset)
+{
+    const char* p = in.constData() + offset;
+    quint16 h = 0;
+    std::memcpy(&h, p, sizeof h);
+    p += sizeof h;
+    quint32 head = h;
+    if (h == 0xFFFF) {
+        std::memcpy(&head, p, sizeof head);
+        p += sizeof head;
+    }
+    const qsizetype n = qsizetype(head >> 1);
+    if (!(head & 1))
+        return QString::fromLatin1(p, n);
+    QString s(n, Qt::Uninitialized);
+    std::memcpy(s.data(), p, size_t(n) * 2);
+    return s;
+}
+
+} // namespace
+
+void RowStore::clear()
+{
+    m_pages.clear();
+    m_first.clear();
+    m_pools.clear();
+    m_size = 0;
+}
+
+void RowStore::reserve(int rows)
+{
+    m_pages.reserve(rows / kPageRows + 1);
+    m_first.reserve(rows / kPageRows + 1);
+}
+
+quint32 RowStore::encode(Page& page, int column, const QString& given)
+{
+    if (given.isEmpty())
+        return code(Pooled, 0);
+    // The lists never show the unit separator: it stands for a space.
+    const QString t = given.contains(QChar(0x1F)) ? QString(given).replace(QChar(0x1F), u' ') : given;
+    if (const auto v = amountOf(t))
+        return code(Amount, quint32(*v));
+    if (const auto d = dayOf(t))
+        return code(Day, *d);
+    if (t.size() <= kPoolLength) {
+        if (m_pools.size() <= column)
+            m_pools.resize(column + 1);
+        Pool& pool = m_pools[column];
+        if (const auto it = pool.ids.constFind(t); it != pool.ids.constEnd())
+            return code(Pooled, *it);
+        if (pool.texts.size() < kPoolTexts) {
+            pool.texts.append(t);
+            const quint32 id = quint32(pool.texts.size()); // 0 is the empty text
+            pool.ids.insert(t, id);
+            return code(Pooled, id);
+        }
+    }
+    const quint32 offset = quint32(page.text.size());
+    writeText(page.text, t);
+    return code(PageText, offset);
+}
+
+QString RowStore::decode(const Page& page, int column, quint32 c) const
+{
+    const quint32 payload = c & kPayload;
+    switch (Tag(c >> 30)) {
+    case Pooled:
+        return payload == 0 ? QString() : m_pools.at(column).texts.at(payload - 1);
+    case PageText:
+        return readText(page.text, payload);
+    case Amount: // 30-bit two's complement
+        return amountText(payload & (1u << 29) ? qint64(payload) - (qint64(1) << 30) : qint64(payload));
+    case Day:
+        return dayText(payload);
+    }
+    return {};
+}
+
+QVector<quint32> RowStore::encodeRow(Page& page, const QStringList& row)
+{
+    QVector<quint32> codes;
+    codes.reserve(row.size());
+    for (int c = 0; c < row.size(); ++c)
+        codes.append(encode(page, c, row.at(c)));
+    return codes;
+}
+
+int RowStore::pageOf(int at, int* local) const
+{
+    const auto it = std::upper_bound(m_first.cbegin(), m_first.cend(), at);
+    const int p = int(it - m_first.cbegin()) - 1;
+    *local = at - m_first.at(p);
+    return p;
+}
+
+void RowStore::shiftStarts(int fromPage, int delta)
+{
+    for (int p = fromPage; p < m_first.size(); ++p)
+        m_first[p] += delta;
+}
+
+void RowStore::append(const QStringList& row)
+{
+    if (m_pages.isEmpty() || m_pages.last().starts.size() > kPageRows) {
+        if (!m_pages.isEmpty()) {
+            m_pages.last().codes.squeeze();
+            m_pages.last().starts.squeeze();
+            m_pages.last().text.squeeze();
+        }
+        Page page;
+        page.starts.reserve(kPageRows + 1);
+        page.starts.append(0);
+        m_pages.append(page);
+        m_first.append(m_size);
+    }
+    Page& page = m_pages.last();
+    page.codes.append(encodeRow(page, row));
+    page.starts.append(quint32(page.codes.size()));
+    ++m_size;
+}
+
+void RowStore::insert(int at, const QStringList& row)
+{
+    if (at >= m_size) {
+        append(row);
+        return;
+    }
+    int local = 0;
+    const int p = pageOf(at, &local);
+    Page& page = m_pages[p];
+    const QVector<quint32> codes = encodeRow(page, row);
+    const quint32 begin = page.starts.at(local);
+    page.codes.insert(begin, codes.size(), 0);
+    std::copy(codes.cbegin(), codes.cend(), page.codes.begin() + begin);
+    page.starts.insert(local + 1, begin);
+    for (int i = local + 1; i < page.starts.size(); ++i)
+        page.starts[i] += quint32(codes.size());
+    shiftStarts(p + 1, 1);
+    ++m_size;
+}
+
+void RowStore::remove(int at)
+{
+    if (at < 0 || at >= m_size)
+        return;
+    int local = 0;
+    const int p = pageOf(at, &local);
+    Page& page = m_pages[p];
+    const quint32 begin = page.starts.at(local), n = page.starts.at(local + 1) - begin;
+    page.codes.remove(begin, n);
+    page.starts.remove(local + 1);
+    for (int i = local + 1; i < page.starts.size(); ++i)
+        page.starts[i] -= n;
+    shiftStarts(p + 1, -1);
+    --m_size;
+    if (page.starts.size() == 1) {
+        m_pages.remove(p);
+        m_first.remove(p);
+    }
+}
+
+void RowStore::replace(int at, const QStringList& row)
+{
+    int local = 0;
+    const int p = pageOf(at, &local);
+    Page& page = m_pages[p];
+    const QVector<quint32> codes = encodeRow(page, row);
+    const quint32 begin = page.starts.at(local), n = page.starts.at(local + 1) - begin;
+    page.codes.remove(begin, n);
+    page.codes.insert(begin, codes.size(), 0);
+    std::copy(codes.cbegin(), codes.cend(), page.codes.begin() + begin);
+    for (int i = local + 1; i < page.starts.size(); ++i)
+        page.starts[i] = page.starts[i] - n + quint32(codes.size());
+}
+
+int RowStore::cellCount(int at) const
+{
+    int local = 0;
+    const Page& page = m_pages.at(pageOf(at, &local));
+    return int(page.starts.at(local + 1) - page.starts.at(local));
+}
+
+QString RowStore::cell(int at, int column) const
+{
+    int local = 0;
+    const Page& page = m_pages.at(pageOf(at, &local));
+    const quint32 begin = page.starts.at(local);
+    if (column < 0 || begin + quint32(column) >= page.starts.at(local + 1))
+        return {};
+    return decode(page, column, page.codes.at(begin + column));
+}
+
+QStringList RowStore::row(int at) const
+{
+    int local = 0;
+    const Page& page = m_pages.at(pageOf(at, &local));
+    QStringList out;
+    const quint32 begin = page.starts.at(local), end = page.starts.at(local + 1);
+    out.reserve(end - begin);
+    for (quint32 i = begin; i < end; ++i)
+        out.append(decode(page, int(i - begin), page.codes.at(i)));
+    return out;
+}
+
+} // namespace merxa
