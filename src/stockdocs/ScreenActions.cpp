@@ -73,7 +73,7 @@ int enterGoods(Database& db, Prompt& prompt, DocumentLineModel& lines, const QSt
                 return -1;
             }
             const int row = lines.rowOf(goods->code);
-            const double wanted = (row >= 0 ? lines.line(row).quantity : 0) + entry.quantity;
+            const double wanted = (row >= 0 ? lines.line(row).quantity.toDouble() : 0.0) + entry.quantity;
             if (entry.quantity != 1 && onHand < wanted) {
                 prompt.message(QStringLiteral("库存不足。现有库存量为") + plainNumber(onHand) + QStringLiteral("。"));
                 return -1;
