@@ -11,6 +11,7 @@
 #include "output/DailyMail.h"
 #include "output/ReceiptPrinter.h"
 #include "shell/MainWindow.h"
+#include "shell/Navigation.h"
 #include "shell/SettingsDialog.h"
 #include "shell/UserWindows.h"
 #include "stockmon/StockPanel.h"
@@ -23,6 +24,15 @@
 #include <QVBoxLayout>
 
 namespace merxa {
+
+QList<ScreenButton> tillKeys(int panel)
+{
+    QList<ScreenButton> keys;
+    for (const TillButton& b : Navigation::tillButtons())
+        if (b.panel == panel)
+            keys.append({b.index, b.action, b.caption});
+    return keys;
+}
 
 namespace {
 
@@ -121,13 +131,13 @@ void wireSubsystems(MainWindow& main, Database& db, Session& session)
     for (int i = 1; i <= 15; ++i)
         if (QPushButton* b = main.tillButton(5, i))
             tillButtons.insert(i, b);
-    auto* till = new RetailScreen(db, session, main.prompt(), tillButtons);
+    auto* till = new RetailScreen(db, session, main.prompt(), tillKeys(5), tillButtons);
     delete tillPanel->body()->layout();
     place(main, 5, till);
     main.setPanelLoader(5, [till, &session] { till->open(session.documentKind()); });
     till->pickMember = [&main, &db] { return MemberPicker::pick(db, main.prompt(), &main); };
     till->addMember = [&main, &db, &session] { return MemberForm::addMember(db, session, main.prompt(), &main); };
-    till->addCustomer = [&main, &db, &session] {
+    till->addParty = [&main, &db, &session] {
         return addMasterRecord(MasterList::Customers, db, main.prompt(), &main);
     };
     // A posting moved stock: the goods list shows it.

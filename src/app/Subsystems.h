@@ -1,6 +1,9 @@
 #pragma once
 // Hangs the subsystems' panels, windows and the daily mail on the main window.
 
+#include "docscreens/DocumentScreenBase.h"
+
+#include <QList>
 #include <QString>
 
 namespace merxa {
@@ -10,6 +13,9 @@ class MainWindow;
 class Session;
 
 void wireSubsystems(MainWindow& main, Database& db, Session& session);
+// The function-key buttons of a till panel (5, 34) from the main window's
+// key table: what the till screen is handed.
+QList<ScreenButton> tillKeys(int panel);
 // The nine reports by document kind (panels 13-16, 27, 30, 39-41).
 void wireReports(MainWindow& main, Database& db, Session& session);
 // The document history panels (3, 4, 6, 7, 8, 21-24, 28, 29); after the till.

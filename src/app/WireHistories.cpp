@@ -7,7 +7,7 @@
 #include "core/Prompt.h"
 #include "core/Session.h"
 #include "finance/Settlements.h"
-#include "frontdesk/TillScreen.h"
+#include "docscreens/TillScreen.h"
 #include "masterdata/MasterListScreens.h"
 #include "shell/MainWindow.h"
 #include "shell/Navigation.h"
