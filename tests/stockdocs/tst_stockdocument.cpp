@@ -341,7 +341,7 @@ void TestStockDocument::holdAsksFirstAndReplacesTheHeldCopy()
 
     // Recalled: header and lines back, today as the date it will be stored under.
     Document other(s.db(), s.session, QStringLiteral("采购入库"));
-    QVERIFY(other.recall(number));
+    QVERIFY(other.retrieve(number));
     QCOMPARE(other.number(), number);
     QCOMPARE(other.party(), QStringLiteral("甲方"));
     QCOMPARE(other.freight(), 6.0);
@@ -363,7 +363,7 @@ void TestStockDocument::holdAsksFirstAndReplacesTheHeldCopy()
     s.prompt.answers = {Prompt::Answer::No};
     QVERIFY(!other.deleteHeld(s.prompt, number));
     QCOMPARE(s.prompt.last(), QStringLiteral("确认要删除该单据吗？"));
-    QVERIFY(other.recall(number));
+    QVERIFY(other.retrieve(number));
     QVERIFY(other.save(s.prompt));
     // Saved: posted, no held rows of that number remain.
     QVERIFY(other.heldNumbers().isEmpty());
@@ -439,7 +439,7 @@ void TestStockDocument::stocktakeCountsWithoutMovingStock()
     Shop s;
     setStock(s.db(), QStringLiteral("A001"), 12, 48, 4);
     Document doc(s.db(), s.session, QStringLiteral("盘点"));
-    QVERIFY(!doc.isTrade());
+    QVERIFY(!doc.parts().tradeMoney);
     QVERIFY(!doc.holdable());
     doc.enterGoods(s.prompt, QStringLiteral("A001"));
     const DocumentLine& l = doc.lines()->line(0);
