@@ -77,4 +77,68 @@ if [ "$(id -u)" -eq 0 ] && [ -x /usr/sbin/cupsd ]; then
   fi
 fi
 
+# The Debian package, installed as a shop owner installs it (root only):
+# built from this build, installed with apt-get, started under Xvfb in a
+# fresh home until its first-administrator window shows, its menu entry and
+# software-centre description validated, then purged together with any
+# package the installation pulled in. Skipped when merxa is installed
+# already, so an installation of the machine's owner is never touched.
+package_check() (
+  set -euo pipefail
+  if [ "$(id -u)" -ne 0 ]; then
+    echo "Not root: the package test is skipped."
+    return 0
+  fi
+  if dpkg-query -W -f='${Status}' merxa 2>/dev/null | grep -q "ok installed"; then
+    echo "merxa is installed on this machine: the package test is skipped."
+    return 0
+  fi
+  installed() { dpkg-query -W -f='${Package} ${Status}\n' | awk '$NF == "installed" { print $1 }' | sort; }
+  local deb before home xvfb="" app="" display="" fail=0
+  deb=$(scripts/package.sh | tee /dev/stderr | tail -n1)
+  deb=$(realpath "$deb")
+  before=$(installed)
+  home=$(mktemp -d /tmp/merxa-package-home.XXXXXX)
+  finish() {
+    [ -n "$app" ] && { kill "$app" 2>/dev/null || true; wait "$app" 2>/dev/null || true; }
+    [ -n "$xvfb" ] && { kill "$xvfb" 2>/dev/null || true; wait "$xvfb" 2>/dev/null || true; }
+    DEBIAN_FRONTEND=noninteractive apt-get purge -y -qq merxa >/dev/null 2>&1 || true
+    local added
+    added=$(comm -13 <(echo "$before") <(installed) | tr '\n' ' ')
+    if [ -n "${added// }" ]; then
+      DEBIAN_FRONTEND=noninteractive apt-get purge -y -qq $added >/dev/null 2>&1 || true
+    fi
+    rm -rf "$home"
+  }
+  trap finish EXIT
+  DEBIAN_FRONTEND=noninteractive apt-get install -y -qq "$deb" >/dev/null
+  check() { if "$@"; then echo "  ok: $*"; else echo "  FAILED: $*"; fail=1; fi; }
+  echo "Package $(basename "$deb"):"
+  check test -x /usr/bin/merxa
+  check test -x /usr/bin/merxa-demo
+  check test -f /usr/share/merxa/skin/template.qss
+  check test -f /usr/share/merxa/help/index.html
+  check test -f /usr/share/icons/hicolor/48x48/apps/org.merxa.Merxa.png
+  check test -f /usr/share/man/man1/merxa.1.gz
+  check desktop-file-validate /usr/share/applications/org.merxa.Merxa.desktop
+  check appstreamcli validate --no-net /usr/share/metainfo/org.merxa.Merxa.metainfo.xml
+  check sh -c 'env -u DISPLAY -u WAYLAND_DISPLAY merxa --version | grep -qx "Merxa [0-9.]*"'
+  check sh -c 'env -u DISPLAY -u WAYLAND_DISPLAY merxa --help | grep -q -- "--data-dir"'
+  # A display of its own, then the program as a new user starts it: no
+  # data folder given, so the shop goes into that user's data folder.
+  for n in $(seq 99 -1 20); do
+    [ -e "/tmp/.X$n-lock" ] || [ -e "/tmp/.X11-unix/X$n" ] || { display=":$n"; break; }
+  done
+  Xvfb "$display" -screen 0 1280x800x24 -nolisten tcp >/dev/null 2>&1 &
+  xvfb=$!
+  for _ in $(seq 1 50); do [ -e "/tmp/.X11-unix/X${display#:}" ] && break; sleep 0.1; done
+  env -i PATH=/usr/bin:/bin HOME="$home" DISPLAY="$display" LANG=C.UTF-8 merxa >"$home/merxa.log" 2>&1 &
+  app=$!
+  check sh -c "timeout 30 env DISPLAY=$display xdotool search --sync --name '^建立系统管理员$' >/dev/null"
+  check test -f "$home/.local/share/Merxa/pos.mdb"
+  check sh -c "! grep -q 皮肤 '$home/merxa.log'"
+  return $fail
+)
+
 ctest --test-dir "${BUILD_DIR:-build}" --output-on-failure "$@"
+package_check

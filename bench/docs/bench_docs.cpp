@@ -11,6 +11,7 @@
 // The data folder is filled by the shop generator when it holds fewer goods,
 // and grown by the document history when a kind holds fewer documents.
 #include "BenchSupport.h"
+#include "Machine.h"
 #include "ShopGenerator.h"
 
 #include "core/ListModel.h"
@@ -300,6 +301,7 @@ int main(int argc, char* argv[])
     const long rssBefore = statusKb("VmRSS:");
     Database db;
     db.open(p.value(shop.dir));
+    Machine machine(db.filePath());
     std::printf("journal_mode=%s synchronous=%s (2 = FULL)\n",
                 qPrintable(db.scalar(QStringLiteral("PRAGMA journal_mode")).toString()),
                 qPrintable(db.scalar(QStringLiteral("PRAGMA synchronous")).toString()));
@@ -360,11 +362,12 @@ int main(int argc, char* argv[])
         store.post(doc);
         sqlite3_trace_v2(db.sqliteHandle(), 0, nullptr, nullptr);
         std::printf("one save of the 50-line purchase runs %d statements\n", statements);
-        std::printf("(a) 50-line purchase %s: first save %.2f ms; saved again %d times: median %.2f ms, p90 %.2f ms, "
-                    "p99 %.2f ms, max %.2f ms; processor time median %.2f ms\n",
-                    qPrintable(doc.number), firstSave.wall.front(), k, quantile(saves.wall, 0.5),
-                    quantile(saves.wall, 0.9), quantile(saves.wall, 0.99), quantile(saves.wall, 1.0),
-                    quantile(saves.cpu, 0.5));
+        machine.figure(quantile(saves.wall, 0.5),
+                       "(a) 50-line purchase %s: first save %.2f ms; saved again %d times: median %.2f ms, "
+                       "p90 %.2f ms, p99 %.2f ms, max %.2f ms; processor time median %.2f ms",
+                       qPrintable(doc.number), firstSave.wall.front(), k, quantile(saves.wall, 0.5),
+                       quantile(saves.wall, 0.9), quantile(saves.wall, 0.99), quantile(saves.wall, 1.0),
+                       quantile(saves.cpu, 0.5));
         store.remove(doc.number);
         // What the disk alone takes: a transaction writing one small row, synced.
         Timings syncs;
@@ -375,8 +378,9 @@ int main(int argc, char* argv[])
                 tx.commit();
                 return 0;
             });
-        std::printf("one row written in a synced transaction (the disk's share): median %.2f ms, p90 %.2f ms\n",
-                    quantile(syncs.wall, 0.5), quantile(syncs.wall, 0.9));
+        machine.figure(quantile(syncs.wall, 0.5),
+                       "one row written in a synced transaction (the disk's share): median %.2f ms, p90 %.2f ms",
+                       quantile(syncs.wall, 0.5), quantile(syncs.wall, 0.9));
     } catch (const DbError& e) {
         std::fprintf(stderr, "%s %s\n", qPrintable(e.message()), qPrintable(e.detail()));
         return 1;
@@ -412,15 +416,16 @@ int main(int argc, char* argv[])
         allFirst.wall.push_back(quantile(first.wall, 0.5));
         allRange.wall.push_back(quantile(range.wall, 0.5));
         allRangeAll.wall.push_back(quantile(rangeAll.wall, 0.5));
-        std::printf("  %s: (b) first %d rows: first %.1f ms, median %.1f ms; (c) month, first rows: median %.1f ms; "
-                    "all %d rows: median %.1f ms\n",
-                    qPrintable(def.kind), shown, first.wall.front(), quantile(first.wall, 0.5),
-                    quantile(range.wall, 0.5), inRange, quantile(rangeAll.wall, 0.5));
+        machine.figure(quantile(first.wall, 0.5),
+                       "  %s: (b) first %d rows: first %.1f ms, median %.1f ms; (c) month, first rows: median %.1f ms; "
+                       "all %d rows: median %.1f ms",
+                       qPrintable(def.kind), shown, first.wall.front(), quantile(first.wall, 0.5),
+                       quantile(range.wall, 0.5), inRange, quantile(rangeAll.wall, 0.5));
     }
-    std::printf("%s\n%s\n%s\n", qPrintable(summary("(b) first rows", allFirst.wall)),
-                qPrintable(summary("(c) month, first rows", allRange.wall)),
-                qPrintable(summary("(c) month, all rows", allRangeAll.wall)));
-    std::printf("memory: RSS %ld MB before opening the database, %ld MB now, peak %ld MB\n", rssBefore / 1024,
-                statusKb("VmRSS:") / 1024, statusKb("VmHWM:") / 1024);
+    machine.figure(quantile(allFirst.wall, 0.5), "%s", qPrintable(summary("(b) first rows", allFirst.wall)));
+    machine.figure(quantile(allRange.wall, 0.5), "%s", qPrintable(summary("(c) month, first rows", allRange.wall)));
+    machine.figure(quantile(allRangeAll.wall, 0.5), "%s", qPrintable(summary("(c) month, all rows", allRangeAll.wall)));
+    machine.note("memory: RSS %ld MB before opening the database, %ld MB now, peak %ld MB", rssBefore / 1024,
+                 statusKb("VmRSS:") / 1024, statusKb("VmHWM:") / 1024);
     return 0;
 }

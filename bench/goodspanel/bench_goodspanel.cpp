@@ -3,6 +3,7 @@
 //   bench_goodspanel [--data-dir DIR] [--goods N]
 // The data folder is filled by the shop generator when it holds fewer goods.
 #include "BenchSupport.h"
+#include "Machine.h"
 #include "ShopGenerator.h"
 
 #include "masterdata/GoodsPanel.h"
@@ -64,6 +65,7 @@ int main(int argc, char* argv[])
 
     merxa::Database db;
     db.open(p.value(dir));
+    merxa::bench::Machine machine(db.filePath());
     merxa::MessageBoxPrompt prompt;
     QElapsedTimer t;
     t.start();
@@ -110,13 +112,15 @@ int main(int argc, char* argv[])
     const double all = settle(t);
     const long peak = statusKb("VmHWM:");
 
-    std::printf("first rows shown        %7.3f s  (%d rows in the first batch)\n", firstRows, shownFirst);
-    std::printf("category tree load      %7.3f s  (%d nodes)\n", treeLoad, nodes);
-    std::printf("query 商品名称          %7.3f s  (%d rows in the first batch)\n", query, queryRows);
-    std::printf("query 商品编号          %7.3f s\n", queryCode);
-    std::printf("click on the root       %7.3f s  (%d rows in the first batch)\n", rootClick, rootRows);
-    std::printf("read all %d rows    %7.3f s\n", model->rowCount(), all);
-    std::printf("memory before panel     %7.1f MB\n", rssBefore / 1024.0);
-    std::printf("peak memory             %7.1f MB\n", peak / 1024.0);
+    machine.figure(firstRows * 1e3, "first rows shown        %7.3f s  (%d rows in the first batch)", firstRows,
+                   shownFirst);
+    machine.figure(treeLoad * 1e3, "category tree load      %7.3f s  (%d nodes)", treeLoad, nodes);
+    machine.figure(query * 1e3, "query 商品名称          %7.3f s  (%d rows in the first batch)", query, queryRows);
+    machine.figure(queryCode * 1e3, "query 商品编号          %7.3f s", queryCode);
+    machine.figure(rootClick * 1e3, "click on the root       %7.3f s  (%d rows in the first batch)", rootClick,
+                   rootRows);
+    machine.figure(all * 1e3, "read all %d rows    %7.3f s", model->rowCount(), all);
+    machine.note("memory before panel     %7.1f MB", rssBefore / 1024.0);
+    machine.note("peak memory             %7.1f MB", peak / 1024.0);
     return 0;
 }

@@ -7,6 +7,7 @@
 // The data folder is filled by the shop generator when it holds fewer goods,
 // and grown by the year of retail trade when it holds fewer lines.
 #include "BenchSupport.h"
+#include "Machine.h"
 #include "ShopGenerator.h"
 
 #include "core/ListModel.h"
@@ -84,6 +85,7 @@ int main(int argc, char* argv[])
 
     Database db;
     db.open(p.value(shop.dir));
+    Machine machine(db.filePath());
     const stats::Period year{today.addDays(-364), today};
 
     // (a) A year's profit statistics by brand: the first run (cold caches of
@@ -98,10 +100,11 @@ int main(int argc, char* argv[])
             for (const stats::KindSums& k : r.kinds)
                 lines += k.lines, profit += k.profit;
         const std::vector<double> after(byBrand.wall.begin() + 1, byBrand.wall.end());
-        std::printf("(a) profit statistics of a year by brand (%lld rows, %.0f lines, profit %.2f): first %.3f s, "
-                    "median %.3f s, processor %.3f s (target < 1 s)\n",
-                    rows.size(), lines, profit, byBrand.wall.front() / 1000, quantile(after, 0.5) / 1000,
-                    quantile(std::vector<double>(byBrand.cpu.begin() + 1, byBrand.cpu.end()), 0.5) / 1000);
+        machine.figure(quantile(after, 0.5),
+                       "(a) profit statistics of a year by brand (%lld rows, %.0f lines, profit %.2f): first %.3f s, "
+                       "median %.3f s, processor %.3f s (target < 1 s)",
+                       rows.size(), lines, profit, byBrand.wall.front() / 1000, quantile(after, 0.5) / 1000,
+                       quantile(std::vector<double>(byBrand.cpu.begin() + 1, byBrand.cpu.end()), 0.5) / 1000);
     }
 
     // (b) A report's first rows for a date range: the model set up with its
@@ -128,8 +131,9 @@ int main(int argc, char* argv[])
                     return model.rowCount();
                 });
             const std::vector<double> after(first.wall.begin() + 1, first.wall.end());
-            std::printf("(b) 零售报表 first %d rows, %s: first %.4f s, median %.4f s (target < 0.3 s)\n", shown, r.name,
-                        first.wall.front() / 1000, quantile(after, 0.5) / 1000);
+            machine.figure(quantile(after, 0.5),
+                           "(b) 零售报表 first %d rows, %s: first %.4f s, median %.4f s (target < 0.3 s)", shown,
+                           r.name, first.wall.front() / 1000, quantile(after, 0.5) / 1000);
         }
     }
 
@@ -163,12 +167,14 @@ int main(int argc, char* argv[])
         }
         const double wall = quantile(reading.wall, 0.5) + quantile(exports.wall, 0.5);
         const double cpu = quantile(reading.cpu, 0.5) + quantile(exports.cpu, 0.5);
-        std::printf("(c) %d report rows exported to .xlsx (%.1f MB): median %.2f s, processor %.2f s (target < 5 s); "
-                    "of which reading the rows %.2f s (processor %.2f s), writing the file %.2f s (processor %.2f s)\n",
-                    rowsWritten, bytes / 1e6, wall / 1000, cpu / 1000, quantile(reading.wall, 0.5) / 1000,
-                    quantile(reading.cpu, 0.5) / 1000, quantile(exports.wall, 0.5) / 1000,
-                    quantile(exports.cpu, 0.5) / 1000);
+        machine.figure(wall,
+                       "(c) %d report rows exported to .xlsx (%.1f MB): median %.2f s, processor %.2f s "
+                       "(target < 5 s); of which reading the rows %.2f s (processor %.2f s), writing the file %.2f s "
+                       "(processor %.2f s)",
+                       rowsWritten, bytes / 1e6, wall / 1000, cpu / 1000, quantile(reading.wall, 0.5) / 1000,
+                       quantile(reading.cpu, 0.5) / 1000, quantile(exports.wall, 0.5) / 1000,
+                       quantile(exports.cpu, 0.5) / 1000);
     }
-    std::printf("memory: RSS %ld MB, peak %ld MB\n", statusKb("VmRSS:") / 1024, statusKb("VmHWM:") / 1024);
+    machine.note("memory: RSS %ld MB, peak %ld MB", statusKb("VmRSS:") / 1024, statusKb("VmHWM:") / 1024);
     return 0;
 }

@@ -10,6 +10,7 @@
 // The data folder is filled by the shop generator when it holds fewer goods,
 // and grown by the retail history when it holds fewer documents.
 #include "BenchSupport.h"
+#include "Machine.h"
 #include "ShopGenerator.h"
 
 #include "core/Session.h"
@@ -151,6 +152,7 @@ int main(int argc, char* argv[])
     const long rssBefore = statusKb("VmRSS:");
     Database db;
     db.open(p.value(dir));
+    Machine machine(db.filePath());
     std::printf("journal_mode=%s synchronous=%s (2 = FULL)\n",
                 qPrintable(db.scalar(QStringLiteral("PRAGMA journal_mode")).toString()),
                 qPrintable(db.scalar(QStringLiteral("PRAGMA synchronous")).toString()));
@@ -166,8 +168,8 @@ int main(int argc, char* argv[])
             sale.open(QStringLiteral("零售"));
             return 0;
         });
-    std::printf("open the till (next number %s): first %.2f ms, median %.2f ms\n", qPrintable(sale.number()),
-                opens.wall.front(), quantile(opens.wall, 0.5));
+    machine.figure(quantile(opens.wall, 0.5), "open the till (next number %s): first %.2f ms, median %.2f ms",
+                   qPrintable(sale.number()), opens.wall.front(), quantile(opens.wall, 0.5));
 
     // Scan -> line: twenty different codes a sale, Enter each.
     QRandomGenerator rng(7);
@@ -184,10 +186,11 @@ int main(int argc, char* argv[])
         }
     }
     sale.clearLines();
-    std::printf("scan -> line (%zu scans): p50 %.3f ms, p99 %.3f ms, max %.3f ms; processor time p50 %.3f ms, "
-                "p99 %.3f ms\n",
-                scans.wall.size(), quantile(scans.wall, 0.5), quantile(scans.wall, 0.99), quantile(scans.wall, 1.0),
-                quantile(scans.cpu, 0.5), quantile(scans.cpu, 0.99));
+    machine.figure(quantile(scans.wall, 0.99),
+                   "scan -> line (%zu scans): p50 %.3f ms, p99 %.3f ms, max %.3f ms; processor time p50 %.3f ms, "
+                   "p99 %.3f ms",
+                   scans.wall.size(), quantile(scans.wall, 0.5), quantile(scans.wall, 0.99), quantile(scans.wall, 1.0),
+                   quantile(scans.cpu, 0.5), quantile(scans.cpu, 0.99));
 
     // A 20-line sale posted: one transaction, synced at the commit.
     Timings posts;
@@ -213,9 +216,10 @@ int main(int argc, char* argv[])
         }
     }
     const double postMedian = quantile(posts.wall, 0.5);
-    std::printf("20-line sale posted, one transaction (%d sales): median %.2f ms, p90 %.2f ms; processor time "
-                "median %.2f ms\n",
-                saleCount, postMedian, quantile(posts.wall, 0.9), quantile(posts.cpu, 0.5));
+    machine.figure(postMedian,
+                   "20-line sale posted, one transaction (%d sales): median %.2f ms, p90 %.2f ms; processor time "
+                   "median %.2f ms",
+                   saleCount, postMedian, quantile(posts.wall, 0.9), quantile(posts.cpu, 0.5));
 
     // The same statements replayed on the same connection, by turns: all in
     // one transaction, and each its own transaction (each synced).
@@ -270,15 +274,18 @@ int main(int argc, char* argv[])
     }
     const double separateMedian = quantile(separate.wall, 0.5);
     const double groupedMedian = quantile(grouped.wall, 0.5), singleMedian = quantile(singles.wall, 0.5);
-    std::printf("the same %lld statements replayed in one transaction: median %.2f ms (processor %.2f ms)\n",
-                log.sql.size(), groupedMedian, quantile(grouped.cpu, 0.5));
-    std::printf("the same %lld statements, one transaction each: median %.2f ms (processor %.2f ms): "
-                "%.1f times the one-transaction replay, %.1f times the posting\n",
-                log.sql.size(), singleMedian, quantile(singles.cpu, 0.5), singleMedian / groupedMedian,
-                singleMedian / postMedian);
-    std::printf("the same %lld statements, one connection and one transaction each: median %.2f ms: %.1f times the "
-                "posting\n",
-                log.sql.size(), separateMedian, separateMedian / postMedian);
+    machine.figure(groupedMedian,
+                   "the same %lld statements replayed in one transaction: median %.2f ms (processor %.2f ms)",
+                   log.sql.size(), groupedMedian, quantile(grouped.cpu, 0.5));
+    machine.figure(singleMedian,
+                   "the same %lld statements, one transaction each: median %.2f ms (processor %.2f ms): "
+                   "%.1f times the one-transaction replay, %.1f times the posting",
+                   log.sql.size(), singleMedian, quantile(singles.cpu, 0.5), singleMedian / groupedMedian,
+                   singleMedian / postMedian);
+    machine.figure(separateMedian,
+                   "the same %lld statements, one connection and one transaction each: median %.2f ms: %.1f times the "
+                   "posting",
+                   log.sql.size(), separateMedian, separateMedian / postMedian);
 
     // Opening the till again, after the new sales.
     RetailSale again(db, session);
@@ -287,8 +294,9 @@ int main(int argc, char* argv[])
         again.open(QStringLiteral("零售"));
         return 0;
     });
-    std::printf("open the till again (next number %s): %.2f ms\n", qPrintable(again.number()), reopen.wall.front());
-    std::printf("memory: RSS %ld MB before opening the database, %ld MB now, peak %ld MB\n", rssBefore / 1024,
-                statusKb("VmRSS:") / 1024, statusKb("VmHWM:") / 1024);
+    machine.figure(reopen.wall.front(), "open the till again (next number %s): %.2f ms", qPrintable(again.number()),
+                   reopen.wall.front());
+    machine.note("memory: RSS %ld MB before opening the database, %ld MB now, peak %ld MB", rssBefore / 1024,
+                 statusKb("VmRSS:") / 1024, statusKb("VmHWM:") / 1024);
     return 0;
 }

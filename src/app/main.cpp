@@ -1,4 +1,5 @@
 #include "app/Subsystems.h"
+#include "core/Installation.h"
 #include "shell/Application.h"
 #include "shell/FirstAdminDialog.h"
 #include "shell/Login.h"
@@ -12,42 +13,64 @@
 #include "ui/MessageBoxPrompt.h"
 
 #include <QCommandLineParser>
-#include <QFontDatabase>
+#include <cstdio>
 
 namespace {
 
-// The Chinese texts read best in Noto CJK when it is installed.
-void useCjkFont(QApplication& app)
-{
-    const QStringList families = QFontDatabase::families();
-    for (const char* name : {"Noto Sans CJK SC", "Noto Sans SC", "Noto Sans CJK"})
-        if (families.contains(QString::fromLatin1(name))) {
-            QFont f = app.font();
-            f.setFamily(QString::fromLatin1(name));
-            app.setFont(f);
-            return;
-        }
-}
+const char* const kHelp =
+    "用法：merxa [--data-dir 文件夹]\n"
+    "Usage: merxa [--data-dir DIR]\n"
+    "\n"
+    "Merxa：商店与超市的前台收银和后台管理系统。\n"
+    "Merxa: till and back office for shops and supermarkets.\n"
+    "\n"
+    "  --data-dir 文件夹  数据文件夹，店里的数据（pos.mdb）保存在这里。\n"
+    "                     默认：安装后是 ~/.local/share/Merxa；\n"
+    "                     从构建目录运行时是程序所在的文件夹。\n"
+    "  --data-dir DIR     the data folder, where the shop's data (pos.mdb) is kept.\n"
+    "                     Default: ~/.local/share/Merxa when installed;\n"
+    "                     the program's own folder when run from the build tree.\n"
+    "  -h, --help         显示本说明后退出 / show this help and exit\n"
+    "  -v, --version      显示版本后退出 / show the version and exit\n";
 
 } // namespace
 
 int main(int argc, char* argv[])
 {
+    // --help and --version are answered before any window system is
+    // needed, so they also work without a display.
+    QStringList args;
+    for (int i = 0; i < argc; ++i)
+        args << QString::fromLocal8Bit(argv[i]);
+    QCommandLineParser parser;
+    const QCommandLineOption dataDir(QStringLiteral("data-dir"), QString(), QStringLiteral("DIR"));
+    const QCommandLineOption help({QStringLiteral("h"), QStringLiteral("help")}, QString());
+    const QCommandLineOption version({QStringLiteral("v"), QStringLiteral("version")}, QString());
+    parser.addOptions({dataDir, help, version});
+    // -stylesheet and the window system's other options are words, not
+    // letters: they do not ask for help.
+    parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
+    parser.parse(args); // the window system's own options are not known yet
+    if (parser.isSet(help)) {
+        std::fputs(kHelp, stdout);
+        return 0;
+    }
+    if (parser.isSet(version)) {
+        std::printf("Merxa %s\n", qPrintable(merxa::installation::version()));
+        return 0;
+    }
+
     merxa::Application app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Merxa"));
-    QApplication::setApplicationVersion(QStringLiteral("2.0"));
+    QApplication::setApplicationVersion(merxa::installation::version());
+    QGuiApplication::setDesktopFileName(QStringLiteral("org.merxa.Merxa"));
     app.setQuitOnLastWindowClosed(false);
-
-    QCommandLineParser parser;
-    QCommandLineOption dataDir(QStringLiteral("data-dir"), QStringLiteral("数据文件夹（默认是程序所在的文件夹）"),
-                               QStringLiteral("DIR"));
-    parser.addOption(dataDir);
-    parser.addHelpOption();
     parser.process(app);
-    const QString dir = parser.isSet(dataDir) ? parser.value(dataDir) : QApplication::applicationDirPath();
+    const QString dir = parser.isSet(dataDir) ? parser.value(dataDir) : merxa::installation::defaultDataDir();
 
-    useCjkFont(app);
-    merxa::applyDefaultSkin();
+    merxa::useCjkFont(app);
+    if (!merxa::applyDefaultSkin())
+        std::fprintf(stderr, "merxa：无法读取皮肤文件夹 %s\n", qPrintable(merxa::skinFolder()));
 
     // The one prompt and file chooser of the program's windows.
     merxa::MessageBoxPrompt prompt;

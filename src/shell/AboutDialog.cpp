@@ -1,5 +1,6 @@
 #include "shell/AboutDialog.h"
 
+#include "core/Installation.h"
 #include "shell/FixedDialog.h"
 
 #include <QHBoxLayout>
@@ -16,7 +17,7 @@ AboutDialog::AboutDialog(QWidget* parent)
     setWindowTitle(QStringLiteral("关于 Merxa"));
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(titleLabel(QStringLiteral("Merxa"), this));
-    auto* version = new QLabel(QStringLiteral("版本：2.0"), this);
+    auto* version = new QLabel(QStringLiteral("版本：") + installation::version(), this);
     version->setObjectName(QStringLiteral("lblVersion"));
     version->setAlignment(Qt::AlignCenter);
     layout->addWidget(version);

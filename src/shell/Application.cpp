@@ -3,6 +3,7 @@
 #include "store/Database.h"
 #include "ui/MessageBoxPrompt.h"
 
+#include <QFontDatabase>
 #include <QLibraryInfo>
 #include <QLocale>
 #include <QTranslator>
@@ -25,6 +26,18 @@ bool installQtChinese(QCoreApplication& app)
         return false;
     }
     return QCoreApplication::installTranslator(translator);
+}
+
+void useCjkFont(QApplication& app)
+{
+    const QStringList families = QFontDatabase::families();
+    for (const char* name : {"Noto Sans CJK SC", "Noto Sans SC", "Noto Sans CJK"})
+        if (families.contains(QString::fromLatin1(name))) {
+            QFont f = app.font();
+            f.setFamily(QString::fromLatin1(name));
+            app.setFont(f);
+            return;
+        }
 }
 
 bool Application::notify(QObject* receiver, QEvent* event)

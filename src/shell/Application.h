@@ -21,4 +21,8 @@ public:
 // texts were found.
 bool installQtChinese(QCoreApplication& app);
 
+// The Chinese texts read best in Noto CJK: the program's font when it is
+// installed.
+void useCjkFont(QApplication& app);
+
 } // namespace merxa

@@ -1,5 +1,6 @@
 #include "shell/MainWindow.h"
 
+#include "core/Installation.h"
 #include "shell/AboutDialog.h"
 #include "shell/Application.h"
 #include "shell/ExitDialog.h"
@@ -330,7 +331,7 @@ void MainWindow::openUrl(const QUrl& url, const QString& failure)
 
 void MainWindow::openHelp()
 {
-    const QString file = QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("help/index.html"));
+    const QString file = QDir(installation::shareDir()).filePath(QStringLiteral("help/index.html"));
     if (!QFileInfo::exists(file)) {
         m_prompt.message(QStringLiteral("找不到帮助文件 %1。").arg(QDir::toNativeSeparators(file)));
         return;

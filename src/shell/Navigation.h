@@ -51,7 +51,7 @@ struct TillButton {
 struct SkinDef {
     QString objectName;
     QString caption;
-    QString file; // its palette, in the skin folder beside the program
+    QString file; // its palette, in the skin folder of the program
 };
 
 namespace Navigation {

@@ -1,5 +1,6 @@
 #include "shell/Skins.h"
 
+#include "core/Installation.h"
 #include "shell/Navigation.h"
 
 #include <QApplication>
@@ -23,7 +24,7 @@ QString readText(const QString& path, bool* ok)
 
 QString skinFolder()
 {
-    return QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("skin"));
+    return QDir(installation::shareDir()).filePath(QStringLiteral("skin"));
 }
 
 QString skinStyleSheet(const QString& templateText, const QString& paletteText, QStringList* missing)

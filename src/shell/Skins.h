@@ -1,6 +1,7 @@
 #pragma once
 // Skins: one Qt style sheet template and a palette per skin, in the "skin"
-// folder beside the program.
+// folder of the program's files (beside it in the build tree, under
+// share/merxa installed).
 #include <QString>
 #include <QStringList>
 
