@@ -11,6 +11,7 @@ PACKAGES=(
   fonts-noto-cjk xvfb xauth xdotool imagemagick
   cups cups-bsd printer-driver-cups-pdf poppler-utils xdg-utils
   openssl python3 python3-xlrd python3-openpyxl python3-aiosmtpd
+  postgresql libqt6sql6-psql
 )
 
 missing=()

@@ -7,12 +7,15 @@
 #include "shell/ShellDialogs.h"
 #include "shell/Skins.h"
 #include "store/Database.h"
+#include "store/ServerCopy.h"
+#include "store/ServerSettings.h"
 #include "core/Clock.h"
 #include "ui/FileDialogChooser.h"
 #include "ui/MessageBoxPrompt.h"
 
 #include <QCommandLineParser>
 #include <QFontDatabase>
+#include <QTextStream>
 
 namespace {
 
@@ -29,6 +32,29 @@ void useCjkFont(QApplication& app)
         }
 }
 
+// --copy-to-server: the data folder's pos.mdb into the server its
+// server.ini names; the report on the standard output.
+int copyToServer(const QString& dir)
+{
+    QTextStream out(stdout);
+    if (!merxa::ServerSettings::exists(dir)) {
+        out << QStringLiteral("数据文件夹 %1 里没有服务器的连接设置 %2。\n")
+                   .arg(dir, QString::fromLatin1(merxa::ServerSettings::FileName));
+        return 1;
+    }
+    merxa::Database server;
+    const auto st = server.open(dir);
+    if (st != merxa::Database::OpenStatus::Opened && st != merxa::Database::OpenStatus::Created) {
+        out << server.openError() << '\n';
+        return 1;
+    }
+    const merxa::ServerCopy::Result r = merxa::ServerCopy::copy(dir, server);
+    for (const QString& line : r.report)
+        out << line << '\n';
+    out << (r.ok ? QStringLiteral("复制完成。") : QStringLiteral("没有复制。")) << '\n';
+    return r.ok ? 0 : 1;
+}
+
 } // namespace
 
 int main(int argc, char* argv[])
@@ -42,9 +68,14 @@ int main(int argc, char* argv[])
     QCommandLineOption dataDir(QStringLiteral("data-dir"), QStringLiteral("数据文件夹（默认是程序所在的文件夹）"),
                                QStringLiteral("DIR"));
     parser.addOption(dataDir);
+    QCommandLineOption copy(QStringLiteral("copy-to-server"),
+                            QStringLiteral("把数据文件夹里的 pos.mdb 复制到 server.ini 指定的空数据库，并核对"));
+    parser.addOption(copy);
     parser.addHelpOption();
     parser.process(app);
     const QString dir = parser.isSet(dataDir) ? parser.value(dataDir) : QApplication::applicationDirPath();
+    if (parser.isSet(copy))
+        return copyToServer(dir);
 
     useCjkFont(app);
     merxa::applyDefaultSkin();
@@ -53,10 +84,23 @@ int main(int argc, char* argv[])
     merxa::MessageBoxPrompt prompt;
     merxa::FileDialogChooser files;
 
+    if (merxa::databaseChoiceNeeded(dir)) {
+        merxa::DatabaseChoiceDialog choice(dir, prompt);
+        if (choice.exec() != QDialog::Accepted)
+            return 0;
+    }
     merxa::Database db;
-    const auto status = db.open(dir);
-    if (status != merxa::Database::OpenStatus::Opened && status != merxa::Database::OpenStatus::Created) {
-        prompt.message(db.openError(), QStringLiteral("Merxa"), merxa::Prompt::Icon::Critical);
+    for (;;) {
+        const auto status = db.open(dir);
+        if (status == merxa::Database::OpenStatus::Opened || status == merxa::Database::OpenStatus::Created)
+            break;
+        // A server may be back in a moment: the shop can try again.
+        if (status == merxa::Database::OpenStatus::CannotOpen && merxa::ServerSettings::exists(dir)
+            && prompt.askOkCancel(db.openError() + QStringLiteral("\n\n按“确定”重试，按“取消”退出。"),
+                                  QStringLiteral("Merxa")))
+            continue;
+        if (!merxa::ServerSettings::exists(dir) || status != merxa::Database::OpenStatus::CannotOpen)
+            prompt.message(db.openError(), QStringLiteral("Merxa"), merxa::Prompt::Icon::Critical);
         return 1;
     }
 

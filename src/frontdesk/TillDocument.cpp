@@ -38,6 +38,7 @@ void TillDocument::newDocument()
 {
     const QString number = store().nextNumber();
     m_number = number;
+    m_numberProposed = true;
     m_operator = m_session.currentUser;
     m_date = today();
     m_lines.clear();
@@ -161,6 +162,7 @@ DocumentToSave TillDocument::documentToSave(bool held) const
 {
     DocumentToSave d;
     d.number = m_number;
+    d.proposedNumber = m_numberProposed;
     d.operatorName = m_operator;
     d.lines = m_lines.lines();
     QVariantMap& h = d.header;
@@ -237,6 +239,7 @@ bool TillDocument::loadStored(const QString& number, LoadReason reason)
         return false;
     const QVector<DocumentLine> lines = s.loadLines(number);
     m_number = stored.header.value(QStringLiteral("单号")).toString().trimmed();
+    m_numberProposed = false;
     m_operator = stored.header.value(QStringLiteral("操作员")).toString().trimmed();
     m_date = stored.header.value(QStringLiteral("日期")).toString().trimmed().left(10);
     m_discountText = fmtMoney(stored.header.value(QStringLiteral("折扣")));

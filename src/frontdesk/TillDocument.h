@@ -124,6 +124,7 @@ protected:
     const DocumentKindDef* m_kind;
     DocumentLineModel m_lines;
     QString m_number, m_operator, m_date;
+    bool m_numberProposed = false; // m_number is a new document's proposal
     QString m_discountText = QStringLiteral("1.00");
 
 private:

@@ -169,8 +169,9 @@ Field save(Database& db, Prompt& prompt, const Member& member, ListRow* line)
         db.exec(QStringLiteral("UPDATE 会员 SET %1=? WHERE rowid=?").arg(cols.split(u',').join(QStringLiteral("=?,"))),
                 binds);
     } else {
-        db.exec(QStringLiteral("INSERT INTO 会员 (%1) VALUES (?,?,?,?,?,?,?,?,?,?,?)").arg(cols), values);
-        m.rowId = db.scalar(QStringLiteral("SELECT last_insert_rowid()")).toLongLong();
+        m.rowId = db.exec(QStringLiteral("INSERT INTO 会员 (%1) VALUES (?,?,?,?,?,?,?,?,?,?,?)").arg(cols), values)
+                      .lastInsertId()
+                      .toLongLong();
     }
     tx.commit();
     prompt.message(modify ? QStringLiteral("修改成功。") : QStringLiteral("新增成功。"));

@@ -6,6 +6,8 @@
 
 class QDialogButtonBox;
 class QLineEdit;
+class QRadioButton;
+class QSpinBox;
 
 namespace merxa {
 
@@ -15,6 +17,31 @@ class Prompt;
 // The 确定 (cmdOK, the default button) and 取消 (cmdCancel) buttons of a
 // small window, wired to its accept and reject.
 QDialogButtonBox* okCancelButtons(QDialog* dialog);
+
+// The first start's choice: the shop's data in this computer's file
+// (本机数据库, the default) or on a server (连接服务器: host, port, database,
+// user, password). A server that cannot be reached keeps the dialog open
+// with the reason, to mend and try again.
+class DatabaseChoiceDialog : public QDialog {
+    Q_OBJECT
+public:
+    DatabaseChoiceDialog(const QString& dataDir, Prompt& prompt, QWidget* parent = nullptr);
+    void accept() override;
+
+private:
+    void showServerFields();
+
+    QString m_dataDir;
+    Prompt& m_prompt;
+    QRadioButton* m_local = nullptr;
+    QRadioButton* m_server = nullptr;
+    QWidget* m_serverBox = nullptr;
+    QLineEdit* m_host = nullptr;
+    QSpinBox* m_port = nullptr;
+    QLineEdit* m_database = nullptr;
+    QLineEdit* m_user = nullptr;
+    QLineEdit* m_password = nullptr;
+};
 
 // Asks for the first administrator's name and password (typed twice).
 class FirstAdminDialog : public QDialog {

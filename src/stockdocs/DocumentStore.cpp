@@ -205,17 +205,52 @@ void DocumentStore::reverseStored(const StoredDocument& stored, StockPosting& st
     }
 }
 
+QString DocumentStore::numberFor(const DocumentToSave& doc, StoredDocument& stored) const
+{
+    if (!doc.proposedNumber || (!stored.exists() && stored.lines.isEmpty()))
+        return doc.number;
+    const QString number = nextNumber();
+    stored = read(number);
+    return number;
+}
+
+void DocumentStore::lockShared(const QVector<DocumentLine>& lines, const StoredDocument& stored,
+                               const QString& card) const
+{
+    if (!m_db.isServer())
+        return; // the file has one writer at a time
+    QStringList codes;
+    for (const DocumentLine& l : lines)
+        codes << l.code;
+    QStringList cards{card};
+    for (const QVariantMap& l : stored.lines) {
+        codes << str(l, "商品编号");
+        cards << str(l, "会员卡号");
+    }
+    m_db.lockRows(QStringLiteral("库存"), QStringLiteral("商品编号"), codes);
+    if (m_kind.points != 0)
+        m_db.lockRows(QStringLiteral("会员"), QStringLiteral("会员卡号"), cards);
+}
+
 bool DocumentStore::hold(const DocumentToSave& doc)
 {
     if (!m_kind.holdable)
         return false;
+    bool held = false;
+    m_db.retrying([&] { held = holdOnce(doc); });
+    return held;
+}
+
+bool DocumentStore::holdOnce(const DocumentToSave& doc)
+{
     Transaction tx(m_db);
-    const StoredDocument stored = read(doc.number);
+    StoredDocument stored = read(doc.number);
+    const QString number = numberFor(doc, stored);
     if (stored.exists() && !stored.held())
         return false;
-    deleteRows(doc.number);
+    deleteRows(number);
     QVariantMap h = doc.header;
-    h.insert(QStringLiteral("单号"), doc.number);
+    h.insert(QStringLiteral("单号"), number);
     h.insert(QStringLiteral("日期"), today());
     h.insert(QStringLiteral("时间"), nowTime());
     h.insert(QStringLiteral("操作员"), doc.operatorName);
@@ -228,7 +263,7 @@ bool DocumentStore::hold(const DocumentToSave& doc)
             h.insert(QString::fromUtf8(column), 0.0);
     insertRow(m_db, m_kind.headerTable, h);
     for (const DocumentLine& l : doc.lines)
-        insertRow(m_db, m_kind.lineTable, lineRow(l, doc.number, true));
+        insertRow(m_db, m_kind.lineTable, lineRow(l, number, true));
     tx.commit();
     return true;
 }
@@ -247,12 +282,21 @@ bool DocumentStore::deleteHeld(const QString& number)
 SaveResult DocumentStore::post(const DocumentToSave& doc)
 {
     SaveResult result;
-    result.number = doc.number;
+    m_db.retrying([&] { result = postOnce(doc); });
+    return result;
+}
+
+SaveResult DocumentStore::postOnce(const DocumentToSave& doc)
+{
+    SaveResult result;
     result.date = today();
     result.time = nowTime();
 
     Transaction tx(m_db);
-    const StoredDocument stored = read(doc.number);
+    StoredDocument stored = read(doc.number);
+    const QString number = numberFor(doc, stored);
+    result.number = number;
+    lockShared(doc.lines, stored, doc.memberCard);
     // A completed delivery has handed its goods over: it stays as stored.
     if (m_kind.onlyCompletedPosts && stored.posted(m_kind))
         throw DbError(QStringLiteral("该单据已交易完成，不能修改。"), doc.number);
@@ -268,7 +312,7 @@ SaveResult DocumentStore::post(const DocumentToSave& doc)
     if (stored.posted(m_kind))
         reverseStored(stored, stock);
     if (stored.exists() || !stored.lines.isEmpty())
-        deleteRows(doc.number);
+        deleteRows(number);
 
     // Stock first, line by line: each line records the cost c its own move
     // was made at (an earlier line of the same code may have made the row).
@@ -284,7 +328,7 @@ SaveResult DocumentStore::post(const DocumentToSave& doc)
     }
 
     QVariantMap h = doc.header;
-    h.insert(QStringLiteral("单号"), doc.number);
+    h.insert(QStringLiteral("单号"), number);
     h.insert(QStringLiteral("日期"), result.date);
     h.insert(QStringLiteral("时间"), result.time);
     h.insert(QStringLiteral("操作员"), doc.operatorName);
@@ -306,7 +350,7 @@ SaveResult DocumentStore::post(const DocumentToSave& doc)
 
     for (int i = 0; i < doc.lines.size(); ++i) {
         const DocumentLine& l = doc.lines[i];
-        QVariantMap row = lineRow(l, doc.number, false);
+        QVariantMap row = lineRow(l, number, false);
         row.insert(QStringLiteral("日期"), result.date);
         row.insert(QStringLiteral("经手人"), doc.operatorName);
         if (!m_kind.lineKindValue.isEmpty())
@@ -336,10 +380,18 @@ SaveResult DocumentStore::post(const DocumentToSave& doc)
 
 DocumentStore::RemoveResult DocumentStore::remove(const QString& number)
 {
+    RemoveResult result = RemoveResult::NotFound;
+    m_db.retrying([&] { result = removeOnce(number); });
+    return result;
+}
+
+DocumentStore::RemoveResult DocumentStore::removeOnce(const QString& number)
+{
     Transaction tx(m_db);
     const StoredDocument stored = read(number);
     if (!stored.exists() && stored.lines.isEmpty())
         return RemoveResult::NotFound;
+    lockShared({}, stored, {});
     if (num(stored.header, "还款金额") != 0)
         return RemoveResult::HasRepayments;
     if (stored.posted(m_kind)) {

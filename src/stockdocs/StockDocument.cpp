@@ -92,6 +92,7 @@ QString StockDocument::saveQuestion() const
 void StockDocument::newDocument()
 {
     m_number = DocumentStore(m_db, *m_kind).nextNumber();
+    m_numberProposed = true;
     m_operator = m_session.currentUser;
     m_date = today();
     m_own.clear();
@@ -248,6 +249,7 @@ DocumentToSave StockDocument::toSave(bool held) const
 {
     DocumentToSave d;
     d.number = m_number;
+    d.proposedNumber = m_numberProposed;
     // The header's 操作员 and the lines' 经手人 are whoever saves.
     d.operatorName = m_session.currentUser;
     d.lines = m_lines.lines();
@@ -354,6 +356,7 @@ bool StockDocument::loadStored(const QString& number)
     const bool posted = stored.posted(*m_kind);
 
     m_number = text(stored.header, "单号");
+    m_numberProposed = false;
     const QString storedOperator = text(stored.header, "操作员");
     m_operator = storedOperator.isEmpty() ? m_session.currentUser : storedOperator;
     // What will be stored: a posted document keeps its day, anything else is saved today.

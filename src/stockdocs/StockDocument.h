@@ -143,6 +143,7 @@ private:
     const DocumentKindDef* m_kind;
     DocumentLineModel m_lines;
     QString m_number, m_operator, m_date, m_party;
+    bool m_numberProposed = false; // m_number is a new document's proposal
     double m_freight = 0, m_paid = 0;
     std::optional<double> m_typedPayable;
     // A posted document on the screen: its stored quantity per code, which

@@ -43,6 +43,15 @@ namespace Schema {
 // 4: receipt paper width; 5: remarks on payment and receipt lines.
 inline constexpr int CurrentVersion = 5;
 
+// Every row's number, given by the database when the row is added, never
+// changed, in the order rows were added: lists page by it, forms address a
+// row by it, under the one name rowid on both engines. The file has it of
+// its own (SQLite's rowid, which only a VACUUM could renumber and Merxa
+// never runs one; backup and restore copy pages, rowids and all); the
+// server has it as the first column of every table, an identity column
+// that also takes given numbers (a shop copied from its file keeps them).
+inline constexpr const char* RowId = "rowid";
+
 // Every table with its columns in order, as this version has them.
 const QList<TableDef>& tables();
 const TableDef* table(const QString& name);
