@@ -29,15 +29,7 @@ void openShop(const QString& dir)
     const auto st = db.open(dir);
     if (st != Database::OpenStatus::Created && st != Database::OpenStatus::Opened)
         qFatal("%s", qPrintable(db.openError()));
-    Transaction tx(db);
-    for (int g = 0; g < kCrowdGoods; ++g) {
-        addGoods(db, crowdGoodsCode(g), 12.5);
-        setStock(db, crowdGoodsCode(g), kCrowdStock, kCrowdStock * kCrowdCost, kCrowdCost);
-    }
-    setPointsRule(db, QStringLiteral("10"), QStringLiteral("N"));
-    for (int m = 0; m < kCrowdMembers; ++m)
-        addMember(db, crowdMemberCard(m), QStringLiteral("普通会员"), 1.0, kCrowdPoints);
-    tx.commit();
+    openCrowdShop(db);
 }
 
 void run(const char* label, const QString& dir, int tills, int sales)

@@ -177,11 +177,20 @@ bool Maintenance::backup(const QString& folderSetting, const QDate& date, QStrin
         *error = QStringLiteral("数据库没有打开。");
         return false;
     }
+    return writeBeside(path, error, [&](const QString& temp, QString* why) {
+        return copyToFile(src, temp, why, m_busyWait);
+    });
+}
+
+bool Maintenance::writeBeside(const QString& path, QString* error,
+                              const std::function<bool(const QString& temp, QString* why)>& write)
+{
     // Write beside the target first, so a failed copy never spoils the
     // day's earlier backup.
     const QString temp = path + QStringLiteral(".part");
     QString why;
-    if (!copyToFile(src, temp, &why, m_busyWait)) {
+    if (!write(temp, &why)) {
+        QFile::remove(temp);
         *error = QStringLiteral("数据备份失败：%1。").arg(why);
         return false;
     }
@@ -233,21 +242,9 @@ bool Maintenance::isMerxaDatabase(const QString& path, QString* reason)
 
 bool Maintenance::backupServer(const QString& path, QString* error)
 {
-    // Written beside the target first, like the file's copy.
-    const QString temp = path + QStringLiteral(".part");
-    QString why;
-    if (!ServerDump::dump(m_db.server(), temp, &why)) {
-        QFile::remove(temp);
-        *error = QStringLiteral("数据备份失败：%1。").arg(why);
-        return false;
-    }
-    QFile::remove(path);
-    if (!QFile::rename(temp, path)) {
-        QFile::remove(temp);
-        *error = QStringLiteral("数据备份失败：无法写入 %1。").arg(path);
-        return false;
-    }
-    return true;
+    return writeBeside(path, error, [&](const QString& temp, QString* why) {
+        return ServerDump::dump(m_db.server(), temp, why);
+    });
 }
 
 bool Maintenance::restoreServer(const QString& source, QString* keptCopy, QString* error)

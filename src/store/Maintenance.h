@@ -60,6 +60,10 @@ public:
 
 private:
     bool backupServer(const QString& path, QString* error);
+    // Writes path through a temporary file beside it, replaced only when
+    // write succeeded.
+    static bool writeBeside(const QString& path, QString* error,
+                            const std::function<bool(const QString& temp, QString* why)>& write);
     bool restoreServer(const QString& source, QString* keptCopy, QString* error);
 
     Database& m_db;

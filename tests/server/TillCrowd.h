@@ -2,6 +2,8 @@
 // The shop several till processes post to at once, and what their
 // documents do to 库存 and to the members' points, written out by hand for
 // the replay.
+#include "support/ShopData.h"
+
 #include <QString>
 
 namespace merxa::test {
@@ -22,6 +24,21 @@ inline QString crowdGoodsCode(int i)
 inline QString crowdMemberCard(int i)
 {
     return QStringLiteral("VIP%1").arg(i);
+}
+
+// The crowd's goods, each standing at kCrowdStock × kCrowdCost, and its
+// members at kCrowdPoints, earning a point for every 10 yuan.
+inline void openCrowdShop(Database& db)
+{
+    Transaction tx(db);
+    for (int g = 0; g < kCrowdGoods; ++g) {
+        addGoods(db, crowdGoodsCode(g), 12.5);
+        setStock(db, crowdGoodsCode(g), kCrowdStock, kCrowdStock * kCrowdCost, kCrowdCost);
+    }
+    setPointsRule(db, QStringLiteral("10"), QStringLiteral("N"));
+    for (int m = 0; m < kCrowdMembers; ++m)
+        addMember(db, crowdMemberCard(m), QStringLiteral("普通会员"), 1.0, kCrowdPoints);
+    tx.commit();
 }
 
 } // namespace merxa::test

@@ -44,17 +44,6 @@ int salesPerTill()
 
 const KillShop kOpening{kCrowdGoods, crowdGoodsCode, kCrowdStock, kCrowdCost};
 
-void openShop(Database& db)
-{
-    for (int g = 0; g < kCrowdGoods; ++g) {
-        addGoods(db, crowdGoodsCode(g), 12.5);
-        setStock(db, crowdGoodsCode(g), kCrowdStock, kCrowdStock * kCrowdCost, kCrowdCost);
-    }
-    setPointsRule(db, QStringLiteral("10"), QStringLiteral("N"));
-    for (int m = 0; m < kCrowdMembers; ++m)
-        addMember(db, crowdMemberCard(m), QStringLiteral("普通会员"), 1.0, kCrowdPoints);
-}
-
 std::unique_ptr<QProcess> startTill(const QString& dir, int count)
 {
     auto p = std::make_unique<QProcess>();
@@ -150,7 +139,7 @@ void TestConcurrentTills::init()
 void TestConcurrentTills::fourTillsLoseNothing()
 {
     TempShop shop;
-    openShop(shop.db());
+    openCrowdShop(shop.db());
     std::vector<std::unique_ptr<QProcess>> tills;
     for (int t = 0; t < kTills; ++t)
         tills.push_back(startTill(shop.dir(), salesPerTill()));
@@ -171,7 +160,7 @@ void TestConcurrentTills::fourTillsLoseNothing()
 void TestConcurrentTills::aTillKilledWhilePostingLosesNothing()
 {
     TempShop shop;
-    openShop(shop.db());
+    openCrowdShop(shop.db());
     std::vector<std::unique_ptr<QProcess>> tills;
     for (int t = 0; t < kTills; ++t)
         tills.push_back(startTill(shop.dir(), salesPerTill()));
