@@ -267,9 +267,9 @@ void ensureReportIndexes(Database& db)
 
 // The next number of a kind that shares its table with another kind is the
 // greatest 单号 of its 类别: an index on both answers it without a scan.
-// A unique index on the same columns (单号 alone for a table of one kind)
-// keeps two tills saving at the same moment from storing one number twice:
-// the second one's save fails and is run again with the next number.
+// The index is unique (on 单号 alone for a table of one kind), so that two
+// tills saving at the same moment never store one number twice: the
+// second one's save fails and is run again with the next number.
 // Indexes hold no data of their own, so they are made whenever missing,
 // on a new file and on every open of an older one.
 void ensureNumberIndexes(Database& db)
@@ -279,11 +279,10 @@ void ensureNumberIndexes(Database& db)
         if (done.contains(k.headerTable))
             continue;
         done.insert(k.headerTable);
-        if (!k.kindValue.isEmpty())
-            db.exec(QStringLiteral("CREATE INDEX IF NOT EXISTS \"ix_next_%1\" ON %1 (类别, 单号)").arg(k.headerTable));
-        const QString unique = QStringLiteral("CREATE UNIQUE INDEX IF NOT EXISTS \"ix_no_%1\" ON %1 (%2)")
-                                   .arg(k.headerTable, k.kindValue.isEmpty() ? QStringLiteral("单号")
-                                                                             : QStringLiteral("类别, 单号"));
+        const QString index = k.kindValue.isEmpty() ? QStringLiteral("ix_no_%1") : QStringLiteral("ix_next_%1");
+        const QString unique = QStringLiteral("CREATE UNIQUE INDEX IF NOT EXISTS \"%1\" ON %2 (%3)")
+                                   .arg(index.arg(k.headerTable), k.headerTable,
+                                        k.kindValue.isEmpty() ? QStringLiteral("单号") : QStringLiteral("类别, 单号"));
         if (db.isServer()) {
             db.exec(unique);
             continue;
@@ -291,7 +290,10 @@ void ensureNumberIndexes(Database& db)
         try {
             db.exec(unique);
         } catch (const DbError&) {
-            // an older file holding a number twice: its one writer needs no index
+            // An older file holding a number twice keeps a plain index: its
+            // one writer needs no more.
+            if (!k.kindValue.isEmpty())
+                db.exec(QStringLiteral("CREATE INDEX IF NOT EXISTS \"ix_next_%1\" ON %1 (类别, 单号)").arg(k.headerTable));
         }
     }
 }
