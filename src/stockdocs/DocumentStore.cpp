@@ -205,13 +205,16 @@ void DocumentStore::reverseStored(const StoredDocument& stored, StockPosting& st
     }
 }
 
-QString DocumentStore::numberFor(const DocumentToSave& doc, StoredDocument& stored) const
+QString DocumentStore::numberFor(const DocumentToSave& doc) const
 {
-    if (!doc.proposedNumber || (!stored.exists() && stored.lines.isEmpty()))
+    if (!doc.proposedNumber)
         return doc.number;
-    const QString number = nextNumber();
-    stored = read(number);
-    return number;
+    // New documents of a kind take their numbers one at a time, until the
+    // end of the transaction (on the server; the file has one writer).
+    if (m_db.isServer())
+        m_db.scalar(QStringLiteral("SELECT pg_advisory_xact_lock(hashtext(?))"), {QStringLiteral("单号") + m_kind.prefix});
+    const StoredDocument there = read(doc.number);
+    return there.exists() || !there.lines.isEmpty() ? nextNumber() : doc.number;
 }
 
 void DocumentStore::lockShared(const QVector<DocumentLine>& lines, const StoredDocument& stored,
@@ -244,8 +247,8 @@ bool DocumentStore::hold(const DocumentToSave& doc)
 bool DocumentStore::holdOnce(const DocumentToSave& doc)
 {
     Transaction tx(m_db);
-    StoredDocument stored = read(doc.number);
-    const QString number = numberFor(doc, stored);
+    const QString number = numberFor(doc);
+    const StoredDocument stored = read(number);
     if (stored.exists() && !stored.held())
         return false;
     deleteRows(number);
@@ -293,9 +296,9 @@ SaveResult DocumentStore::postOnce(const DocumentToSave& doc)
     result.time = nowTime();
 
     Transaction tx(m_db);
-    StoredDocument stored = read(doc.number);
-    const QString number = numberFor(doc, stored);
-    result.number = number;
+    // A new document replaces nothing: its number is taken below, just
+    // before it is written.
+    const StoredDocument stored = doc.proposedNumber ? StoredDocument() : read(doc.number);
     lockShared(doc.lines, stored, doc.memberCard);
     // A completed delivery has handed its goods over: it stays as stored.
     if (m_kind.onlyCompletedPosts && stored.posted(m_kind))
@@ -312,7 +315,7 @@ SaveResult DocumentStore::postOnce(const DocumentToSave& doc)
     if (stored.posted(m_kind))
         reverseStored(stored, stock);
     if (stored.exists() || !stored.lines.isEmpty())
-        deleteRows(number);
+        deleteRows(doc.number);
 
     // Stock first, line by line: each line records the cost c its own move
     // was made at (an earlier line of the same code may have made the row).
@@ -327,6 +330,8 @@ SaveResult DocumentStore::postOnce(const DocumentToSave& doc)
         amount += l.amount;
     }
 
+    const QString number = numberFor(doc);
+    result.number = number;
     QVariantMap h = doc.header;
     h.insert(QStringLiteral("单号"), number);
     h.insert(QStringLiteral("日期"), result.date);

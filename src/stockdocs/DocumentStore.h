@@ -72,8 +72,8 @@ class DocumentStore {
     SaveResult postOnce(const DocumentToSave& doc);
     bool holdOnce(const DocumentToSave& doc);
     // The number a document is saved under: its own, or the next free one
-    // when its proposed number was taken meanwhile (stored is read again).
-    QString numberFor(const DocumentToSave& doc, StoredDocument& stored) const;
+    // when its proposed number was taken meanwhile.
+    QString numberFor(const DocumentToSave& doc) const;
 
 public:
     DocumentStore(Database& db, const DocumentKindDef& kind);
