@@ -7,9 +7,11 @@
 #include "masterdata/CategoryWindow.h"
 #include "masterdata/GoodsPanel.h"
 #include "masterdata/MasterListScreens.h"
-#include "members/MemberWidgets.h"
-#include "output/DailyMail.h"
+#include "members/MemberForm.h"
+#include "members/MemberPicker.h"
+#include "members/MemberTypeForm.h"
 #include "output/ReceiptPrinter.h"
+#include "reports/SalesMail.h"
 #include "shell/MainWindow.h"
 #include "shell/SettingsDialog.h"
 #include "shell/UserWindows.h"
@@ -21,12 +23,14 @@
 #include <QPushButton>
 
 #include <QVBoxLayout>
+#include <type_traits>
 
 namespace merxa {
 
 namespace {
 
-// Puts a panel's content into the body of Panel1_<number>.
+// Puts a panel's content into the body of Panel1_<number>. A record
+// panel's forms run as the main window runs its windows.
 template <typename W>
 W* place(MainWindow& main, int number, W* content)
 {
@@ -34,6 +38,8 @@ W* place(MainWindow& main, int number, W* content)
     auto* layout = new QVBoxLayout(p->body());
     layout->setContentsMargins(4, 4, 4, 4);
     layout->addWidget(content);
+    if constexpr (std::is_base_of_v<RecordPanel, W>)
+        content->runDialog = [&main](QDialog& d) { return main.runDialog(d); };
     return content;
 }
 
@@ -78,7 +84,7 @@ void wireSubsystems(MainWindow& main, Database& db, Session& session)
 
     // Settings and the daily mail.
     main.setMenuAction(QStringLiteral("mnuSysInfo"), [&main, &db] {
-        SettingsDialog dlg(db, main.prompt(), &main);
+        SettingsDialog dlg(db, main.prompt(), main.clock(), &main);
         QObject::connect(&dlg, &SettingsDialog::autoMailChanged, &main, &MainWindow::setAutoMail);
         main.runDialog(dlg);
     });
@@ -105,6 +111,7 @@ void wireSubsystems(MainWindow& main, Database& db, Session& session)
     main.setPanelLoader(2, [memberPanel] { memberPanel->load(); });
     main.setMenuAction(QStringLiteral("mnuBaseHYType"), [&main, &db] {
         std::unique_ptr<RecordWindow> types(makeMemberTypeWindow(db, main.prompt(), &main));
+        types->panel()->runDialog = [&main](QDialog& d) { return main.runDialog(d); };
         main.runDialog(*types);
     });
     main.onLoad = [load = main.onLoad, memberPanel] {

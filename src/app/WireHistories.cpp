@@ -9,6 +9,7 @@
 #include "finance/Settlements.h"
 #include "frontdesk/TillScreen.h"
 #include "masterdata/MasterListScreens.h"
+#include "members/MemberPoints.h"
 #include "shell/MainWindow.h"
 #include "shell/Navigation.h"
 #include "stockdocs/HistoryPanel.h"
@@ -83,6 +84,8 @@ void wireHistories(MainWindow& main, Database& db, Session& session)
         layout->addWidget(panel);
         // LoadCaiGouJinHuo, LoadPeiSongTJ, LoadXiaoShouDanJu, LoadFuKuan …
         main.setPanelLoader(def.panel, [panel] { panel->load(); });
+        // A deleted retail document gives its member's points back.
+        panel->browser().memberPoints = &MemberPoints::postingStep();
         switch (def.entry) {
         case history::Entry::Till:
             handToTill(main, *panel, 5,

@@ -27,6 +27,14 @@ public:
     // Yes / No / Cancel with the given default.
     virtual Answer askYesNoCancel(const QString& text, const QString& title = QStringLiteral("提示"),
                                   Answer defaultAnswer = Answer::No) = 0;
+    // An error that stopped an operation: the text the user reads and the
+    // details for whoever looks into it (a database error's statement). By
+    // default a critical message titled "Merxa" without the details.
+    virtual void error(const QString& text, const QString& details)
+    {
+        Q_UNUSED(details);
+        message(text, QStringLiteral("Merxa"), Icon::Critical);
+    }
 };
 
 } // namespace merxa

@@ -1,13 +1,11 @@
 #pragma once
 // Who is working and on what: kept for the life of the program.
-#include <QObject>
 #include <QSet>
 #include <QString>
 
 namespace merxa {
 
-class Session : public QObject {
-    Q_OBJECT
+class Session {
 public:
     // The logged-in user's 名称, written as 操作员 / 经手人 on every record.
     QString currentUser;
@@ -32,16 +30,7 @@ public:
     bool mayUse(const QString& right) const { return !m_rightsApplied || m_granted.contains(right); }
 
     QString documentKind() const { return m_documentKind; }
-    void setDocumentKind(const QString& kind)
-    {
-        if (kind == m_documentKind)
-            return;
-        m_documentKind = kind;
-        Q_EMIT documentKindChanged(kind);
-    }
-
-Q_SIGNALS:
-    void documentKindChanged(const QString& kind);
+    void setDocumentKind(const QString& kind) { m_documentKind = kind; }
 
 private:
     QString m_documentKind;

@@ -6,6 +6,7 @@
 #include "frontdesk/ValueDialog.h"
 #include "masterdata/MasterListScreens.h"
 #include "store/Format.h"
+#include "store/Utf8.h"
 #include "ui/ErrorReport.h"
 #include "ui/ListView.h"
 
@@ -21,11 +22,6 @@
 namespace merxa {
 
 namespace {
-
-QString s(const char* text)
-{
-    return QString::fromUtf8(text);
-}
 
 QPushButton* button(QWidget* parent, const QString& name, const QString& caption)
 {

@@ -6,17 +6,13 @@
 #include "store/Database.h"
 #include "store/Format.h"
 #include "store/Numbering.h"
+#include "store/Utf8.h"
 
 #include <cmath>
 
 namespace merxa {
 
 namespace {
-
-QString s(const char* text)
-{
-    return QString::fromUtf8(text);
-}
 
 // Money compared in whole cents, so 0.1 + 0.2 pays a debt of 0.30.
 qint64 cents(double value)

@@ -177,7 +177,6 @@ DeliverySale::SaveOutcome DeliverySale::save(Prompt& prompt, Outcome outcome, co
     } catch (const DbError& e) {
         reportFailure(prompt, e);
     }
-    Q_EMIT documentSaved(saved.number);
     if (print) {
         // Whatever the printer does, the document stays stored.
         try {

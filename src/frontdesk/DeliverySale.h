@@ -85,10 +85,6 @@ public:
     // 折扣 fields stay. Then the note is printed when a printer is given.
     SaveOutcome save(Prompt& prompt, Outcome outcome, const NotePrinter& print = {});
 
-Q_SIGNALS:
-    // A delivery document was stored (the history lists show it).
-    void documentSaved(const QString& number);
-
 protected:
     void addHeaderFields(QVariantMap& header) const override;
     void readHeaderFields(const QVariantMap& header, LoadReason reason) override;

@@ -27,11 +27,10 @@ public:
                    QWidget* parent = nullptr);
     ~DeliveryScreen() override;
 
-    // The menu entry 配送销售 (LoadPeiSong): a new delivery, 当前流程
+    // The menu entry 配送销售: a new delivery, 当前流程
     // "配送申请中", the customer fields and the deliverer empty, 送货费
     // "0.00"; 折扣 keeps its value.
     void open();
-    void LoadPeiSong() { open(); }
 
     DeliverySale& sale() { return m_sale; }
     TillDocument& document() override { return m_sale; }

@@ -2,6 +2,7 @@
 
 #include "core/Prompt.h"
 #include "core/Session.h"
+#include "members/MemberPoints.h"
 #include "store/Database.h"
 #include "store/Format.h"
 
@@ -158,7 +159,8 @@ RetailSale::PostOutcome RetailSale::post(Prompt& prompt, const Settlement& figur
     const DocumentToSave doc = toSave(figures);
     SaveResult saved;
     try {
-        saved = store().post(doc);
+        // The member earns (or, on a return, gives back) points in the same transaction.
+        saved = DocumentStore(m_db, *m_kind, &MemberPoints::postingStep()).post(doc);
     } catch (const DbError& e) {
         reportFailure(prompt, e);
         return out;
@@ -171,9 +173,10 @@ RetailSale::PostOutcome RetailSale::post(Prompt& prompt, const Settlement& figur
     r.time = saved.time;
     r.operatorName = m_operator;
     r.customer = m_customer;
-    r.lines = doc.lines;
+    for (const DocumentLine& l : doc.lines)
+        r.lines << ReceiptItem{l.code, l.name, l.quantity, l.amount};
     r.totalQuantity = m_lines.totalQuantity();
-    r.figures = figures;
+    r.figures = {figures.total, figures.discount, figures.due, figures.paid};
     r.debt = r2(figures.debt());
     r.change = r2(figures.change());
     if (m_memberAttached) {

@@ -23,6 +23,7 @@
 // Database, a Session and a FixedPrompt (frontdesk/FixedPrompt.h); nothing
 // here needs a widget.
 #include "frontdesk/TillDocument.h"
+#include "output/Receipt.h"
 
 #include <QString>
 #include <QStringList>
@@ -49,18 +50,6 @@ struct Settlement {
     double paid = 0;     // 付款金额 / 实付金额 mdblSF
     double change() const { return paid - due; }              // 找回金额 d134
     double debt() const { return paid < due ? due - paid : 0; } // 欠款金额 mdblQK
-};
-
-// What the receipt printer needs, taken after the commit.
-struct ReceiptSnapshot {
-    QString kind;          // "零售" / "零售退货"
-    QString number, date, time, operatorName, customer;
-    QString memberCard, memberName, memberType;
-    double memberPoints = 0; // the member's points after this document
-    QVector<DocumentLine> lines;
-    double totalQuantity = 0;
-    Settlement figures;
-    double debt = 0, change = 0;
 };
 
 class RetailSale : public TillDocument {

@@ -27,8 +27,6 @@ public:
     // next number, no lines, no member, 折扣 "1.00" (the menu entries S11
     // and S13 set the kind first).
     void open(const QString& kindName);
-    void LoadQianTaiXiaoShou() { open(QStringLiteral("零售")); }
-    void LoadQianTaiTuiHuo() { open(QStringLiteral("零售退货")); }
 
     RetailSale& sale() { return m_sale; }
     TillDocument& document() override { return m_sale; }

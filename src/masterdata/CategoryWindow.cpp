@@ -1,6 +1,8 @@
 #include "masterdata/CategoryWindow.h"
 
-#include "masterdata/FormSupport.h"
+#include "masterdata/CategoryTreeView.h"
+#include "store/Database.h"
+#include "ui/ErrorReport.h"
 #include "core/Prompt.h"
 
 #include <QHBoxLayout>

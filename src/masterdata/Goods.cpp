@@ -72,11 +72,11 @@ QVariant storedNumber(const QString& text)
 
 } // namespace
 
-QVector<ListColumn> listColumns()
+const QVector<ListColumn>& fieldColumns()
 {
     const Qt::Alignment left = Qt::AlignLeft, right = Qt::AlignRight;
     const QString text = QStringLiteral("text"), money = QStringLiteral("money");
-    return {
+    static const QVector<ListColumn> columns = {
         {QStringLiteral("商品编号"), 110, left, text, QStringLiteral("商品编号")},
         {QStringLiteral("商品名称"), 160, left, text, QStringLiteral("商品名称")},
         {QStringLiteral("规格"), 70, left, text, QStringLiteral("商品规格")},
@@ -92,6 +92,21 @@ QVector<ListColumn> listColumns()
         {QStringLiteral("供应商"), 120, left, text, QStringLiteral("供应商")},
         {QStringLiteral("备注"), 120, left, text, QStringLiteral("备注")},
     };
+    return columns;
+}
+
+ListColumn fieldColumn(const QString& field)
+{
+    for (const ListColumn& c : fieldColumns())
+        if (c.source() == field)
+            return c;
+    Q_ASSERT_X(false, "goods::fieldColumn", "no such goods field");
+    return {field};
+}
+
+QVector<ListColumn> listColumns()
+{
+    return fieldColumns();
 }
 
 const QStringList& queryFields()

@@ -22,6 +22,12 @@ enum Column {
     ColRetail, ColWholesale, ColUpper, ColLower, ColSupplier, ColRemark, ColumnCount
 };
 QVector<ListColumn> listColumns();
+// Every goods field as a list column (heading, width, alignment, format),
+// in that order: the one description of the goods fields for every list
+// that shows them, the stock lists too.
+const QVector<ListColumn>& fieldColumns();
+// The column of one field, by its name in 商品信息 ("商品类别").
+ListColumn fieldColumn(const QString& field);
 // The query chooser: "商品编号", "商品名称", "商品品牌", "供应商".
 const QStringList& queryFields();
 

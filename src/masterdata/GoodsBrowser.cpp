@@ -1,6 +1,8 @@
 #include "masterdata/GoodsBrowser.h"
 
-#include "masterdata/FormSupport.h"
+#include "masterdata/CategoryTreeView.h"
+#include "store/Database.h"
+#include "ui/ErrorReport.h"
 #include "masterdata/Goods.h"
 #include "core/ListModel.h"
 #include "ui/ListView.h"

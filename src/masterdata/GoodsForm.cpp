@@ -2,7 +2,11 @@
 
 #include "masterdata/CategoryTree.h"
 #include "masterdata/CategoryWindow.h"
-#include "masterdata/FormSupport.h"
+#include "masterdata/MoreButton.h"
+#include "masterdata/PictureBox.h"
+#include "store/Database.h"
+#include "ui/EnterChain.h"
+#include "ui/ErrorReport.h"
 #include "masterdata/Goods.h"
 #include "masterdata/MasterListScreens.h"
 #include "store/Format.h"

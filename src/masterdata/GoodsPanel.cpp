@@ -1,7 +1,8 @@
 #include "masterdata/GoodsPanel.h"
 
 #include "masterdata/CategoryWindow.h"
-#include "masterdata/FormSupport.h"
+#include "store/Database.h"
+#include "ui/ErrorReport.h"
 #include "masterdata/Goods.h"
 #include "masterdata/GoodsBrowser.h"
 #include "masterdata/GoodsForm.h"

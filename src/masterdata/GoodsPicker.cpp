@@ -1,6 +1,8 @@
 #include "masterdata/GoodsPicker.h"
 
-#include "masterdata/FormSupport.h"
+#include "masterdata/PictureBox.h"
+#include "store/Database.h"
+#include "ui/ErrorReport.h"
 #include "masterdata/Goods.h"
 #include "masterdata/GoodsBrowser.h"
 #include "store/SettingsStore.h"

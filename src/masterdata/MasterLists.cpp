@@ -1,6 +1,7 @@
 #include "masterdata/MasterLists.h"
 
 #include "store/Format.h"
+#include "store/Utf8.h"
 
 #include <QDate>
 #include <QHash>
@@ -9,27 +10,22 @@ namespace merxa {
 
 namespace {
 
-QString u(const char* s)
-{
-    return QString::fromUtf8(s);
-}
-
 RecordField required(const char* column, const char* label)
 {
-    return requiredField(u(column), u(label));
+    return requiredField(s(column), s(label));
 }
 
 RecordField optional(const char* column, const char* label, const QString& emptyOnAdd = QStringLiteral("无"))
 {
-    return optionalField(u(column), u(label), emptyOnAdd);
+    return optionalField(s(column), s(label), emptyOnAdd);
 }
 
 // The list columns: a heading per field (the field's column unless given).
 QVector<ListColumn> columns(const QList<RecordField>& fields, const QStringList& headings)
 {
-    static const QHash<QString, int> widths = {{u("名称"), 180}, {u("地址"), 180},
-                                               {u("备注"), 140}, {u("电话"), 110}, {u("传真"), 110},
-                                               {u("账号"), 150}, {u("账户"), 150}, {u("身份证号"), 150}};
+    static const QHash<QString, int> widths = {{s("名称"), 180}, {s("地址"), 180},
+                                               {s("备注"), 140}, {s("电话"), 110}, {s("传真"), 110},
+                                               {s("账号"), 150}, {s("账户"), 150}, {s("身份证号"), 150}};
     QVector<ListColumn> out;
     for (int i = 0; i < fields.size(); ++i) {
         ListColumn c;
@@ -49,9 +45,9 @@ QList<RecordField> tradeFields()
             optional("备注", "备注")};
 }
 
-QStringList split(const char* s)
+QStringList split(const char* list)
 {
-    return u(s).split(u',');
+    return s(list).split(u',');
 }
 
 // A typed hire date as "yyyy-MM-dd"; a new employee needs a real date.
@@ -61,21 +57,21 @@ QString checkHireDate(QString& value, bool adding)
         return {};
     const QString t = value.trimmed();
     for (const char* f : {"yyyy-M-d", "yyyy/M/d", "yyyy.M.d", "yyyyMMdd", "yyyy年M月d日"}) {
-        const QDate d = QDate::fromString(t, u(f));
+        const QDate d = QDate::fromString(t, s(f));
         if (d.isValid()) {
             value = fmtDate(d);
             return {};
         }
     }
-    return u("请输入正确的入职日期，例如 2024-03-01。");
+    return s("请输入正确的入职日期，例如 2024-03-01。");
 }
 
 RecordKind partner(const char* table, const char* title, QList<RecordField> fields, const QStringList& headings,
                    const QStringList& query)
 {
     RecordKind k;
-    k.table = u(table);
-    k.title = u(title);
+    k.table = s(table);
+    k.title = s(title);
     k.fields = std::move(fields);
     k.columns = columns(k.fields, headings);
     k.queryFields = query;
@@ -85,8 +81,8 @@ RecordKind partner(const char* table, const char* title, QList<RecordField> fiel
 RecordKind attribute(const char* table, const char* title)
 {
     RecordKind k;
-    k.table = u(table);
-    k.title = u(title);
+    k.table = s(table);
+    k.title = s(title);
     k.fields = {required("编号", "编号"), required("名称", "名称")};
     k.columns = columns(k.fields, {});
     k.columns[0].width = 100;

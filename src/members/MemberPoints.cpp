@@ -76,4 +76,22 @@ Change apply(Database& db, const QString& card, int delta)
     return c;
 }
 
+const PointsStep& postingStep()
+{
+    struct Step : PointsStep {
+        PointsStep::Change post(Database& db, const QString& card, double amount, int sign) const override
+        {
+            const MemberPoints::Change c = apply(db, card, sign * earned(db, amount));
+            return {c.memberFound, int(c.after - c.before), c.upgradedTo};
+        }
+        void takeBack(Database& db, const QString& card, double amount, int sign) const override
+        {
+            if (const int points = earned(db, amount))
+                apply(db, card, -sign * points);
+        }
+    };
+    static const Step step;
+    return step;
+}
+
 } // namespace merxa::MemberPoints

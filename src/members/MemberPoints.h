@@ -1,7 +1,9 @@
 #pragma once
 // Member points: what a sale earns under the shop's rule (系统设置.N元积一分),
-// and the points and type of a member after a sale or a return. Called inside
-// the posting's transaction.
+// and the points and type of a member after a sale or a return. Run inside
+// the posting's transaction as the step a document store is handed.
+#include "stockdocs/PointsStep.h"
+
 #include <QString>
 #include <QVariant>
 
@@ -29,6 +31,10 @@ struct Change {
 // the type with the greatest 升级积分 the points reach, when that is above
 // the current type's, and takes its 折扣; a member is never moved down.
 Change apply(Database& db, const QString& card, int delta);
+
+// The step of the posting: a posted document adds earned(amount) × sign
+// with apply(); taking it back applies the opposite when it earned any.
+const PointsStep& postingStep();
 
 } // namespace MemberPoints
 } // namespace merxa

@@ -1,11 +1,11 @@
 #include "output/DailyMail.h"
 
-#include "reports/Statistics.h"
 #include "store/Database.h"
 #include "store/DocumentKinds.h"
 #include "store/Format.h"
 #include "store/SecretBox.h"
 #include "store/SettingsStore.h"
+#include "store/Utf8.h"
 
 #include <QCoreApplication>
 #include <algorithm>
@@ -50,11 +50,6 @@ QList<Channel> listChannels()
     return out;
 }
 
-QString u(const char* s)
-{
-    return QString::fromUtf8(s);
-}
-
 QString noBreaks(QString s)
 {
     return s.remove(u'\r').remove(u'\n').trimmed();
@@ -62,7 +57,7 @@ QString noBreaks(QString s)
 
 QString text(const QVariantMap& r, const char* column)
 {
-    return r.value(u(column)).toString().trimmed();
+    return r.value(s(column)).toString().trimmed();
 }
 
 // A stored number or text as it reads, trimmed.
@@ -179,20 +174,6 @@ QString reportDate(const MailSettings& s, const QDate& today)
     return {};
 }
 
-QList<ChannelTotal> channelTotals(Database& db, const QString& date)
-{
-    // The day's statistics without grouping: the same sums, filters and
-    // rounding as the statistics panels, returns counted negative.
-    const QDate day = QDate::fromString(date, QStringLiteral("yyyy-MM-dd"));
-    const QVector<stats::StatisticsRow> rows = stats::computeStatistics(db, QString(), stats::Period::day(day));
-    QList<ChannelTotal> out;
-    for (int i = 0; i < stats::KindCount; ++i) {
-        const stats::KindSums& k = rows.value(0).kinds[i];
-        out << ChannelTotal{stats::salesKinds()[i].documentKind, k.quantity, k.amount, k.cost, k.profit};
-    }
-    return out;
-}
-
 QString plainNumber(double value)
 {
     if (!std::isfinite(value))
@@ -263,7 +244,7 @@ QString salesListText(Database& db, const QString& date)
             f << plainValue(r.value(QStringLiteral("数量")));
             f << fmtMoney(r.value(ch->listPrice));
             for (const char* c : {"折扣", "折后单价", "金额", "成本价", "成本金额", "利润额"})
-                f << fmtMoney(r.value(u(c)));
+                f << fmtMoney(r.value(s(c)));
             out += f.join(u'\t') + crlf;
         }
     }
@@ -408,47 +389,6 @@ bool smtpSend(const MailSettings& s, const QByteArray& message, QString* error, 
     if (failure)
         *failure = MailFailure::None;
     return true;
-}
-
-bool SendEMail(Database& db, const QDateTime& now, QString* error, MailFailure* failure)
-{
-    MailFailure kind = MailFailure::Other;
-    // A sending still waiting for its server is not started twice.
-    static bool busy = false;
-    QString why;
-    bool ok = false;
-    if (busy) {
-        why = QStringLiteral("上一封邮件还在发送。");
-    } else {
-        busy = true;
-        try {
-            const MailSettings s = loadMailSettings(db);
-            const QString date = reportDate(s, now.date());
-            if (date.isEmpty()) {
-                why = QStringLiteral("没有选择发送哪一天的销售清单。");
-            } else {
-                const QString body = mailBody(date, now.time(), channelTotals(db, date));
-                const QByteArray list = salesListText(db, date).toUtf8();
-                QSaveFile f(QDir(db.dataDir()).filePath(QStringLiteral("st.txt")));
-                if (!f.open(QIODevice::WriteOnly) || f.write(list) != list.size() || !f.commit())
-                    why = QStringLiteral("无法写入 st.txt：%1").arg(f.errorString());
-                else
-                    ok = smtpSend(s, mimeMessage(s, mailSubject(date), body, QStringLiteral("st.txt"), list, now),
-                                  &why, &kind);
-            }
-        } catch (const DbError& e) {
-            why = e.message();
-        } catch (const SecretBox::Error& e) {
-            why = e.message();
-            kind = MailFailure::PasswordSealed;
-        }
-        busy = false;
-    }
-    if (!ok && error)
-        *error = why;
-    if (failure)
-        *failure = ok ? MailFailure::None : kind;
-    return ok;
 }
 
 } // namespace merxa

@@ -1,7 +1,8 @@
 #pragma once
-// The daily sales e-mail: one day's retail, wholesale and delivery totals in
-// the body and the day's sold lines as "st.txt" attached, sent through the
-// SMTP account of the system settings.
+// The daily sales e-mail's parts: one day's retail, wholesale and delivery
+// totals in the body and the day's sold lines as "st.txt" attached, sent
+// through the SMTP account of the system settings. The totals come from the
+// statistics; reports/SalesMail puts the parts together and sends the mail.
 #include <QByteArray>
 #include <QDateTime>
 #include <QList>
@@ -32,6 +33,7 @@ MailSettings loadMailSettings(Database& db);
 // day when 前天 is chosen, else empty.
 QString reportDate(const MailSettings& s, const QDate& today);
 
+// One sales channel's totals of the day.
 struct ChannelTotal {
     QString channel; // "零售", "批发销售", "配送"
     double quantity = 0;
@@ -39,12 +41,6 @@ struct ChannelTotal {
     double cost = 0;
     double profit = 0;
 };
-
-// The three channels' totals of a day, posted lines only; delivery lines
-// count only when the delivery is complete; return lines count negative.
-// The quantity is rounded to a whole number after each line, halves to
-// even. The day's statistics (reports/Statistics.h) without grouping.
-QList<ChannelTotal> channelTotals(Database& db, const QString& date);
 
 // A number in its shortest plain decimal form ("3", "0.5", "12.35").
 QString plainNumber(double value);
@@ -78,10 +74,5 @@ QString mailFailureText(MailFailure failure);
 // *error (and its kind in *failure). The user interface keeps running while
 // the server answers.
 bool smtpSend(const MailSettings& s, const QByteArray& message, QString* error, MailFailure* failure = nullptr);
-
-// Sends the day's sales mail: true when the server took it, false on any
-// failure (nothing is shown). "st.txt" is written in the data folder.
-bool SendEMail(Database& db, const QDateTime& now = QDateTime::currentDateTime(), QString* error = nullptr,
-               MailFailure* failure = nullptr);
 
 } // namespace merxa

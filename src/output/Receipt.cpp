@@ -1,6 +1,5 @@
 #include "output/Receipt.h"
 
-#include "frontdesk/RetailSale.h"
 #include "output/DailyMail.h"
 #include "store/Format.h"
 
@@ -86,8 +85,7 @@ Receipt receiptOfSale(const ReceiptSnapshot& posted)
 {
     Receipt r;
     r.number = posted.number;
-    for (const DocumentLine& l : posted.lines)
-        r.items << ReceiptItem{l.code, l.name, l.quantity, l.amount};
+    r.items = posted.lines;
     r.totalQuantity = posted.totalQuantity;
     r.total = posted.figures.total;
     r.discount = posted.figures.discount;

@@ -61,7 +61,21 @@ struct DeliveryNote {
     QString shopName, shopPhone;
 };
 
-struct ReceiptSnapshot;
+// What the receipt printer needs of a sale or return the till has just
+// posted, taken after the commit.
+struct ReceiptSnapshot {
+    QString kind;          // "零售" / "零售退货"
+    QString number, date, time, operatorName, customer;
+    QString memberCard, memberName, memberType;
+    double memberPoints = 0; // the member's points after this document
+    QList<ReceiptItem> lines;
+    double totalQuantity = 0;
+    // The settlement's figures: 合计金额, 优惠金额, 应付金额, 付款金额.
+    struct Figures {
+        double total = 0, discount = 0, due = 0, paid = 0;
+    } figures;
+    double debt = 0, change = 0;
+};
 
 // The receipt of a sale or return the till has just posted.
 Receipt receiptOfSale(const ReceiptSnapshot& posted);

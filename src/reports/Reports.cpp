@@ -4,6 +4,7 @@
 #include "store/Database.h"
 #include "store/DocumentKinds.h"
 #include "store/Format.h"
+#include "store/Utf8.h"
 
 #include <QSqlQuery>
 #include <limits>
@@ -12,11 +13,6 @@
 namespace merxa::reports {
 
 namespace {
-
-QString s(const char* text)
-{
-    return QString::fromUtf8(text);
-}
 
 // Search items of the sale, purchase and wholesale reports (S1), of the
 // delivery report (S2) and of the scrap and stocktake reports (S3).
@@ -175,14 +171,6 @@ const QList<ReportDef>& all()
 {
     static const QList<ReportDef> r = build();
     return r;
-}
-
-const ReportDef* byPanel(int panel)
-{
-    for (const ReportDef& r : all())
-        if (r.panel == panel)
-            return &r;
-    return nullptr;
 }
 
 const ReportDef* byName(const QString& name)

@@ -51,7 +51,6 @@ struct ReportDef {
 
 // The nine reports, in the order of the menu 报表管理.
 const QList<ReportDef>& all();
-const ReportDef* byPanel(int panel);
 const ReportDef* byName(const QString& name);
 
 // The list's columns: 序号, 单号 (单据编号 for scrap and stocktake), 日期,

@@ -4,6 +4,7 @@
 #include "store/Database.h"
 #include "store/DocumentKinds.h"
 #include "store/Format.h"
+#include "store/Utf8.h"
 
 #include <QHash>
 #include <QSet>
@@ -13,11 +14,6 @@
 namespace merxa::stats {
 
 namespace {
-
-QString s(const char* text)
-{
-    return QString::fromUtf8(text);
-}
 
 const QString kTrade = QStringLiteral("交易完成");
 
@@ -238,11 +234,6 @@ QHash<QString, KindSums> kindSums(const Database& db, const SalesKind& kind, con
     return out;
 }
 
-QString u(const char* text)
-{
-    return QString::fromUtf8(text);
-}
-
 ListColumn column(const QString& heading, int width, Qt::Alignment align = Qt::AlignLeft,
                   const QString& tag = QStringLiteral("text"))
 {
@@ -383,17 +374,17 @@ QString measureCaption(Measure m)
 {
     switch (m) {
     case Measure::Quantity:
-        return u("数量");
+        return s("数量");
     case Measure::ListAmount:
-        return u("吊牌金额");
+        return s("吊牌金额");
     case Measure::Discount:
-        return u("优惠金额");
+        return s("优惠金额");
     case Measure::Amount:
-        return u("应收金额");
+        return s("应收金额");
     case Measure::Cost:
-        return u("成本金额");
+        return s("成本金额");
     case Measure::Profit:
-        return u("利润额");
+        return s("利润额");
     }
     return {};
 }
@@ -401,15 +392,15 @@ QString measureCaption(Measure m)
 const QList<StatisticsDef>& statisticsPanels()
 {
     static const QList<StatisticsDef> p = {
-        {11, u("利润统计"), u("Combo1_5"), u("DTPicker1_3"), u("DTPicker1_4"), u("Command11_1"), u("Command31_11"),
-         u("Command31_12"), u("利润统计"), u("ListView1_35"), u("ListView1_52"), false, Measure::Profit,
-         u("StatisticsChart11")},
-        {42, u("销售统计"), u("Combo1_25"), u("DTPicker1_10"), u("DTPicker1_9"), u("Command42_1"), u("Command31_9"),
-         u("Command31_10"), u("销售统计"), u("ListView1_53"), u("ListView1_54"), true, Measure::Amount,
-         u("StatisticsChart42")},
-        {43, u("单日销售统计"), u("Combo1_17"), u("DTPicker1_52"), QString(), u("Command43_3"), u("Command43_1"),
-         u("Command43_2"), u("单日利润统计"), u("ListView1_55"), u("ListView1_56"), false, Measure::Profit,
-         u("StatisticsChart43")},
+        {11, s("利润统计"), s("Combo1_5"), s("DTPicker1_3"), s("DTPicker1_4"), s("Command11_1"), s("Command31_11"),
+         s("Command31_12"), s("利润统计"), s("ListView1_35"), s("ListView1_52"), false, Measure::Profit,
+         s("StatisticsChart11")},
+        {42, s("销售统计"), s("Combo1_25"), s("DTPicker1_10"), s("DTPicker1_9"), s("Command42_1"), s("Command31_9"),
+         s("Command31_10"), s("销售统计"), s("ListView1_53"), s("ListView1_54"), true, Measure::Amount,
+         s("StatisticsChart42")},
+        {43, s("单日销售统计"), s("Combo1_17"), s("DTPicker1_52"), QString(), s("Command43_3"), s("Command43_1"),
+         s("Command43_2"), s("单日利润统计"), s("ListView1_55"), s("ListView1_56"), false, Measure::Profit,
+         s("StatisticsChart43")},
     };
     return p;
 }
@@ -427,7 +418,7 @@ QList<TotalsColumn> totalsKindColumns(const StatisticsDef& def)
     using M = Measure;
     QList<TotalsColumn> out;
     auto add = [&](int kind, M m, const char* caption) {
-        out << TotalsColumn{salesKinds()[kind].name + u(caption), kind, m};
+        out << TotalsColumn{salesKinds()[kind].name + s(caption), kind, m};
     };
     if (!def.sales) {
         for (int k : {Retail, Wholesale, Delivery}) {
@@ -454,9 +445,9 @@ QList<TotalsColumn> totalsKindColumns(const StatisticsDef& def)
 QVector<ListColumn> totalsColumns(const StatisticsDef& def)
 {
     QVector<ListColumn> cols;
-    cols << column(u("序号"), 50, Qt::AlignRight) << column(u("项目"), 120);
+    cols << column(s("序号"), 50, Qt::AlignRight) << column(s("项目"), 120);
     for (const TotalsColumn& c : totalsKindColumns(def))
-        cols << column(c.heading, 100, Qt::AlignRight, u("money"));
+        cols << column(c.heading, 100, Qt::AlignRight, s("money"));
     return cols;
 }
 
@@ -477,15 +468,15 @@ QVector<ListRow> totalsRows(const StatisticsDef& def, const QVector<StatisticsRo
 
 QVector<ListColumn> lineColumns(bool withProfit)
 {
-    auto text = [](const char* h, int w) { return column(u(h), w); };
-    auto money = [](const char* h) { return column(u(h), 80, Qt::AlignRight, u("money")); };
+    auto text = [](const char* h, int w) { return column(s(h), w); };
+    auto money = [](const char* h) { return column(s(h), 80, Qt::AlignRight, s("money")); };
     QVector<ListColumn> cols{text("商品编号", 100), text("商品名称", 140), text("类别", 80), text("规格", 70),
                              text("单位", 50),      text("品牌", 80),      money("数量"),     money("原价"),
                              money("折扣"),         money("折后单价"),     money("金额"),     money("成本价"),
                              money("成本金额")};
     if (withProfit)
         cols << money("利润额");
-    cols << text("票据单号", 110) << column(u("日期"), 90, Qt::AlignLeft, u("date"));
+    cols << text("票据单号", 110) << column(s("日期"), 90, Qt::AlignLeft, s("date"));
     return cols;
 }
 

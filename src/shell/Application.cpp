@@ -1,11 +1,10 @@
 #include "shell/Application.h"
 
 #include "store/Database.h"
+#include "ui/MessageBoxPrompt.h"
 
-#include <QAbstractButton>
 #include <QLibraryInfo>
 #include <QLocale>
-#include <QMessageBox>
 #include <QTranslator>
 
 namespace merxa {
@@ -35,7 +34,7 @@ bool Application::notify(QObject* receiver, QEvent* event)
     } catch (const std::exception& e) {
         reportError(activeWindow(), e);
     } catch (...) {
-        QMessageBox::critical(activeWindow(), QStringLiteral("Merxa"), QStringLiteral("程序出现了未知错误，刚才的操作没有完成。"));
+        MessageBoxPrompt(activeWindow()).error(QStringLiteral("程序出现了未知错误，刚才的操作没有完成。"), {});
     }
     return false;
 }

@@ -1,17 +1,12 @@
 #include "shell/Navigation.h"
 
+#include "store/Utf8.h"
+
 #include <QPair>
 #include <QStringList>
 #include <Qt>
 
 namespace merxa::Navigation {
-
-namespace {
-QString s(const char* text)
-{
-    return QString::fromUtf8(text);
-}
-} // namespace
 
 const QList<MenuDef>& menus()
 {

@@ -1,7 +1,7 @@
 #include "shell/PasswordDialog.h"
 
 #include "core/Session.h"
-#include "shell/ShellDialogs.h"
+#include "shell/FixedDialog.h"
 #include "shell/Users.h"
 #include "ui/ErrorReport.h"
 

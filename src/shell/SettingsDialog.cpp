@@ -19,9 +19,10 @@
 
 namespace merxa {
 
-SettingsDialog::SettingsDialog(Database& db, Prompt& prompt, QWidget* parent, const QStringList* printers)
+SettingsDialog::SettingsDialog(Database& db, Prompt& prompt, const Clock& clock, QWidget* parent,
+                               const QStringList* printers)
     : QDialog(parent)
-    , m_logic(db, prompt)
+    , m_logic(db, prompt, clock)
 {
     setObjectName(QStringLiteral("frmSys"));
     setWindowTitle(QStringLiteral("系统设置"));

@@ -14,15 +14,18 @@ class QRadioButton;
 
 namespace merxa {
 
+class Clock;
 class Database;
 class Prompt;
 
 class SettingsDialog : public QDialog {
     Q_OBJECT
 public:
-    // prompt: where the checks' messages go; printers: the choices of the
-    // two printer boxes (the installed printers when null).
-    SettingsDialog(Database& db, Prompt& prompt, QWidget* parent = nullptr, const QStringList* printers = nullptr);
+    // prompt: where the checks' messages go; clock: the day 立即发送 reports;
+    // printers: the choices of the two printer boxes (the installed printers
+    // when null).
+    SettingsDialog(Database& db, Prompt& prompt, const Clock& clock, QWidget* parent = nullptr,
+                   const QStringList* printers = nullptr);
 
     SettingsLogic& logic() { return m_logic; }
     // The controls as a form (what 确定 saves).

@@ -1,6 +1,7 @@
 #include "shell/SettingsLogic.h"
 
-#include "output/DailyMail.h"
+#include "core/Clock.h"
+#include "reports/SalesMail.h"
 #include "store/Database.h"
 #include "store/Maintenance.h"
 #include "store/SecretBox.h"
@@ -40,10 +41,11 @@ QString yn(bool b)
 
 } // namespace
 
-SettingsLogic::SettingsLogic(Database& db, Prompt& prompt, QObject* parent)
+SettingsLogic::SettingsLogic(Database& db, Prompt& prompt, const Clock& clock, QObject* parent)
     : QObject(parent)
     , m_db(db)
     , m_prompt(prompt)
+    , m_clock(clock)
 {
 }
 
@@ -200,7 +202,7 @@ bool SettingsLogic::sendNow()
 {
     QString error;
     MailFailure failure = MailFailure::None;
-    if (SendEMail(m_db, QDateTime::currentDateTime(), &error, &failure))
+    if (SendEMail(m_db, m_clock.now(), &error, &failure))
         return true;
     QString text = QStringLiteral("发送邮件有误，检查计算机是否联网，或账号设置是否正确。");
     if (const QString which = mailFailureText(failure); !which.isEmpty())

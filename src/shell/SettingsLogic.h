@@ -8,6 +8,7 @@
 
 namespace merxa {
 
+class Clock;
 class Database;
 class Prompt;
 
@@ -32,7 +33,8 @@ struct SettingsForm {
 class SettingsLogic : public QObject {
     Q_OBJECT
 public:
-    SettingsLogic(Database& db, Prompt& prompt, QObject* parent = nullptr);
+    // The mail sent on demand reports the day of the clock.
+    SettingsLogic(Database& db, Prompt& prompt, const Clock& clock, QObject* parent = nullptr);
 
     // The SMTP servers offered, the first preset.
     static QStringList smtpPresets();
@@ -63,6 +65,7 @@ Q_SIGNALS:
 private:
     Database& m_db;
     Prompt& m_prompt;
+    const Clock& m_clock;
 };
 
 } // namespace merxa

@@ -1,7 +1,7 @@
 #include "shell/UserWindows.h"
 
 #include "masterdata/MasterListScreens.h"
-#include "shell/ShellDialogs.h"
+#include "shell/FixedDialog.h"
 #include "store/Schema.h"
 #include "ui/ErrorReport.h"
 #include "ui/RecordPanel.h"
@@ -146,10 +146,11 @@ const RecordScreen& usersScreen()
     static const RecordScreen screen = [] {
         RecordScreen s = workPanelScreen(25, 33, 25, 25, "frmUser", "用户信息");
         s.objectName = QStringLiteral("UsersPanel25");
-        s.editRecord = [](QWidget* parent, Database& db, Prompt& prompt, const QStringList* line, QStringList& saved) {
+        s.editRecord = [](const DialogRunner& run, QWidget* parent, Database& db, Prompt& prompt,
+                          const QStringList* line, QStringList& saved) {
             UserForm form(db, prompt, line ? UserForm::Mode::Modify : UserForm::Mode::Add, line ? *line : ListRow(),
                           parent);
-            if (form.exec() != QDialog::Accepted)
+            if (run(form) != QDialog::Accepted)
                 return false;
             saved = form.savedLine();
             return true;

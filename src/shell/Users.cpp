@@ -33,13 +33,22 @@ const RecordKind& kind()
         k.fields = {requiredField(QStringLiteral("编号"), QStringLiteral("编号")),
                     requiredField(QStringLiteral("名称"), QStringLiteral("名称")),
                     requiredField(QStringLiteral("密码"), QStringLiteral("密码"))};
-        ListColumn name{QStringLiteral("用户"), 90};
+        const auto column = [](const QString& heading, int width) {
+            ListColumn c;
+            c.heading = heading;
+            c.width = width;
+            return c;
+        };
+        ListColumn name = column(QStringLiteral("用户"), 90);
         name.field = QStringLiteral("名称");
-        ListColumn password{QStringLiteral("密码"), 70};
+        ListColumn password = column(QStringLiteral("密码"), 70);
         password.tag = QStringLiteral("secret");
-        k.columns = {{QStringLiteral("编号"), 70}, name, password};
-        for (const QString& r : Schema::rightColumns())
-            k.columns << ListColumn{r, 40 + 14 * int(r.size()), Qt::AlignHCenter};
+        k.columns = {column(QStringLiteral("编号"), 70), name, password};
+        for (const QString& r : Schema::rightColumns()) {
+            ListColumn right = column(r, 40 + 14 * int(r.size()));
+            right.align = Qt::AlignHCenter;
+            k.columns << right;
+        }
         k.queryFields = {QStringLiteral("编号"), QStringLiteral("用户")};
         k.queryColumns = {QStringLiteral("编号"), QStringLiteral("名称")};
         return k;

@@ -1,6 +1,6 @@
 #include "stockdocs/DocumentStore.h"
 
-#include "members/MemberPoints.h"
+#include "stockdocs/PointsStep.h"
 #include "stockdocs/StockPosting.h"
 #include "store/Database.h"
 #include "store/Format.h"
@@ -76,10 +76,20 @@ bool StoredDocument::posted(const DocumentKindDef& kind) const
     return true;
 }
 
-DocumentStore::DocumentStore(Database& db, const DocumentKindDef& kind)
+DocumentStore::DocumentStore(Database& db, const DocumentKindDef& kind, const PointsStep* points)
     : m_db(db)
     , m_kind(kind)
+    , m_points(points)
 {
+}
+
+const PointsStep& DocumentStore::pointsStep() const
+{
+    // A member document of a kind that earns points is never stored without
+    // its points: the store refuses it whole.
+    if (!m_points)
+        throw DbError(QStringLiteral("会员积分未接入，单据没有变动。"));
+    return *m_points;
 }
 
 QString DocumentStore::nextNumber() const
@@ -198,11 +208,8 @@ void DocumentStore::reverseStored(const StoredDocument& stored, StockPosting& st
         if (card.isEmpty())
             card = str(line, "会员卡号");
     }
-    if (m_kind.points != 0 && !card.isEmpty()) {
-        const int points = MemberPoints::earned(m_db, r2(total));
-        if (points)
-            MemberPoints::apply(m_db, card, -m_kind.points * points);
-    }
+    if (m_kind.points != 0 && !card.isEmpty())
+        pointsStep().takeBack(m_db, card, r2(total), m_kind.points);
 }
 
 QString DocumentStore::numberFor(const DocumentToSave& doc) const
@@ -373,10 +380,9 @@ SaveResult DocumentStore::postOnce(const DocumentToSave& doc)
     }
 
     if (m_kind.points != 0 && !doc.memberCard.isEmpty()) {
-        const int points = MemberPoints::earned(m_db, r2(amount));
-        const MemberPoints::Change c = MemberPoints::apply(m_db, doc.memberCard, m_kind.points * points);
+        const PointsStep::Change c = pointsStep().post(m_db, doc.memberCard, r2(amount), m_kind.points);
         result.memberMissing = !c.memberFound;
-        result.pointsChange = int(c.after - c.before);
+        result.pointsChange = c.added;
         result.memberType = c.upgradedTo;
     }
     tx.commit();

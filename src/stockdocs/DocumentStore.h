@@ -5,8 +5,9 @@
 // number → take back its posting when it was posted (stock, points; the
 // repayments it received are carried over) → delete its rows → read the
 // cost of every line → write the header → per line write the line and post
-// its stock → member points → commit. Any failure rolls everything back and
-// throws DbError; nothing is half written.
+// its stock → member points (the step handed in, see PointsStep.h) →
+// commit. Any failure rolls everything back and throws DbError; nothing is
+// half written.
 #include "stockdocs/DocumentLine.h"
 #include "store/DocumentKinds.h"
 
@@ -19,6 +20,7 @@
 namespace merxa {
 
 class Database;
+class PointsStep;
 class StockPosting;
 
 // What is stored under one number.
@@ -76,7 +78,10 @@ class DocumentStore {
     QString numberFor(const DocumentToSave& doc) const;
 
 public:
-    DocumentStore(Database& db, const DocumentKindDef& kind);
+    // points: the member points step of a kind that earns points (retail
+    // sale and return); without it a member document of such a kind is
+    // refused (DbError) on saving and on taking back.
+    DocumentStore(Database& db, const DocumentKindDef& kind, const PointsStep* points = nullptr);
     const DocumentKindDef& kind() const { return m_kind; }
 
     // The next 单号 of the kind (from an index, held documents count).
@@ -117,9 +122,11 @@ private:
     void reverseStored(const StoredDocument& stored, StockPosting& stock);
     void deleteRows(const QString& number);
     QVariantMap lineRow(const DocumentLine& line, const QString& number, bool held) const;
+    const PointsStep& pointsStep() const;
 
     Database& m_db;
     const DocumentKindDef& m_kind;
+    const PointsStep* m_points;
 };
 
 } // namespace merxa

@@ -46,7 +46,7 @@ HistoryBrowser::Removal HistoryBrowser::remove(const QString& number, Prompt& pr
     }
 
     const DocumentKindDef* kind = DocumentKinds::byName(m_def.kind);
-    DocumentStore store(m_db, *kind);
+    DocumentStore store(m_db, *kind, memberPoints);
     switch (store.remove(number)) {
     case DocumentStore::RemoveResult::Removed:
         return Removal::Removed;

@@ -13,6 +13,7 @@
 namespace merxa {
 
 class Database;
+class PointsStep;
 class Prompt;
 
 class HistoryBrowser {
@@ -52,6 +53,9 @@ public:
     // it settled, in one transaction; false when nothing was deleted (the
     // function has told the user why). Set by the wiring.
     std::function<bool(const QString& number)> removeSettlement;
+    // The member points step a deleted retail document gives its points
+    // back through (see DocumentStore). Set by the wiring.
+    const PointsStep* memberPoints = nullptr;
 
 private:
     Database& m_db;

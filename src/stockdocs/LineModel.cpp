@@ -59,16 +59,6 @@ DocumentLineModel::DocumentLineModel(LineShape shape, QObject* parent)
 {
 }
 
-void DocumentLineModel::setShape(LineShape shape)
-{
-    beginResetModel();
-    m_shape = shape;
-    m_fields = fieldsOf(shape);
-    m_lines.clear();
-    endResetModel();
-    Q_EMIT totalsChanged();
-}
-
 QString DocumentLineModel::heading(Field field) const
 {
     switch (field) {

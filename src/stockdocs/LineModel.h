@@ -25,8 +25,6 @@ public:
     explicit DocumentLineModel(LineShape shape = LineShape::Priced, QObject* parent = nullptr);
 
     LineShape shape() const { return m_shape; }
-    // Changes the columns (and empties the lines).
-    void setShape(LineShape shape);
     // The columns shown, in order, and their headings.
     const QVector<Field>& fields() const { return m_fields; }
     int columnOf(Field field) const { return m_fields.indexOf(field); }

@@ -1,7 +1,9 @@
 #include "stockmon/StockLists.h"
 
 #include "core/ListRows.h"
+#include "masterdata/Goods.h"
 #include "store/Database.h"
+#include "store/Utf8.h"
 
 #include <QSqlQuery>
 #include <memory>
@@ -65,22 +67,23 @@ QVector<ListColumn> listColumns()
 {
     const Qt::Alignment left = Qt::AlignLeft, right = Qt::AlignRight;
     const QString text = QStringLiteral("text"), money = QStringLiteral("money");
+    // The goods fields as the goods list describes them (the stock rows
+    // keep the same names); the stock lists name the category in full and
+    // keep the supplier narrower.
+    const auto field = [](const char* name) { return goods::fieldColumn(QString::fromUtf8(name)); };
+    ListColumn category = field("商品类别");
+    category.heading = QStringLiteral("商品类别");
+    ListColumn supplier = field("供应商");
+    supplier.width = 110;
     return {
-        {QStringLiteral("商品编号"), 110, left, text, QStringLiteral("商品编号")},
-        {QStringLiteral("商品名称"), 160, left, text, QStringLiteral("商品名称")},
-        {QStringLiteral("商品类别"), 90, left, text, QStringLiteral("商品类别")},
-        {QStringLiteral("供应商"), 110, left, text, QStringLiteral("供应商")},
-        {QStringLiteral("规格"), 70, left, text, QStringLiteral("商品规格")},
-        {QStringLiteral("单位"), 50, left, text, QStringLiteral("商品单位")},
-        {QStringLiteral("品牌"), 80, left, text, QStringLiteral("商品品牌")},
-        {QStringLiteral("过期日期"), 85, left, QStringLiteral("date"), QStringLiteral("过期日期")},
+        field("商品编号"), field("商品名称"), category, supplier,
+        field("商品规格"), field("商品单位"), field("商品品牌"), field("过期日期"),
         {QStringLiteral("库存量"), 70, right, money, QStringLiteral("库存量")},
         {QStringLiteral("成本价"), 70, right, money, QStringLiteral("成本价")},
         {QStringLiteral("成本金额"), 80, right, money, QStringLiteral("金额")},
-        {QStringLiteral("库存上限"), 70, right, money, QStringLiteral("库存上限")},
-        {QStringLiteral("库存下限"), 70, right, money, QStringLiteral("库存下限")},
+        field("库存上限"), field("库存下限"),
         {QStringLiteral("停用"), 50, left, text, QStringLiteral("停用")},
-        {QStringLiteral("备注"), 120, left, text, QStringLiteral("备注")},
+        field("备注"),
     };
 }
 
@@ -148,14 +151,17 @@ ListModel::Fetcher byCategories(const Database& db, const QStringList& names)
 
 const QList<StockPanelDef>& panels()
 {
-    auto s = [](const char* t) { return QString::fromUtf8(t); };
     static const QList<StockPanelDef> list{
-        {9, s("LoadKuCun"), s("TreeView2"), s("Combo1_3"), s("Text1_9"), {}, s("Command9_1"), s("Command9_2"),
-         s("Command9_3"), s("ListView1_11"), s("sCon19"), s("库存信息"), false},
-        {31, s("LoadKuCunBaoJing"), s("TreeView3"), s("Combo1_11"), s("Text1_32"), s("Combo1_12"), s("Command31_2"),
-         s("Command31_0"), s("Command31_1"), s("ListView1_42"), s("sCon16"), s("库存上下限报警"), true},
-        {33, s("LoadKuCunYouXiaoQi"), s("TreeView5"), s("Combo1_13"), s("Text1_34"), {}, s("Command31_8"),
-         s("Command31_6"), s("Command31_7"), s("ListView1_44"), s("sCon18"), s("库存有效期报警"), false},
+        {.panel = 9, .tree = s("TreeView2"), .chooser = s("Combo1_3"), .text = s("Text1_9"), .alarmBox = {},
+         .queryButton = s("Command9_1"), .exportButton = s("Command9_2"), .printButton = s("Command9_3"),
+         .list = s("ListView1_11"), .printTitle = s("库存信息"), .hasAlarm = false},
+        {.panel = 31, .tree = s("TreeView3"), .chooser = s("Combo1_11"), .text = s("Text1_32"),
+         .alarmBox = s("Combo1_12"), .queryButton = s("Command31_2"), .exportButton = s("Command31_0"),
+         .printButton = s("Command31_1"), .list = s("ListView1_42"), .printTitle = s("库存上下限报警"),
+         .hasAlarm = true},
+        {.panel = 33, .tree = s("TreeView5"), .chooser = s("Combo1_13"), .text = s("Text1_34"), .alarmBox = {},
+         .queryButton = s("Command31_8"), .exportButton = s("Command31_6"), .printButton = s("Command31_7"),
+         .list = s("ListView1_44"), .printTitle = s("库存有效期报警"), .hasAlarm = false},
     };
     return list;
 }

@@ -38,11 +38,10 @@ ListModel::Fetcher rows(const Database& db, const ListQuery& condition, Alarm al
 // with the name, no alarm test. A row matching two names is listed twice.
 ListModel::Fetcher byCategories(const Database& db, const QStringList& names);
 
-// One stock panel as a configuration: its number, loader, controls and
-// titles; the alarm panel has the alarm choice.
+// One stock panel as a configuration: its number, controls and titles;
+// the alarm panel has the alarm choice.
 struct StockPanelDef {
     int panel;            // Panel1_<panel>
-    QString loader;       // LoadKuCun
     QString tree;         // TreeView2
     QString chooser;      // Combo1_3
     QString text;         // Text1_9
@@ -51,7 +50,6 @@ struct StockPanelDef {
     QString exportButton; // Command9_2
     QString printButton;  // Command9_3
     QString list;         // ListView1_11
-    QString condition;    // sCon19: the name of the stored condition
     QString printTitle;   // 库存信息
     bool hasAlarm = false;
 };

@@ -1,7 +1,8 @@
 #include "stockmon/StockPanel.h"
 
 #include "core/ListModel.h"
-#include "masterdata/FormSupport.h"
+#include "masterdata/CategoryTreeView.h"
+#include "store/Database.h"
 #include "ui/ErrorReport.h"
 #include "ui/ListView.h"
 #include "ui/QueryRow.h"

@@ -398,11 +398,6 @@ const TableDef* table(const QString& name)
     return nullptr;
 }
 
-bool isNumericColumn(const QString& column)
-{
-    return numericColumns().contains(column);
-}
-
 const QStringList& rightColumns()
 {
     static const QStringList r = cols(

@@ -55,8 +55,6 @@ inline constexpr const char* RowId = "rowid";
 // Every table with its columns in order, as this version has them.
 const QList<TableDef>& tables();
 const TableDef* table(const QString& name);
-// True for money and quantity columns (stored as numbers).
-bool isNumericColumn(const QString& column);
 
 // The 53 right columns of 用户, in order.
 const QStringList& rightColumns();

@@ -1,26 +1,22 @@
 #include "ui/ErrorReport.h"
 
 #include "store/Database.h"
-
-#include <QAbstractButton>
-#include <QMessageBox>
+#include "ui/MessageBoxPrompt.h"
 
 namespace merxa {
 
+void reportError(Prompt& prompt, const std::exception& error)
+{
+    if (const auto* db = dynamic_cast<const DbError*>(&error))
+        prompt.error(QStringLiteral("数据库操作失败，刚才的操作没有完成。\n") + db->message(), db->detail());
+    else
+        prompt.error(QStringLiteral("程序出现错误，刚才的操作没有完成。\n") + QString::fromLocal8Bit(error.what()), {});
+}
+
 void reportError(QWidget* parent, const std::exception& error)
 {
-    QMessageBox box(parent);
-    box.setIcon(QMessageBox::Critical);
-    box.setWindowTitle(QStringLiteral("Merxa"));
-    if (const auto* db = dynamic_cast<const DbError*>(&error)) {
-        box.setText(QStringLiteral("数据库操作失败，刚才的操作没有完成。\n") + db->message());
-        box.setDetailedText(db->detail());
-    } else {
-        box.setText(QStringLiteral("程序出现错误，刚才的操作没有完成。\n") + QString::fromLocal8Bit(error.what()));
-    }
-    box.setStandardButtons(QMessageBox::Ok);
-    box.button(QMessageBox::Ok)->setText(QStringLiteral("确定"));
-    box.exec();
+    MessageBoxPrompt prompt(parent);
+    reportError(prompt, error);
 }
 
 } // namespace merxa

@@ -43,6 +43,14 @@ void MessageBoxPrompt::message(const QString& text, const QString& title, Icon i
     box.exec();
 }
 
+void MessageBoxPrompt::error(const QString& text, const QString& details)
+{
+    QMessageBox box(QMessageBox::Critical, QStringLiteral("Merxa"), text, QMessageBox::Ok, parentWindow());
+    box.setDetailedText(details);
+    chinese(box);
+    box.exec();
+}
+
 bool MessageBoxPrompt::askYesNo(const QString& text, const QString& title)
 {
     QMessageBox box(QMessageBox::Question, title, text, QMessageBox::Yes | QMessageBox::No, parentWindow());

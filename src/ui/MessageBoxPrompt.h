@@ -17,6 +17,8 @@ public:
     bool askOkCancel(const QString& text, const QString& title = QStringLiteral("提示")) override;
     Answer askYesNoCancel(const QString& text, const QString& title = QStringLiteral("提示"),
                           Answer defaultAnswer = Answer::No) override;
+    // A critical box titled "Merxa" with the details behind its button.
+    void error(const QString& text, const QString& details) override;
 
 private:
     QWidget* parentWindow() const;

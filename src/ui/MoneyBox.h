@@ -17,7 +17,6 @@ public:
     void setValue(double value);
 
     // Whether a minus may make the amount negative (default: yes).
-    bool allowsNegative() const { return m_allowNegative; }
     void setAllowNegative(bool allow) { m_allowNegative = allow; }
 
     // Where the caret goes after old text (caret at pos) became formatted.

@@ -117,13 +117,14 @@ void RecordPanel::openForm(bool modify)
         return;
     const ListRow line = modify ? m_model->rowAt(row) : ListRow();
     ListRow saved;
+    const DialogRunner run = runDialog ? runDialog : [](QDialog& form) { return form.exec(); };
     if (m_screen.editRecord) {
-        if (!m_screen.editRecord(this, m_db, m_prompt, modify ? &line : nullptr, saved))
+        if (!m_screen.editRecord(run, this, m_db, m_prompt, modify ? &line : nullptr, saved))
             return;
     } else {
         RecordForm form(m_kind, m_screen, m_db, m_prompt, modify ? RecordForm::Mode::Modify : RecordForm::Mode::Add,
                         line, this);
-        if (form.exec() != QDialog::Accepted)
+        if (run(form) != QDialog::Accepted)
             return;
         saved = form.savedLine();
     }

@@ -37,6 +37,10 @@ public:
     // Asks and deletes the row of the current line.
     void removeLine();
 
+    // How the record form runs: QDialog::exec unless the wiring hands the
+    // main window's runDialog.
+    DialogRunner runDialog;
+
     const ListQuery& storedCondition() const { return m_condition; }
     const RecordKind& kind() const { return m_kind; }
     ListView* listView() const { return m_view; }

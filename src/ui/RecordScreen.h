@@ -2,6 +2,7 @@
 // How a record list looks on screen: the object names and captions of its
 // list, query line, buttons and record form. The logic side of the same
 // list is its RecordKind (core/Records.h); a subsystem pairs the two.
+#include <QDialog>
 #include <QList>
 #include <QSize>
 #include <QString>
@@ -15,6 +16,10 @@ namespace merxa {
 class Database;
 class ListView;
 class Prompt;
+
+// Runs a modal window and returns its result: QDialog::exec, or what a test
+// answers (MainWindow::runDialog).
+using DialogRunner = std::function<int(QDialog&)>;
 
 // A record form opens to add a row or to modify the one of a list line.
 enum class FormMode { Add, Modify };
@@ -58,13 +63,28 @@ struct RecordScreen {
     QStringList memoFields;  // columns edited in a multi-line box
     QStringList passwordFields; // columns typed unseen
     int formMinimumWidth = 0; // pixels; 0: as wide as its fields
-    // A record with a form of its own (members, member types): opens it on
-    // the line to change (null: add) and, after a save, puts the line to
-    // show into saved and returns true. Empty: the record form above.
-    std::function<bool(QWidget* parent, Database& db, Prompt& prompt, const QStringList* line, QStringList& saved)>
+    // A record with a form of its own (members, member types, users): runs
+    // it through run on the line to change (null: add) and, after a save,
+    // puts the line to show into saved and returns true. Empty: the record
+    // form above.
+    std::function<bool(const DialogRunner& run, QWidget* parent, Database& db, Prompt& prompt, const QStringList* line,
+                       QStringList& saved)>
         editRecord;
     QList<RecordMoreButton> moreButtons;
 };
+
+// The editRecord of a record whose own form is built as
+// Form(db, prompt, line, parent) and gives the saved line as savedLine().
+template <class Form>
+bool editInOwnForm(const DialogRunner& run, QWidget* parent, Database& db, Prompt& prompt, const QStringList* line,
+                   QStringList& saved)
+{
+    Form form(db, prompt, line, parent);
+    if (run(form) != QDialog::Accepted)
+        return false;
+    saved = form.savedLine();
+    return true;
+}
 
 // The query button and buttons of a record work panel Panel1_<panel>:
 // Command<panel>_7 查询, _1 添加, _2 修改, _3 删除, _4 Excel 输出, _6 打印.

@@ -1,6 +1,7 @@
 #include "shell/Application.h"
 #include "masterdata/CategoryWindow.h"
-#include "masterdata/FormSupport.h"
+#include "masterdata/PictureBox.h"
+#include "store/Database.h"
 #include "masterdata/GoodsBrowser.h"
 #include "masterdata/GoodsForm.h"
 #include "masterdata/GoodsPanel.h"

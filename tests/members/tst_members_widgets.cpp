@@ -1,7 +1,9 @@
 // The member screens offscreen: captions, Enter order, focus on a refused
 // field, the panel's buttons, the picker's hand-over, the type window.
 #include "app/Subsystems.h"
-#include "members/MemberWidgets.h"
+#include "members/MemberForm.h"
+#include "members/MemberPicker.h"
+#include "members/MemberTypeForm.h"
 #include "shell/Login.h"
 #include "core/Clock.h"
 #include "shell/MainWindow.h"

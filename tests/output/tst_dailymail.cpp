@@ -1,4 +1,5 @@
 #include "output/DailyMail.h"
+#include "reports/SalesMail.h"
 #include "store/SecretBox.h"
 #include "store/SettingsStore.h"
 #include "support/TestSupport.h"

@@ -1,3 +1,4 @@
+#include "members/MemberPoints.h"
 #include "reports/Statistics.h"
 #include "stockdocs/DocumentStore.h"
 #include "store/DocumentKinds.h"
@@ -44,7 +45,7 @@ QString postDocument(Database& db, const char* kindName, const char* user, const
                      const QList<Sold>& sold, bool hold = false, const char* flow = nullptr)
 {
     const DocumentKindDef& kind = *DocumentKinds::byName(QString::fromUtf8(kindName));
-    DocumentStore store(db, kind);
+    DocumentStore store(db, kind, &MemberPoints::postingStep());
     DocumentToSave doc;
     doc.number = store.nextNumber();
     doc.operatorName = QString::fromUtf8(user);

@@ -1,5 +1,6 @@
 #include "shell/SettingsDialog.h"
 #include "shell/SettingsLogic.h"
+#include "core/Clock.h"
 #include "output/DailyMail.h"
 #include "store/Maintenance.h"
 #include "store/SecretBox.h"
@@ -168,7 +169,7 @@ void TestSettings::checksInOrder()
     test::TempShop shop;
     const QVariantMap before = SettingsStore(shop.db()).load();
     test::ScriptedPrompt p;
-    SettingsLogic logic(shop.db(), p);
+    SettingsLogic logic(shop.db(), p, Clock::system());
     QSignalSpy handed(&logic, &SettingsLogic::autoMailChanged);
     SettingsForm f = fullForm();
     change(f);
@@ -182,7 +183,7 @@ void TestSettings::savesEveryColumn()
 {
     test::TempShop shop;
     test::ScriptedPrompt p;
-    SettingsLogic logic(shop.db(), p);
+    SettingsLogic logic(shop.db(), p, Clock::system());
     QSignalSpy handed(&logic, &SettingsLogic::autoMailChanged);
     QVERIFY(logic.save(fullForm()));
     QVERIFY(p.shown.isEmpty());
@@ -216,7 +217,7 @@ void TestSettings::emptyTextsSavedAsNone()
     // Automatic mail off: the mail boxes may stay empty.
     test::TempShop shop;
     test::ScriptedPrompt p;
-    SettingsLogic logic(shop.db(), p);
+    SettingsLogic logic(shop.db(), p, Clock::system());
     SettingsForm f = fullForm();
     f.autoMail = false;
     for (int i : {1, 2, 3, 4, 5, 6, 7, 8, 9})
@@ -236,7 +237,7 @@ void TestSettings::passwordIsSealedAndNeverLoaded()
 {
     test::TempShop shop;
     test::ScriptedPrompt p;
-    SettingsLogic logic(shop.db(), p);
+    SettingsLogic logic(shop.db(), p, Clock::system());
     QVERIFY(logic.save(fullForm()));
     const QString stored = SettingsStore(shop.db()).value(QStringLiteral("邮箱密码"));
     QVERIFY(SecretBox::isSealed(stored));
@@ -276,7 +277,7 @@ void TestSettings::missingRowIsCreated()
     test::TempShop shop;
     shop.db().exec(QStringLiteral("DELETE FROM 系统设置"));
     test::ScriptedPrompt p;
-    SettingsLogic logic(shop.db(), p);
+    SettingsLogic logic(shop.db(), p, Clock::system());
     const SettingsForm f = logic.load({QStringLiteral("打印机甲"), QStringLiteral("打印机乙")});
     QCOMPARE(f.texts[5], QStringLiteral("20:00"));
     QCOMPARE(f.texts[11], QStringLiteral("1"));
@@ -294,7 +295,7 @@ void TestSettings::manualSendFailureIsShown()
     test::TempShop shop;
     SettingsStore(shop.db()).update({{"邮箱SMTP", "127.0.0.1"}, {"邮箱端口", "1"}});
     test::ScriptedPrompt p;
-    SettingsLogic logic(shop.db(), p);
+    SettingsLogic logic(shop.db(), p, Clock::system());
     QVERIFY(!logic.sendNow());
     // After the message: which failure it was.
     QCOMPARE(p.shown, QStringList{QStringLiteral("发送邮件有误，检查计算机是否联网，或账号设置是否正确。\n") +
@@ -312,7 +313,7 @@ void TestSettings::sendTimeIsAClockTime()
 {
     test::TempShop shop;
     test::ScriptedPrompt p;
-    SettingsLogic logic(shop.db(), p);
+    SettingsLogic logic(shop.db(), p, Clock::system());
     QSignalSpy handed(&logic, &SettingsLogic::autoMailChanged);
     const QList<QPair<QString, QString>> accepted = {{"8:00", "08:00"}, {" 9：05 ", "09:05"}, {"23:59", "23:59"},
                                                      {"0:00", "00:00"}};
@@ -340,7 +341,7 @@ void TestSettings::manualSendButtonWaitsForTheServer()
     SettingsStore(shop.db()).update({{"邮箱SMTP", "127.0.0.1"}, {"邮箱端口", QString::number(server.port())}});
     const QStringList printers;
     test::ScriptedPrompt p;
-    SettingsDialog dlg(shop.db(), p, nullptr, &printers);
+    SettingsDialog dlg(shop.db(), p, Clock::system(), nullptr, &printers);
     auto* send = dlg.findChild<QPushButton*>(QStringLiteral("cmdSend"));
     // Each connection the sending opens is looked at, then dropped.
     int dropped = 0;
@@ -367,7 +368,7 @@ void TestSettings::dialogControlsAndStates()
     test::TempShop shop;
     const QStringList printers{QStringLiteral("打印机甲"), QStringLiteral("打印机乙")};
     test::ScriptedPrompt prompt;
-    SettingsDialog dlg(shop.db(), prompt, nullptr, &printers);
+    SettingsDialog dlg(shop.db(), prompt, Clock::system(), nullptr, &printers);
     QCOMPARE(dlg.objectName(), QStringLiteral("frmSys"));
     QCOMPARE(dlg.windowTitle(), QStringLiteral("系统设置"));
     for (int i = 1; i <= 12; ++i)
@@ -425,7 +426,7 @@ void TestSettings::dialogControlsAndStates()
     QCOMPARE(SettingsStore(shop.db()).value(QStringLiteral("会员自动升级")), QStringLiteral("N"));
     QCOMPARE(SettingsStore(shop.db()).value(QStringLiteral("邮箱端口")), QStringLiteral("465"));
     QCOMPARE(SettingsStore(shop.db()).receiptPaperWidth(), 58);
-    SettingsDialog again(shop.db(), prompt, nullptr, &printers);
+    SettingsDialog again(shop.db(), prompt, Clock::system(), nullptr, &printers);
     QCOMPARE(again.findChild<QComboBox*>(QStringLiteral("cboPaperWidth"))->currentText(), QStringLiteral("58mm"));
 }
 

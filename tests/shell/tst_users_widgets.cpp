@@ -1,5 +1,6 @@
 // The users panel, the user window frmUser and the change-password window
 // frmPass, offscreen, with a scripted prompt.
+#include "app/Subsystems.h"
 #include "core/Session.h"
 #include "shell/Login.h"
 #include "core/Clock.h"
@@ -10,6 +11,7 @@
 #include "support/ScriptedPrompt.h"
 #include "support/TestSupport.h"
 #include "ui/ListView.h"
+#include "ui/Panel.h"
 #include "ui/RecordPanel.h"
 
 #include <QCheckBox>
@@ -35,8 +37,6 @@ private Q_SLOTS:
 
 private:
     bool canLogin(const QString& name, const QString& password);
-    // Runs fn on the next modal window once it is open.
-    void inNextModal(std::function<void(QWidget*)> fn);
 
     std::unique_ptr<test::TempShop> m_shop;
     std::unique_ptr<test::ScriptedPrompt> m_prompt;
@@ -58,15 +58,6 @@ bool TestUsersWidgets::canLogin(const QString& name, const QString& password)
     Session session;
     test::ScriptedPrompt prompt;
     return LoginLogic(m_shop->db(), session, prompt).submit(name, password).outcome == LoginLogic::Outcome::LoggedIn;
-}
-
-void TestUsersWidgets::inNextModal(std::function<void(QWidget*)> fn)
-{
-    QTimer::singleShot(0, this, [fn] {
-        QWidget* modal = QApplication::activeModalWidget();
-        QVERIFY(modal);
-        fn(modal);
-    });
 }
 
 void TestUsersWidgets::panelListsSearchesAndDeletes()
@@ -197,8 +188,24 @@ void TestUsersWidgets::formChangesTheLineShown()
 
 void TestUsersWidgets::panelOpensTheFormAndShowsTheSavedLine()
 {
-    std::unique_ptr<RecordPanel> panel(makeUsersPanel(m_shop->db(), *m_prompt));
-    panel->load(); // LoadYongHu
+    // The users panel as the program wires it: its forms run through the
+    // main window's runDialog, which answers them here.
+    Session session;
+    session.loginName = session.currentUser = "老板";
+    test::ScriptedFileChooser files;
+    MainWindow main(m_shop->db(), session, *m_prompt, files, Clock::system());
+    wireSubsystems(main, m_shop->db(), session);
+    main.load();
+    main.runEntry("mnuSysUser"); // LoadYongHu
+    auto* panel = main.panel(25)->findChild<RecordPanel*>();
+    QVERIFY(panel);
+    const auto inNextModal = [&main](std::function<void(QWidget*)> fn) {
+        main.runDialog = [fn](QDialog& form) {
+            form.show();
+            fn(&form);
+            return form.result();
+        };
+    };
     QAbstractItemModel* m = panel->listView()->model();
     panel->listView()->selectRow(1);
     // 修改 on the second line: a new password for the clerk.

@@ -301,6 +301,12 @@ void TestHistory::deleteOfARetailSaleTakesThePointsBack()
     QCOMPARE(memberPoints(db, QStringLiteral("M1")), 35.0);
     HistoryBrowser b(db, *history::kindDef(QStringLiteral("零售")));
     ScriptedPrompt prompt;
+    // Without the points step the delete is refused whole.
+    prompt.answers = {Prompt::Answer::Yes};
+    QVERIFY_THROWS_EXCEPTION(DbError, b.remove(number, prompt));
+    QCOMPARE(memberPoints(db, QStringLiteral("M1")), 35.0);
+    QCOMPARE(count(db, QStringLiteral("零售单")), 1);
+    b.memberPoints = &MemberPoints::postingStep();
     prompt.answers = {Prompt::Answer::Yes};
     QCOMPARE(b.remove(number, prompt), HistoryBrowser::Removal::Removed);
     QCOMPARE(memberPoints(db, QStringLiteral("M1")), 5.0);

@@ -1,6 +1,7 @@
 // The line arithmetic, the stock posting of every kind that moves stock,
 // re-saving and deleting a posted document, holding, and a failure in the
 // middle of a posting.
+#include "members/MemberPoints.h"
 #include "stockdocs/DocumentStore.h"
 #include "stockdocs/LineModel.h"
 #include "stockdocs/StockPosting.h"
@@ -331,7 +332,7 @@ void TestStockDocs::failureMidPostingChangesNothing()
     setStock(db, QStringLiteral("B"), 10, 30, 3);
     addMember(db, QStringLiteral("M1"), QStringLiteral("无"), 1.0, 7);
     const DocumentKindDef& k = *DocumentKinds::byName(QStringLiteral("零售"));
-    DocumentStore store(db, k);
+    DocumentStore store(db, k, &MemberPoints::postingStep());
     DocumentToSave doc = documentOf(db, store, {QStringLiteral("A")});
     doc.memberCard = QStringLiteral("M1");
     store.post(doc); // A: 9 left, member 7 + 15 points
@@ -358,6 +359,14 @@ void TestStockDocs::failureMidPostingChangesNothing()
     QVERIFY_THROWS_EXCEPTION(DbError, store.post(other));
     QCOMPARE(count(db, QStringLiteral("零售单")), 1);
     QCOMPARE(store.nextNumber(), other.number);
+
+    // A member sale on a store not handed the points step is refused whole.
+    db.exec(QStringLiteral("DROP TRIGGER refuse"));
+    other.lines = documentOf(db, store, {QStringLiteral("A")}).lines;
+    QVERIFY_THROWS_EXCEPTION(DbError, DocumentStore(db, k).post(other));
+    QCOMPARE(count(db, QStringLiteral("零售单")), 1);
+    QCOMPARE(stock(db, QStringLiteral("A")).quantity, 9.0);
+    QCOMPARE(memberPoints(db, QStringLiteral("M1")), 22.0);
 }
 
 void TestStockDocs::resavingAMemberSaleCountsPointsOnce()
@@ -368,7 +377,7 @@ void TestStockDocs::resavingAMemberSaleCountsPointsOnce()
     addGoods(db, QStringLiteral("A"), 15);
     setStock(db, QStringLiteral("A"), 10, 100, 10);
     addMember(db, QStringLiteral("M1"), QStringLiteral("无"), 1.0, 5);
-    DocumentStore store(db, *DocumentKinds::byName(QStringLiteral("零售")));
+    DocumentStore store(db, *DocumentKinds::byName(QStringLiteral("零售")), &MemberPoints::postingStep());
     DocumentToSave doc = documentOf(db, store, {QStringLiteral("A")});
     doc.memberCard = QStringLiteral("M1");
     QCOMPARE(store.post(doc).pointsChange, 15);

@@ -1,6 +1,7 @@
 #pragma once
 // A posted document for tests that read or delete stored documents: one
 // line of goods A (see ShopData.h addGoods) at full price.
+#include "members/MemberPoints.h"
 #include "stockdocs/DocumentStore.h"
 #include "stockdocs/LineModel.h"
 
@@ -11,7 +12,7 @@ namespace merxa::test {
 // returns its number.
 inline QString postDocument(Database& db, const QString& kindName, double q, const QString& card = {})
 {
-    DocumentStore store(db, *DocumentKinds::byName(kindName));
+    DocumentStore store(db, *DocumentKinds::byName(kindName), &MemberPoints::postingStep());
     DocumentLineModel m(store.kind().lineShape);
     m.enter(m.lineFor(*goodsdata::find(db, QStringLiteral("A")), 1.0, 10));
     m.setQuantity(0, q);

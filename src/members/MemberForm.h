@@ -1,13 +1,10 @@
 #pragma once
-// The member screens: the members panel (Panel1_2), the member type window
-// frmGoodHuiYuanType and the member picker frmHYInfo are record panels of
-// the member and type lists; the member form frmHuiYuan and the type form
-// frmHYType are their own forms. Every screen is handed its Prompt.
-#include "members/MemberTypes.h"
+// A member on screen: the member form frmHuiYuan and the members panel
+// (Panel1_2), a record panel of the member list that opens the form. Every
+// screen is handed its Prompt.
 #include "members/Members.h"
 
 #include <QDialog>
-#include <QWidget>
 
 class QComboBox;
 class QDateEdit;
@@ -18,36 +15,9 @@ class QPushButton;
 namespace merxa {
 
 class Database;
-class MoneyBox;
 class Prompt;
 class RecordPanel;
-class RecordWindow;
 class Session;
-
-// frmHYType: one member type, added or changed.
-class MemberTypeForm : public QDialog {
-    Q_OBJECT
-public:
-    // line: the list line to change; null adds a type.
-    MemberTypeForm(Database& db, Prompt& prompt, const ListRow* line, QWidget* parent = nullptr);
-    const ListRow& savedLine() const { return m_saved; }
-    QLineEdit* codeBox() const { return m_code; }
-    QLineEdit* nameBox() const { return m_name; }
-    MoneyBox* discountBox() const { return m_discount; }
-    QLineEdit* pointsBox() const { return m_points; }
-    void save();
-
-private:
-    Database& m_db;
-    Prompt& m_prompt;
-    qint64 m_rowId = 0;
-    QLineEdit *m_code, *m_name, *m_points;
-    MoneyBox* m_discount;
-    ListRow m_saved;
-};
-
-// frmGoodHuiYuanType "会员类型": the type list with 添加, 修改, 删除, 退出.
-RecordWindow* makeMemberTypeWindow(Database& db, Prompt& prompt, QWidget* parent = nullptr);
 
 // frmHuiYuan "会员信息": one member, added or changed.
 class MemberForm : public QDialog {
@@ -101,27 +71,5 @@ private:
 // 添加, 修改, 删除, Excel 输出, 打印; its load() is LoadHuiYuanGuanLi and
 // keeps the condition sCon6 of the last 查询.
 RecordPanel* makeMemberPanel(Database& db, Prompt& prompt, QWidget* parent = nullptr);
-
-// frmHYInfo "会员信息": find a member and double-click its line.
-class MemberPicker : public QDialog {
-    Q_OBJECT
-public:
-    MemberPicker(Database& db, Prompt& prompt, QWidget* parent = nullptr);
-
-    // The till's member button: opens the picker modally and returns the
-    // card number (trimmed) of the member double-clicked, empty when the
-    // picker was closed without a choice.
-    static QString pick(Database& db, Prompt& prompt, QWidget* parent);
-
-    RecordPanel* list() const { return m_list; }
-    QString chosenCard() const { return m_card; }
-    // A double-click on a line: keeps its card and closes; with no line
-    // selected it just closes.
-    void pickRow(int row);
-
-private:
-    RecordPanel* m_list;
-    QString m_card;
-};
 
 } // namespace merxa

@@ -1,53 +1,15 @@
-#include "masterdata/FormSupport.h"
+#include "masterdata/CategoryTreeView.h"
 
 #include "masterdata/CategoryTree.h"
 
-#include <QAbstractButton>
-#include <QAbstractSpinBox>
-#include <QComboBox>
 #include <QHash>
 #include <QHeaderView>
-#include <QKeyEvent>
-#include <QLineEdit>
+#include <QIcon>
 #include <QPainter>
-#include <QPlainTextEdit>
-#include <QPushButton>
+#include <QPixmap>
 #include <QTreeWidget>
 
 namespace merxa {
-
-PictureBox::PictureBox(QWidget* parent)
-    : QFrame(parent)
-{
-    setFrameShape(QFrame::StyledPanel);
-    setFrameShadow(QFrame::Sunken);
-    setMinimumSize(120, 120);
-    setAutoFillBackground(true);
-}
-
-bool PictureBox::showFile(const QString& path)
-{
-    m_pixmap = path.isEmpty() ? QPixmap() : QPixmap(path);
-    update();
-    return !m_pixmap.isNull();
-}
-
-void PictureBox::clearPicture()
-{
-    m_pixmap = QPixmap();
-    update();
-}
-
-void PictureBox::paintEvent(QPaintEvent* event)
-{
-    QFrame::paintEvent(event);
-    if (m_pixmap.isNull())
-        return;
-    QPainter p(this);
-    p.setRenderHint(QPainter::SmoothPixmapTransform);
-    p.drawPixmap(contentsRect(), m_pixmap);
-}
-
 
 namespace {
 // Icon 1 marks a selected node; 2, 3, 4 ... one colour per depth.
@@ -97,11 +59,6 @@ void fillCategoryTree(QTreeWidget* view, const CategoryTree& tree)
         view->scrollToItem(view->topLevelItem(0));
 }
 
-void loadCategoryTree(QTreeWidget* view, const Database& db)
-{
-    fillCategoryTree(view, CategoryTree::load(db));
-}
-
 QString categoryKey(const QTreeWidgetItem* item)
 {
     return item ? item->data(0, Qt::UserRole).toString() : QString();
@@ -117,22 +74,6 @@ QTreeWidget* makeCategoryTreeView(const QString& objectName, QWidget* parent)
     view->setStyleSheet(QStringLiteral("QTreeView::item { height: 18px; }"));
     view->header()->setStretchLastSection(true);
     return view;
-}
-
-void refillSelectLast(QComboBox* box, const QStringList& values)
-{
-    box->clear();
-    box->addItems(values);
-    box->setCurrentIndex(box->count() - 1);
-}
-
-QPushButton* makeMoreButton(const QString& objectName, QWidget* parent)
-{
-    auto* b = new QPushButton(QStringLiteral("..."), parent);
-    b->setObjectName(objectName);
-    b->setFixedWidth(28);
-    b->setAutoDefault(false);
-    return b;
 }
 
 } // namespace merxa
