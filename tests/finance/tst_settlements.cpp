@@ -394,7 +394,7 @@ void TestSettlements::schemaStepFiveUpgradesAnOlderFile()
     db.exec(s("UPDATE 采购单 SET 还款金额=40, 欠款金额=60"));
     shop.reopen();
     Database& up = shop.db();
-    QCOMPARE(Schema::version(up), 5);
+    QCOMPARE(Schema::version(up), Schema::CurrentVersion);
     QCOMPARE(up.scalar(s("SELECT 备注 FROM 付款单明细")), QVariant(QString()));
     QCOMPARE(up.scalar(s("SELECT 备注 FROM 收款单明细")), QVariant(QString()));
     QCOMPARE(up.scalar(s("SELECT 本次付款金额 FROM 付款单明细")).toDouble(), 40.0);

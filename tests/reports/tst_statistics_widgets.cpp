@@ -16,6 +16,7 @@
 #include <QChart>
 #include <QChartView>
 #include <QHorizontalBarSeries>
+#include <QLabel>
 #include <QComboBox>
 #include <QDateEdit>
 #include <QPushButton>

@@ -123,8 +123,11 @@ void TestShellWidgets::namesAndCaptions()
     QCOMPARE(w.objectName(), QStringLiteral("frmMain"));
     QCOMPARE(w.windowTitle(), QStringLiteral("Merxa"));
     QStringList top;
-    for (QAction* a : w.menuBar()->actions())
-        top << a->text();
+    for (QAction* a : w.menuBar()->actions()) {
+        // Each title carries its Alt letter, "系统管理(&S)".
+        QVERIFY2(QRegularExpression(QStringLiteral("\\(&[A-Z]\\)$")).match(a->text()).hasMatch(), qPrintable(a->text()));
+        top << a->text().chopped(4);
+    }
     QCOMPARE(top, (QStringList{"系统管理", "档案管理", "销售管理", "库存管理", "财务管理", "报表管理", "决策管理",
                                "实用工具", "帮助"}));
     for (const MenuEntry& e : Navigation::entries()) {

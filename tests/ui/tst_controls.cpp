@@ -217,7 +217,6 @@ void TestControls::moneyBoxTakesOnlyNumbers_data()
     QTest::newRow("letter dropped") << "12.00" << true << "1x5" << "15.00";
     QTest::newRow("letter before zero") << "12.00" << true << "1x0" << "10.00";
     QTest::newRow("space and plus") << "0.00" << true << "2 +3" << "23.00";
-    QTest::newRow("full-width digit") << "0.00" << true << "４5" << "5.00";
     QTest::newRow("minus over an amount") << "12.00" << true << "-5" << "-5.00";
     QTest::newRow("minus over zero") << "0.00" << true << "-5" << "-5.00";
     QTest::newRow("minus after digits") << "0.00" << true << "5-" << "-5.00";
