@@ -101,7 +101,7 @@ int main(int argc, char* argv[])
         return 1;
     }
     int dialogs = 0;
-    till->execDialog = [&dialogs](QDialog&) {
+    till->runDialog = [&dialogs](QDialog&) {
         ++dialogs;
         return int(QDialog::Rejected);
     };

@@ -14,6 +14,7 @@
 #include "output/TillReceipts.h"
 #include "reports/SalesMail.h"
 #include "shell/MainWindow.h"
+#include "shell/Navigation.h"
 #include "shell/SettingsDialog.h"
 #include "shell/UserWindows.h"
 #include "stockmon/StockPanel.h"
@@ -28,6 +29,15 @@
 #include <type_traits>
 
 namespace merxa {
+
+QList<ScreenButton> tillKeys(int panel)
+{
+    QList<ScreenButton> keys;
+    for (const TillButton& b : Navigation::tillButtons())
+        if (b.panel == panel)
+            keys.append({b.index, b.action, b.caption});
+    return keys;
+}
 
 namespace {
 
@@ -130,13 +140,13 @@ void wireSubsystems(MainWindow& main, Database& db, Session& session)
     for (int i = 1; i <= 15; ++i)
         if (QPushButton* b = main.tillButton(Panels::Till, i))
             tillButtons.insert(i, b);
-    auto* till = new RetailScreen(db, session, main.prompt(), tillButtons);
+    auto* till = new RetailScreen(db, session, main.prompt(), tillKeys(5), tillButtons);
     delete tillPanel->body()->layout();
     place(main, Panels::Till, till);
     main.setPanelLoader(Panels::Till, [till, &session] { till->open(session.documentKind()); });
     till->pickMember = [&main, &db] { return MemberPicker::pick(db, main.prompt(), &main); };
     till->addMember = [&main, &db, &session] { return MemberForm::addMember(db, session, main.prompt(), &main); };
-    till->addCustomer = [&main, &db, &session] {
+    till->addParty = [&main, &db, &session] {
         return addMasterRecord(MasterList::Customers, db, main.prompt(), &main);
     };
     // A posting moved stock: the goods list shows it.

@@ -1,6 +1,9 @@
 #pragma once
 // Hangs the subsystems' panels, windows and the daily mail on the main window.
 
+#include "docscreens/DocumentScreenBase.h"
+
+#include <QList>
 #include <QString>
 #include <functional>
 
@@ -11,6 +14,9 @@ class MainWindow;
 class Session;
 
 void wireSubsystems(MainWindow& main, Database& db, Session& session);
+// The function-key buttons of a till panel (5, 34) from the main window's
+// key table: what the till screen is handed.
+QList<ScreenButton> tillKeys(int panel);
 // The nine reports by document kind, each in the report panel of its kind.
 void wireReports(MainWindow& main, Database& db, Session& session);
 

@@ -22,7 +22,7 @@ TillLoad wireDelivery(MainWindow& main, Database& db, Session& session, std::fun
     for (int i = 1; i <= 13; ++i)
         if (QPushButton* b = main.tillButton(Panels::DeliveryTill, i))
             buttons.insert(i, b);
-    auto* till = new DeliveryScreen(db, session, main.prompt(), buttons);
+    auto* till = new DeliveryScreen(db, session, main.prompt(), tillKeys(34), buttons);
     delete panel->body()->layout();
     auto* layout = new QVBoxLayout(panel->body());
     layout->setContentsMargins(4, 4, 4, 4);

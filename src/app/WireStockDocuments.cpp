@@ -3,14 +3,14 @@
 #include "core/Prompt.h"
 #include "masterdata/MasterListScreens.h"
 #include "shell/MainWindow.h"
-#include "stockdocs/DocumentScreen.h"
+#include "docscreens/DocumentScreen.h"
 
 namespace merxa {
 
 bool openStockDocument(MainWindow& main, Database& db, Session& session, const QString& kindName,
                        const QString& number)
 {
-    if (!StockDocument::serves(kindName))
+    if (!DocumentScreens::isModal(kindName))
         return false;
     DocumentScreen screen(db, session, main.prompt(), kindName, &main);
     screen.runDialog = [&main](QDialog& d) { return main.runDialog ? main.runDialog(d) : d.exec(); };

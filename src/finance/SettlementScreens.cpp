@@ -2,8 +2,8 @@
 
 #include "core/ListModel.h"
 #include "core/Prompt.h"
-#include "frontdesk/DialogParts.h"
-#include "frontdesk/ValueDialog.h"
+#include "docscreens/DialogControls.h"
+#include "docscreens/ValueDialog.h"
 #include "masterdata/MasterListScreens.h"
 #include "store/Format.h"
 #include "store/Panels.h"

@@ -22,13 +22,13 @@ double r2(double v)
 
 const DocumentKindDef& deliveryKind()
 {
-    return *DocumentKinds::byName(QStringLiteral("配送"));
+    return DocumentKinds::byId(DocKind::Delivery);
 }
 
 } // namespace
 
 DeliverySale::DeliverySale(Database& db, Session& session, QObject* parent)
-    : TillDocument(db, session, deliveryKind(), parent)
+    : Document(db, session, deliveryKind(), parent)
     , m_process(kNewProcess)
 {
 }

@@ -1,6 +1,6 @@
 #pragma once
-// The delivery sale on the delivery till: the till document (number,
-// operator, date, 折扣, lines, holding, retrieving: TillDocument) with the
+// The delivery sale on the delivery till: the document (number, operator,
+// date, 折扣, lines, holding, retrieving: Document) with the
 // customer, phone, address, deliverer and delivery fee, and the process of
 // the document (流程): F9 prints the delivery note and stores it as
 // "送货中", F8 stores it as "交易完成" and only then takes the goods out of
@@ -16,14 +16,14 @@
 //   d.enterGoods(prompt, code);                   // Enter in Text11
 //   d.deliver(prompt, print);                     // F9: saved, then printed
 //   d.complete(prompt);                           // F8
-#include "frontdesk/TillDocument.h"
+#include "stockdocs/Document.h"
 #include "output/Receipt.h"
 
 #include <functional>
 
 namespace merxa {
 
-class DeliverySale : public TillDocument {
+class DeliverySale : public Document {
     Q_OBJECT
 public:
     DeliverySale(Database& db, Session& session, QObject* parent = nullptr);

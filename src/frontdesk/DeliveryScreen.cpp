@@ -36,12 +36,11 @@ void showText(QLineEdit* box, const QString& text)
 
 } // namespace
 
-DeliveryScreen::DeliveryScreen(Database& db, Session& session, Prompt& prompt, QMap<int, QPushButton*> buttons,
-                               QWidget* parent)
-    : TillScreen(db, session, prompt, 34, std::move(buttons), parent)
+DeliveryScreen::DeliveryScreen(Database& db, Session& session, Prompt& prompt, QList<ScreenButton> keys,
+                               QMap<int, QPushButton*> buttons, QWidget* parent)
+    : TillScreen(db, session, prompt, DocKind::Delivery, 34, std::move(keys), std::move(buttons), parent)
     , m_sale(db, session)
 {
-    setObjectName(QStringLiteral("DeliveryScreen"));
     build();
     wire();
 }
@@ -50,9 +49,7 @@ DeliveryScreen::~DeliveryScreen() = default;
 
 void DeliveryScreen::build()
 {
-    m_number = readOnlyBox(this, QStringLiteral("Text1_41"));
-    m_operator = readOnlyBox(this, QStringLiteral("Text1_42"));
-    m_date = readOnlyBox(this, QStringLiteral("Text1_43"));
+    makeHeaderBoxes(QStringLiteral("Text1_41"), QStringLiteral("Text1_42"), QStringLiteral("Text1_43"));
     m_process = readOnlyBox(this, QStringLiteral("Text1_51"));
     m_process->setFont(scaledFont(1.1, true));
     m_customer = textBox(this, QStringLiteral("Text1_46"));
@@ -114,16 +111,16 @@ void DeliveryScreen::wire()
     connect(m_deliverer, &QLineEdit::textChanged, this, [s](const QString& t) { s->setDeliverer(t); });
     connect(m_fee, &QLineEdit::textChanged, this, [s](const QString& t) { s->setFeeText(t); });
     connect(m_discount, &QLineEdit::textChanged, this, [s](const QString& t) { s->setDiscountText(t); });
-    connect(&m_sale, &TillDocument::headerChanged, this, &DeliveryScreen::showHeader);
+    connect(&m_sale, &Document::headerChanged, this, &DeliveryScreen::showHeader);
 }
 
-void DeliveryScreen::act(DocAction action)
+void DeliveryScreen::actOwn(DocAction action)
 {
     switch (action) {
     case DocAction::Save: complete(); break;
     case DocAction::PrintNote: deliver(); break;
     case DocAction::CancelDeal: cancel(); break;
-    default: TillScreen::act(action); break;
+    default: break;
     }
 }
 
@@ -139,9 +136,7 @@ void DeliveryScreen::open()
 
 void DeliveryScreen::showHeader()
 {
-    showText(m_number, m_sale.number());
-    showText(m_operator, m_sale.operatorName());
-    showText(m_date, m_sale.date());
+    showDocumentHeader();
     showText(m_process, m_sale.process());
     showText(m_customer, m_sale.customerName());
     showText(m_phone, m_sale.customerPhone());

@@ -9,7 +9,7 @@
 // F10 交易取消 are this till's own. Every question and message goes to the
 // Prompt it is handed.
 #include "frontdesk/DeliverySale.h"
-#include "frontdesk/TillScreen.h"
+#include "docscreens/TillScreen.h"
 
 #include <functional>
 
@@ -20,11 +20,12 @@ class MoneyBox;
 class DeliveryScreen : public TillScreen {
     Q_OBJECT
 public:
-    // buttons: the function-key buttons of the panel (Command34_2 ..
-    // Command34_13) by index, made by the main window; the screen lays them
-    // out and wires them. Missing ones are made here.
-    DeliveryScreen(Database& db, Session& session, Prompt& prompt, QMap<int, QPushButton*> buttons = {},
-                   QWidget* parent = nullptr);
+    // keys: the panel's function-key buttons with their actions and
+    // captions. buttons: those buttons (Command34_2 .. Command34_13) by
+    // index, made by the main window; the screen lays them out and wires
+    // them. Missing ones are made here.
+    DeliveryScreen(Database& db, Session& session, Prompt& prompt, QList<ScreenButton> keys,
+                   QMap<int, QPushButton*> buttons = {}, QWidget* parent = nullptr);
     ~DeliveryScreen() override;
 
     // The menu entry 配送销售: a new delivery, 当前流程
@@ -33,7 +34,7 @@ public:
     void open();
 
     DeliverySale& sale() { return m_sale; }
-    TillDocument& document() override { return m_sale; }
+    Document& document() override { return m_sale; }
 
     // --- What the screen asks of the rest of the program ---
     // F9: prints the delivery note of the document just stored.
@@ -49,8 +50,7 @@ public:
     MoneyBox* feeBox() const { return m_fee; }
 
 protected:
-    void act(DocAction action) override;
-    WholeOrderDiscountDialog::Caller discountCaller() const override { return WholeOrderDiscountDialog::Delivery; }
+    void actOwn(DocAction action) override;
 
 private:
     void build();
@@ -62,9 +62,6 @@ private:
 
     DeliverySale m_sale;
 
-    QLineEdit* m_number = nullptr;   // Text1_41
-    QLineEdit* m_operator = nullptr; // Text1_42
-    QLineEdit* m_date = nullptr;     // Text1_43
     QLineEdit* m_process = nullptr;  // Text1_51
     QLineEdit* m_customer = nullptr; // Text1_46
     QLineEdit* m_phone = nullptr;    // Text1_45

@@ -18,18 +18,17 @@ double r2(double v)
     return roundHalfAway(v, 2);
 }
 
+// The sale or the return by name; the sale for any other name.
 const DocumentKindDef& retailKind(const QString& name)
 {
     const DocumentKindDef* k = DocumentKinds::byName(name);
-    if (!k || k->headerTable != QStringLiteral("零售单"))
-        k = DocumentKinds::byName(QStringLiteral("零售"));
-    return *k;
+    return k && k->id == DocKind::RetailReturn ? *k : DocumentKinds::byId(DocKind::Retail);
 }
 
 } // namespace
 
 RetailSale::RetailSale(Database& db, Session& session, QObject* parent)
-    : TillDocument(db, session, retailKind(QStringLiteral("零售")), parent)
+    : Document(db, session, DocumentKinds::byId(DocKind::Retail), parent)
 {
 }
 
@@ -50,18 +49,9 @@ void RetailSale::open(const QString& kindName)
     Q_EMIT memberChanged();
 }
 
-QStringList RetailSale::customers() const
+QString RetailSale::defaultParty() const
 {
-    QStringList out;
-    QSqlQuery q = m_db.exec(QStringLiteral("SELECT 名称 FROM 客户 ORDER BY rowid"));
-    while (q.next())
-        out << q.value(0).toString().trimmed();
-    return out;
-}
-
-QString RetailSale::defaultCustomer() const
-{
-    const QStringList all = customers();
+    const QStringList all = parties();
     return all.contains(Schema::kWalkInCustomer) ? Schema::kWalkInCustomer : all.value(0);
 }
 
@@ -125,16 +115,6 @@ RetailSale::SettleStart RetailSale::beginSettlement(Prompt& prompt) const
     return s;
 }
 
-void RetailSale::addHeaderFields(QVariantMap& header) const
-{
-    header.insert(QStringLiteral("客户"), m_customer);
-}
-
-void RetailSale::readHeaderFields(const QVariantMap& header, LoadReason)
-{
-    m_customer = header.value(QStringLiteral("客户")).toString().trimmed();
-}
-
 DocumentToSave RetailSale::toSave(const Settlement& f) const
 {
     DocumentToSave d = documentToSave(false);
@@ -149,7 +129,6 @@ DocumentToSave RetailSale::toSave(const Settlement& f) const
     d.profit = [paid, due](double cost, double) { return std::min(paid, due) - cost; };
     if (m_memberAttached)
         d.memberCard = m_member.card;
-    d.stockExtra.insert(QStringLiteral("客户"), m_customer);
     return d;
 }
 
@@ -179,7 +158,7 @@ RetailSale::PostOutcome RetailSale::post(Prompt& prompt, const Settlement& figur
     r.date = saved.date;
     r.time = saved.time;
     r.operatorName = m_operator;
-    r.customer = m_customer;
+    r.customer = m_party;
     for (const DocumentLine& l : doc.lines)
         r.lines << ReceiptItem{l.code, l.name, l.quantity, l.amount};
     r.totalQuantity = m_lines.totalQuantity();
@@ -201,7 +180,7 @@ RetailSale::PostOutcome RetailSale::post(Prompt& prompt, const Settlement& figur
     out.status = PostOutcome::Posted;
     try {
         // The next sale is a passer-by's again.
-        m_customer = defaultCustomer();
+        setParty(defaultParty());
         newDocument();
     } catch (const DbError& e) {
         reportFailure(prompt, e);
@@ -224,18 +203,6 @@ bool RetailSale::discard(Prompt& prompt)
         return false;
     }
     return true;
-}
-
-bool RetailSale::load(const QString& number)
-{
-    const QVariantMap h = m_db.row(QStringLiteral("SELECT 类别 FROM 零售单 WHERE 单号=? LIMIT 1"), {number});
-    if (h.isEmpty())
-        return false;
-    const QString kind = h.value(QStringLiteral("类别")).toString().trimmed();
-    if (kind != m_kind->name && DocumentKinds::byName(kind)) {
-        setKind(retailKind(kind));
-    }
-    return TillDocument::load(number);
 }
 
 } // namespace merxa

@@ -1,8 +1,8 @@
 #pragma once
-// The retail sale and the retail return on the till: the till document
-// (number, operator, date, 折扣, lines, holding, retrieving: TillDocument)
-// with the customer, the member, the settlement figures, the posting and
-// the discarding. No widgets: the till is a
+// The retail sale and the retail return on the till: the document (number,
+// operator, date, 折扣, the customer as its party, lines, holding,
+// retrieving: Document) with the member, the settlement figures, the
+// posting and the discarding. No widgets: the till is a
 // thin view over this object and hands in its Prompt for every question and
 // message. Nothing on the till changes when an operation fails.
 //
@@ -22,8 +22,8 @@
 // Another program drives it the same way with a QCoreApplication, an open
 // Database, a Session and a FixedPrompt (frontdesk/FixedPrompt.h); nothing
 // here needs a widget.
-#include "frontdesk/TillDocument.h"
 #include "output/Receipt.h"
+#include "stockdocs/Document.h"
 
 #include <QString>
 #include <QStringList>
@@ -52,7 +52,7 @@ struct Settlement {
     double debt() const { return paid < due ? due - paid : 0; } // 欠款金额 mdblQK
 };
 
-class RetailSale : public TillDocument {
+class RetailSale : public Document {
     Q_OBJECT
 public:
     RetailSale(Database& db, Session& session, QObject* parent = nullptr);
@@ -63,13 +63,9 @@ public:
     void open(const QString& kindName);
     bool isReturn() const;
 
-    QString customer() const { return m_customer; }
-    void setCustomer(const QString& name) { m_customer = name; }
-    // The names of every 客户 row, for Combo1(0).
-    QStringList customers() const;
-    // The customer a sale starts with: the walk-in customer 零售客户 when
-    // the shop has it, else the first customer ("" when there is none).
-    QString defaultCustomer() const;
+    // The walk-in customer 零售客户 when the shop has it, else the first
+    // customer ("" when there is none).
+    QString defaultParty() const override;
 
     // Enter in Text1(4): attaches the member and re-prices the lines at its
     // discount; "该会员不存在。" when there is none.
@@ -102,22 +98,13 @@ public:
     // to the next number. True on Yes.
     bool discard(Prompt& prompt);
 
-    // Loads any stored retail document onto the till, as the sale or the
-    // return it is (the history browser's 修改). False when it is gone.
-    bool load(const QString& number) override;
-
 Q_SIGNALS:
     // The member fields changed.
     void memberChanged();
 
-protected:
-    void addHeaderFields(QVariantMap& header) const override;
-    void readHeaderFields(const QVariantMap& header, LoadReason reason) override;
-
 private:
     DocumentToSave toSave(const Settlement& figures) const;
 
-    QString m_customer;
     MemberInfo m_member;
     bool m_memberAttached = false;
 };

@@ -2,10 +2,7 @@
 
 #include "core/Prompt.h"
 #include "core/Session.h"
-#include "frontdesk/HeldDocumentPicker.h"
 #include "frontdesk/SettlementDialog.h"
-#include "frontdesk/ValueDialog.h"
-#include "frontdesk/WholeOrderDiscountDialog.h"
 #include "store/Database.h"
 #include "store/Format.h"
 #include "ui/ErrorReport.h"
@@ -30,12 +27,11 @@ const QList<QList<int>> kButtonRows{{3, 4, 12, 5, 6, 7}, {8, 2, 11, 9, 10, 0}};
 
 } // namespace
 
-RetailScreen::RetailScreen(Database& db, Session& session, Prompt& prompt, QMap<int, QPushButton*> buttons,
-                           QWidget* parent)
-    : TillScreen(db, session, prompt, 5, std::move(buttons), parent)
+RetailScreen::RetailScreen(Database& db, Session& session, Prompt& prompt, QList<ScreenButton> keys,
+                           QMap<int, QPushButton*> buttons, QWidget* parent)
+    : TillScreen(db, session, prompt, DocKind::Retail, 5, std::move(keys), std::move(buttons), parent)
     , m_sale(db, session)
 {
-    setObjectName(QStringLiteral("RetailScreen"));
     build();
     wire();
 }
@@ -45,13 +41,11 @@ RetailScreen::~RetailScreen() = default;
 void RetailScreen::build()
 {
     // Header: number, operator, date, customer.
-    m_number = readOnlyBox(this, QStringLiteral("Text1_0"));
-    m_operator = readOnlyBox(this, QStringLiteral("Text1_2"));
-    m_date = readOnlyBox(this, QStringLiteral("Text1_60"));
-    m_customer = new QComboBox(this);
-    m_customer->setObjectName(QStringLiteral("Combo1_0"));
-    m_customer->setMinimumContentsLength(10);
-    m_customer->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    makeHeaderBoxes(QStringLiteral("Text1_0"), QStringLiteral("Text1_2"), QStringLiteral("Text1_60"));
+    m_partyBox = new QComboBox(this);
+    m_partyBox->setObjectName(QStringLiteral("Combo1_0"));
+    m_partyBox->setMinimumContentsLength(10);
+    m_partyBox->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
     m_kindLabel = new QLabel(this);
     m_kindLabel->setObjectName(QStringLiteral("LabelKind"));
     m_kindLabel->setFont(scaledFont(1.3, true));
@@ -78,9 +72,9 @@ void RetailScreen::build()
     header->addWidget(m_operator, 0, 3);
     header->addWidget(fieldLabel(this, QStringLiteral("日        期"), m_date), 0, 4);
     header->addWidget(m_date, 0, 5);
-    header->addWidget(fieldLabel(this, QStringLiteral("客户"), m_customer), 0, 6);
+    header->addWidget(fieldLabel(this, QStringLiteral("客户"), m_partyBox), 0, 6);
     auto* customerRow = new QHBoxLayout;
-    customerRow->addWidget(m_customer, 1);
+    customerRow->addWidget(m_partyBox, 1);
     customerRow->addWidget(takeButton(15, QStringLiteral("新增客户")));
     header->addLayout(customerRow, 0, 7);
     header->addWidget(m_kindLabel, 0, 8);
@@ -129,22 +123,21 @@ void RetailScreen::wire()
     wireShared();
     connect(m_buttons.value(13), &QPushButton::clicked, this, [this] { guarded(this, [&] { chooseMember(); }); });
     connect(m_buttons.value(14), &QPushButton::clicked, this, [this] { guarded(this, [&] { newMember(); }); });
-    connect(m_buttons.value(15), &QPushButton::clicked, this, [this] { guarded(this, [&] { newCustomer(); }); });
+    connect(m_buttons.value(15), &QPushButton::clicked, this, [this] { guarded(this, [&] { newParty(); }); });
 
     connect(m_card, &QLineEdit::returnPressed, this, [this] { guarded(this, [&] { memberEntered(); }); });
     connect(m_discount, &QLineEdit::textEdited, this, [this](const QString& t) { m_sale.setDiscountText(t); });
-    connect(m_customer, &QComboBox::currentTextChanged, this, [this](const QString& t) { m_sale.setCustomer(t); });
 
     connect(&m_sale, &RetailSale::headerChanged, this, &RetailScreen::showHeader);
     connect(&m_sale, &RetailSale::memberChanged, this, &RetailScreen::showMember);
 }
 
-void RetailScreen::act(DocAction action)
+void RetailScreen::actOwn(DocAction action)
 {
     switch (action) {
     case DocAction::Save: settle(); break;
     case DocAction::OpenDrawer: drawer(); break;
-    default: TillScreen::act(action); break;
+    default: break;
     }
 }
 
@@ -152,7 +145,7 @@ void RetailScreen::open(const QString& kindName)
 {
     guarded(this, [&] {
         m_sale.open(kindName);
-        fillCustomers(QString());
+        fillParties(QString());
         m_card->clear();
         showHeader();
         showMember();
@@ -161,36 +154,12 @@ void RetailScreen::open(const QString& kindName)
     focusCode();
 }
 
-void RetailScreen::fillCustomers(const QString& select)
-{
-    const QSignalBlocker block(m_customer);
-    m_customer->clear();
-    m_customer->addItems(m_sale.customers());
-    int i = m_customer->findText(select.isEmpty() ? m_sale.defaultCustomer() : select);
-    if (i < 0 && !select.isEmpty()) {
-        m_customer->addItem(select);
-        i = m_customer->count() - 1;
-    }
-    m_customer->setCurrentIndex(m_customer->count() ? qMax(i, 0) : -1);
-    m_sale.setCustomer(m_customer->currentText());
-}
-
 void RetailScreen::showHeader()
 {
-    m_number->setText(m_sale.number());
-    m_operator->setText(m_sale.operatorName());
-    m_date->setText(m_sale.date());
+    showDocumentHeader();
     if (m_discount->text() != m_sale.discountText())
         m_discount->setText(m_sale.discountText());
-    if (m_customer->currentText() != m_sale.customer() && !m_sale.customer().isEmpty()) {
-        const QSignalBlocker block(m_customer);
-        int i = m_customer->findText(m_sale.customer());
-        if (i < 0) {
-            m_customer->addItem(m_sale.customer());
-            i = m_customer->count() - 1;
-        }
-        m_customer->setCurrentIndex(i);
-    }
+    showParty();
     const bool isReturn = m_sale.isReturn();
     m_kindLabel->setText(m_sale.kind().title);
     m_kindLabel->setStyleSheet(isReturn ? QStringLiteral("QLabel { color: #ffffff; background: #c00000; padding: 2px 8px; }")
@@ -295,20 +264,6 @@ void RetailScreen::attachCard(const std::function<QString()>& source)
         m_card->setText(card);
         memberEntered();
     }
-}
-
-void RetailScreen::newCustomer()
-{
-    if (!addCustomer) {
-        m_prompt.message(QStringLiteral("该功能尚未提供。"));
-        return;
-    }
-    if (addCustomer()) {
-        // The new customer is the last one.
-        const QStringList names = m_sale.customers();
-        fillCustomers(names.isEmpty() ? QString() : names.last());
-    }
-    focusCode();
 }
 
 } // namespace merxa

@@ -1,13 +1,13 @@
 #pragma once
 // The till: the content of work panel Panel1_5, for the retail sale
 // ("前台零售") and the retail return ("零售退货"). A thin view over
-// RetailSale: the header boxes, the member boxes, and what every till has
-// (TillScreen): the line list ListView1_7, the goods code box Text8, the
-// big totals TextQtys and TextMoneys, and the buttons Command5_n that the
-// function keys press.
+// RetailSale: the header boxes with the customer box Combo1_0, the member
+// boxes, and what every till has (TillScreen): the line list ListView1_7,
+// the goods code box Text8, the big totals TextQtys and TextMoneys, and the
+// buttons Command5_n that the function keys press.
 // Every question and message goes to the Prompt it is handed.
 #include "frontdesk/RetailSale.h"
-#include "frontdesk/TillScreen.h"
+#include "docscreens/TillScreen.h"
 
 class QComboBox;
 
@@ -16,11 +16,12 @@ namespace merxa {
 class RetailScreen : public TillScreen {
     Q_OBJECT
 public:
-    // buttons: the function-key buttons of the panel (Command5_2 ..
-    // Command5_12) by index, made by the main window; the screen lays them
-    // out and wires them. Missing ones are made here.
-    RetailScreen(Database& db, Session& session, Prompt& prompt, QMap<int, QPushButton*> buttons = {},
-                 QWidget* parent = nullptr);
+    // keys: the panel's function-key buttons with their actions and
+    // captions. buttons: those buttons (Command5_2 .. Command5_12) by index,
+    // made by the main window; the screen lays them out and wires them.
+    // Missing ones are made here.
+    RetailScreen(Database& db, Session& session, Prompt& prompt, QList<ScreenButton> keys,
+                 QMap<int, QPushButton*> buttons = {}, QWidget* parent = nullptr);
     ~RetailScreen() override;
 
     // Opens the till for the current document kind ("零售" or "零售退货"):
@@ -29,15 +30,13 @@ public:
     void open(const QString& kindName);
 
     RetailSale& sale() { return m_sale; }
-    TillDocument& document() override { return m_sale; }
+    Document& document() override { return m_sale; }
 
     // --- What the screen asks of the rest of the program ---
     // Command5_13: the member picker frmHYInfo; the card chosen, or empty.
     std::function<QString()> pickMember;
     // Command5_14: the member form frmHuiYuan to add; the card saved, or empty.
     std::function<QString()> addMember;
-    // Command5_15: the customer form frmCustomer1 to add; true when saved.
-    std::function<bool()> addCustomer;
     // Prints the receipt of a posted document (after the commit).
     std::function<void(const ReceiptSnapshot&)> printReceipt;
     // F9: opens the cash drawer.
@@ -49,7 +48,6 @@ public:
     void drawer();                // F9
     void chooseMember();          // Command5_13
     void newMember();             // Command5_14
-    void newCustomer();           // Command5_15
 
     QLineEdit* cardBox() const { return m_card; }
     QLabel* lastSaleLabel() const { return m_last; }
@@ -58,23 +56,17 @@ public:
     QLabel* printerNoticeLabel() const { return m_printerNotice; }
 
 protected:
-    void act(DocAction action) override;
-    WholeOrderDiscountDialog::Caller discountCaller() const override { return WholeOrderDiscountDialog::Retail; }
+    void actOwn(DocAction action) override;
 
 private:
     void build();
     void wire();
     void showHeader();
     void showMember();
-    void fillCustomers(const QString& select);
     void attachCard(const std::function<QString()>& source);
 
     RetailSale m_sale;
 
-    QLineEdit* m_number = nullptr;   // Text1_0
-    QLineEdit* m_operator = nullptr; // Text1_2
-    QLineEdit* m_date = nullptr;     // Text1_60
-    QComboBox* m_customer = nullptr; // Combo1_0
     QLineEdit* m_card = nullptr;     // Text1_4
     QLineEdit* m_memberType = nullptr; // Text1_3
     QLineEdit* m_memberName = nullptr; // Text1_6

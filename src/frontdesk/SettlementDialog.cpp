@@ -1,6 +1,6 @@
 #include "frontdesk/SettlementDialog.h"
 
-#include "frontdesk/DialogParts.h"
+#include "docscreens/DialogControls.h"
 #include "store/Format.h"
 #include "ui/MoneyBox.h"
 

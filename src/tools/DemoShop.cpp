@@ -456,7 +456,7 @@ private:
             return;
         const bool onCredit = !isReturn && m_rng.chance(4);
         if (onCredit)
-            sale.setCustomer(m_rng.pick(m_homeCustomers));
+            sale.setParty(m_rng.pick(m_homeCustomers));
         const int lines = isReturn ? 1 : m_rng.between(1, 6);
         for (int i = 0; i < lines; ++i) {
             const GoodsInfo& g = someGoods();
@@ -472,7 +472,7 @@ private:
         if (sale.lines()->lines().isEmpty())
             return;
         if (!isReturn && m_rng.chance(5))
-            sale.wholeDiscount(m_prompt, RetailSale::WholeDiscountType::Ratio, 0.95);
+            sale.wholeDiscount(m_prompt, WholeDiscountType::Ratio, 0.95);
         const RetailSale::SettleStart start = sale.beginSettlement(m_prompt);
         if (start.status != RetailSale::SettleStart::Ready)
             return;

@@ -119,7 +119,7 @@ void TestWiring::tillIsWiredIntoPanel5()
     // The buttons the function keys press are the till's own.
     for (int i : {2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12})
         QCOMPARE(main.tillButton(5, i), till->button(i));
-    QVERIFY(till->printReceipt && till->openDrawer && till->pickMember && till->addMember && till->addCustomer
+    QVERIFY(till->printReceipt && till->openDrawer && till->pickMember && till->addMember && till->addParty
             && till->stockChanged);
 
     main.runEntry("S11");

@@ -1,7 +1,7 @@
 #include "core/Clock.h"
 #include "core/ListModel.h"
 #include "finance/SettlementScreens.h"
-#include "frontdesk/ValueDialog.h"
+#include "docscreens/ValueDialog.h"
 #include "DebtFixture.h"
 #include "support/ScriptedPrompt.h"
 #include "support/TestSupport.h"

@@ -4,7 +4,8 @@
 // current document kind, and the dialogs they open answered by script.
 #include "core/Session.h"
 #include "frontdesk/SettlementDialog.h"
-#include "frontdesk/TillScreen.h"
+#include "app/Subsystems.h"
+#include "docscreens/TillScreen.h"
 #include "shell/Navigation.h"
 #include "support/ScriptedPrompt.h"
 #include "support/TestSupport.h"
@@ -66,7 +67,7 @@ public:
     void attach(std::unique_ptr<Screen> s)
     {
         screen = std::move(s);
-        screen->execDialog = [this](QDialog& d) {
+        screen->runDialog = [this](QDialog& d) {
             opened << d.objectName() + QLatin1Char(' ') + d.windowTitle();
             if (scripts.isEmpty())
                 qFatal("dialog %s opened without a script", qPrintable(d.objectName()));

@@ -5,8 +5,8 @@
 // The logic's own results are the logic tests' business.
 #include "core/Session.h"
 #include "frontdesk/DeliveryScreen.h"
-#include "frontdesk/HeldDocumentPicker.h"
-#include "frontdesk/WholeOrderDiscountDialog.h"
+#include "docscreens/HeldDocumentPicker.h"
+#include "docscreens/WholeOrderDiscountDialog.h"
 #include "shell/Navigation.h"
 #include "support/ScriptedPrompt.h"
 #include "support/ShopData.h"
@@ -40,7 +40,7 @@ public:
         addGoods(db, QStringLiteral("B002"), 100.0, QStringLiteral("茶叶"));
         setStock(db, QStringLiteral("A001"), 10, 50, 5);
         setStock(db, QStringLiteral("B002"), 10, 600, 60);
-        attach(std::make_unique<DeliveryScreen>(db, session, prompt));
+        attach(std::make_unique<DeliveryScreen>(db, session, prompt, tillKeys(34)));
         screen->printNote = [this, &db](const DeliveryNote& n) {
             printedAfterStore << n.number + u' '
                     + db.scalar(QStringLiteral("SELECT 流程 FROM 配送单 WHERE 单号=?"), {n.number}).toString();

@@ -192,15 +192,15 @@ void TestRetailSale::wholeOrderAmountOnZeroIsRefused()
     Till t;
     addGoods(t.db(), QStringLiteral("FREE"), 0);
     setStock(t.db(), QStringLiteral("FREE"), 5, 0, 0);
-    QVERIFY(!t.sale.wholeDiscount(t.prompt, RetailSale::WholeDiscountType::Ratio, 0.5)); // no lines: nothing
+    QVERIFY(!t.sale.wholeDiscount(t.prompt, WholeDiscountType::Ratio, 0.5)); // no lines: nothing
     QVERIFY(t.prompt.shown.isEmpty());
     t.sale.enterGoods(t.prompt, QStringLiteral("FREE"));
-    QVERIFY(!t.sale.wholeDiscount(t.prompt, RetailSale::WholeDiscountType::Amount, 10));
+    QVERIFY(!t.sale.wholeDiscount(t.prompt, WholeDiscountType::Amount, 10));
     QCOMPARE(t.prompt.last(), QStringLiteral("总金额为0，不能按整单金额打折。"));
     QCOMPARE(t.sale.lines()->line(0).discount, 1.0);
     t.sale.enterGoods(t.prompt, QStringLiteral("6902"));
-    QCOMPARE(t.sale.neutralWholeDiscount(RetailSale::WholeDiscountType::Amount), 100.0);
-    QVERIFY(t.sale.wholeDiscount(t.prompt, RetailSale::WholeDiscountType::Amount, 80));
+    QCOMPARE(t.sale.neutralWholeDiscount(WholeDiscountType::Amount), 100.0);
+    QVERIFY(t.sale.wholeDiscount(t.prompt, WholeDiscountType::Amount, 80));
     QCOMPARE(t.sale.totalAmount(), 80.0);
 }
 
@@ -331,7 +331,7 @@ void TestRetailSale::holdRetrieveAndPost()
     QVERIFY(!t.sale.hold(t.prompt));
     QVERIFY(t.prompt.shown.isEmpty());
 
-    t.sale.setCustomer(QStringLiteral("李四"));
+    t.sale.setParty(QStringLiteral("李四"));
     t.sale.setDiscountText(QStringLiteral("0.5"));
     t.sale.enterGoods(t.prompt, QStringLiteral("6901"));
     t.sale.enterGoods(t.prompt, QStringLiteral("6902"));
@@ -356,12 +356,12 @@ void TestRetailSale::holdRetrieveAndPost()
     t.sale.open(QStringLiteral("零售"));
     QCOMPARE(t.sale.number(), QStringLiteral("LSD00000002"));
 
-    t.sale.setCustomer(QString());
+    t.sale.setParty(QString());
     t.sale.setDiscountText(QStringLiteral("1.00"));
     t.sale.enterGoods(t.prompt, QStringLiteral("6901")); // replaced without asking
     QVERIFY(t.sale.retrieve(QStringLiteral("LSD00000001")));
     QCOMPARE(t.sale.number(), QStringLiteral("LSD00000001"));
-    QCOMPARE(t.sale.customer(), QStringLiteral("李四"));
+    QCOMPARE(t.sale.party(), QStringLiteral("李四"));
     QCOMPARE(t.sale.discountText(), QStringLiteral("0.50"));
     QCOMPARE(t.sale.lines()->count(), 2);
     QCOMPARE(t.sale.lines()->line(1).side.upperLimit, 100.0);
@@ -464,7 +464,7 @@ void TestRetailSale::oddInputIsKeptExactly()
         QCOMPARE(t.prompt.last(), QStringLiteral("该会员不存在。"));
         addMember(t.db(), text, QStringLiteral("无"), 1.0, 0);
         QVERIFY(t.sale.enterMember(t.prompt, text));
-        t.sale.setCustomer(text);
+        t.sale.setParty(text);
         t.sale.enterGoods(t.prompt, QStringLiteral("6901"));
         Settlement f = t.sale.beginSettlement(t.prompt).figures;
         f.paid = f.due;

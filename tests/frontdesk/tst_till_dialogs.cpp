@@ -1,8 +1,8 @@
 // The till's dialogs, driven by their keys with a scripted prompt.
-#include "frontdesk/HeldDocumentPicker.h"
+#include "docscreens/HeldDocumentPicker.h"
 #include "frontdesk/SettlementDialog.h"
-#include "frontdesk/ValueDialog.h"
-#include "frontdesk/WholeOrderDiscountDialog.h"
+#include "docscreens/ValueDialog.h"
+#include "docscreens/WholeOrderDiscountDialog.h"
 #include "core/ListModel.h"
 #include "support/ScriptedPrompt.h"
 #include "ui/ListView.h"

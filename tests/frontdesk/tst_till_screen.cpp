@@ -2,11 +2,11 @@
 // keys (through the buttons the main window's key table presses), and the
 // dialogs they open, answered by script. The logic's own results are the
 // logic tests' business; here: wiring, captions, messages and focus.
-#include "frontdesk/HeldDocumentPicker.h"
+#include "docscreens/HeldDocumentPicker.h"
 #include "frontdesk/RetailScreen.h"
 #include "frontdesk/SettlementDialog.h"
-#include "frontdesk/ValueDialog.h"
-#include "frontdesk/WholeOrderDiscountDialog.h"
+#include "docscreens/ValueDialog.h"
+#include "docscreens/WholeOrderDiscountDialog.h"
 #include "core/Session.h"
 #include "shell/Navigation.h"
 #include "support/ScriptedPrompt.h"
@@ -52,7 +52,7 @@ public:
         setStock(db, QStringLiteral("B002"), 10, 600, 60);
         db.insert(QStringLiteral("客户"), {{QStringLiteral("编号"), QStringLiteral("KH0001")},
                                           {QStringLiteral("名称"), QStringLiteral("散客")}});
-        attach(std::make_unique<RetailScreen>(db, session, prompt));
+        attach(std::make_unique<RetailScreen>(db, session, prompt, tillKeys(5)));
         screen->printReceipt = [this](const ReceiptSnapshot& r) { receipts << r; };
         screen->stockChanged = [this] { ++stockRefills; };
         screen->open(QStringLiteral("零售"));
@@ -289,14 +289,14 @@ void TestTillScreen::refusalsAndMembers()
     QCOMPARE(t.screen->cardBox()->text(), QStringLiteral("M001"));
     QCOMPARE(t.text("Text1_6"), QStringLiteral("张三"));
     // A new customer is chosen at once.
-    t.screen->addCustomer = [&db] {
+    t.screen->addParty = [&db] {
         db.insert(QStringLiteral("客户"), {{QStringLiteral("编号"), QStringLiteral("KH0002")},
                                           {QStringLiteral("名称"), QStringLiteral("新客户")}});
         return true;
     };
     t.screen->button(15)->click();
     QCOMPARE(t.child<QComboBox>("Combo1_0")->currentText(), QStringLiteral("新客户"));
-    QCOMPARE(t.screen->sale().customer(), QStringLiteral("新客户"));
+    QCOMPARE(t.screen->sale().party(), QStringLiteral("新客户"));
 }
 
 void TestTillScreen::holdRetrieveAndDelete()

@@ -2,7 +2,7 @@
 // tests per kind, the header money of purchase and wholesale, holding and
 // recalling, a re-save of a posted document, stocktake and scrap, and bad
 // input. The posting arithmetic itself is the document store's test.
-#include "stockdocs/StockDocument.h"
+#include "stockdocs/Document.h"
 #include "core/Session.h"
 #include "store/Format.h"
 #include "support/ScriptedPrompt.h"
@@ -87,7 +87,7 @@ void TestStockDocument::stockTests()
     QFETCH(bool, entryRefused);
     QFETCH(bool, raiseRefused);
     Shop s;
-    StockDocument doc(s.db(), s.session, kind);
+    Document doc(s.db(), s.session, kind);
     QCOMPARE(s.session.documentKind(), kind);
 
     QCOMPARE(doc.enterGoods(s.prompt, QStringLiteral("Z000")) < 0, entryRefused);
@@ -108,7 +108,7 @@ void TestStockDocument::stockTests()
 void TestStockDocument::unknownCodeAddsNothing()
 {
     Shop s;
-    StockDocument doc(s.db(), s.session, QStringLiteral("采购入库"));
+    Document doc(s.db(), s.session, QStringLiteral("采购入库"));
     // Codes are matched exactly: no case folding, no wildcard.
     for (const QString& code : {QStringLiteral("X999"), QStringLiteral("a001"), QStringLiteral("A00%")})
         QCOMPARE(doc.enterGoods(s.prompt, code), -1);
@@ -128,7 +128,7 @@ void TestStockDocument::loadedDocumentCountsItsOwnQuantity()
     Shop s;
     QString number;
     {
-        StockDocument sale(s.db(), s.session, QStringLiteral("批发销售"));
+        Document sale(s.db(), s.session, QStringLiteral("批发销售"));
         sale.setParty(QStringLiteral("甲方"));
         number = sale.number();
         sale.enterGoods(s.prompt, QStringLiteral("A001"));
@@ -137,7 +137,7 @@ void TestStockDocument::loadedDocumentCountsItsOwnQuantity()
     }
     QCOMPARE(stock(s.db(), QStringLiteral("A001")).quantity, 0.0);
 
-    StockDocument doc(s.db(), s.session, QStringLiteral("批发销售"));
+    Document doc(s.db(), s.session, QStringLiteral("批发销售"));
     QVERIFY(doc.load(number));
     s.prompt.shown.clear();
     // Stock 0 + its own 3: the line may stay at 3 and the code can be entered again.
@@ -167,7 +167,7 @@ void TestStockDocument::headerMoney()
     QFETCH(QString, kind);
     QFETCH(QString, party);
     Shop s;
-    StockDocument doc(s.db(), s.session, kind);
+    Document doc(s.db(), s.session, kind);
     QCOMPARE(doc.partyLabel(), party);
     QCOMPARE(doc.parties(), QStringList{QStringLiteral("甲方")});
     doc.setParty(QStringLiteral("甲方"));
@@ -222,37 +222,37 @@ void TestStockDocument::headerMoney()
 void TestStockDocument::wholeOrderDiscount()
 {
     Shop s;
-    StockDocument doc(s.db(), s.session, QStringLiteral("批发退货"));
-    QVERIFY(!doc.wholeDiscount(s.prompt, StockDocument::WholeDiscountType::Ratio, 0.5)); // no lines
+    Document doc(s.db(), s.session, QStringLiteral("批发退货"));
+    QVERIFY(!doc.wholeDiscount(s.prompt, WholeDiscountType::Ratio, 0.5)); // no lines
     addGoods(s.db(), QStringLiteral("F000"), 0.0, QStringLiteral("赠品"));
     doc.enterGoods(s.prompt, QStringLiteral("F000"));
-    QVERIFY(!doc.wholeDiscount(s.prompt, StockDocument::WholeDiscountType::Amount, 50));
+    QVERIFY(!doc.wholeDiscount(s.prompt, WholeDiscountType::Amount, 50));
     QCOMPARE(s.prompt.last(), QStringLiteral("总金额为0，不能按整单金额打折。"));
     QCOMPARE(doc.lines()->line(0).discount, 1.0);
 
     doc.enterGoods(s.prompt, QStringLiteral("A001"));
     doc.enterGoods(s.prompt, QStringLiteral("B002")); // 10 + 25
     doc.setFreight(5);
-    QVERIFY(doc.wholeDiscount(s.prompt, StockDocument::WholeDiscountType::Amount, 28));
+    QVERIFY(doc.wholeDiscount(s.prompt, WholeDiscountType::Amount, 28));
     QCOMPARE(doc.lines()->line(1).discount, 0.8);
     QCOMPARE(doc.lines()->totalAmount(), 28.0);
     QCOMPARE(doc.discountAmount(), 7.0);
     QCOMPARE(doc.payable(), 33.0);
-    QVERIFY(doc.wholeDiscount(s.prompt, StockDocument::WholeDiscountType::Ratio, 0.5));
+    QVERIFY(doc.wholeDiscount(s.prompt, WholeDiscountType::Ratio, 0.5));
     QCOMPARE(doc.lines()->totalAmount(), 14.0);
     QCOMPARE(doc.payable(), 19.0);
 
     // Scrap and stocktake have no whole-order discount.
-    StockDocument scrap(s.db(), s.session, QStringLiteral("报废"));
+    Document scrap(s.db(), s.session, QStringLiteral("报废"));
     scrap.enterGoods(s.prompt, QStringLiteral("A001"));
-    QVERIFY(!scrap.wholeDiscount(s.prompt, StockDocument::WholeDiscountType::Ratio, 0.5));
+    QVERIFY(!scrap.wholeDiscount(s.prompt, WholeDiscountType::Ratio, 0.5));
     QCOMPARE(scrap.lines()->line(0).amount, 10.0);
 }
 
 void TestStockDocument::deleteAndClear()
 {
     Shop s;
-    StockDocument doc(s.db(), s.session, QStringLiteral("采购入库"));
+    Document doc(s.db(), s.session, QStringLiteral("采购入库"));
     doc.enterGoods(s.prompt, QStringLiteral("A001"));
     doc.enterGoods(s.prompt, QStringLiteral("B002"));
     s.prompt.answers = {Prompt::Answer::No};
@@ -266,7 +266,7 @@ void TestStockDocument::deleteAndClear()
     const QString number = doc.number();
     doc.setFreight(12);
     doc.setPaid(20);
-    doc.clear();
+    doc.clearLines();
     QVERIFY(doc.lines()->isEmpty());
     QCOMPARE(doc.freight(), 0.0);
     QCOMPARE(doc.paid(), 0.0);
@@ -299,7 +299,7 @@ void TestStockDocument::saveQuestionAndRequiredParty()
     QFETCH(QString, question);
     QFETCH(QString, noParty);
     Shop s;
-    StockDocument doc(s.db(), s.session, kind);
+    Document doc(s.db(), s.session, kind);
     const QString table = doc.kind().headerTable, lines = doc.kind().lineTable;
     doc.enterGoods(s.prompt, QStringLiteral("B002"));
     const StockRow before = stock(s.db(), QStringLiteral("B002"));
@@ -324,7 +324,7 @@ void TestStockDocument::saveQuestionAndRequiredParty()
 void TestStockDocument::holdAsksFirstAndReplacesTheHeldCopy()
 {
     Shop s;
-    StockDocument doc(s.db(), s.session, QStringLiteral("采购入库"));
+    Document doc(s.db(), s.session, QStringLiteral("采购入库"));
     doc.setParty(QStringLiteral("甲方"));
     doc.setFreight(6);
     doc.enterGoods(s.prompt, QStringLiteral("A001"));
@@ -340,8 +340,8 @@ void TestStockDocument::holdAsksFirstAndReplacesTheHeldCopy()
     QCOMPARE(s.money(held, "欠款金额"), 0.0);
 
     // Recalled: header and lines back, today as the date it will be stored under.
-    StockDocument other(s.db(), s.session, QStringLiteral("采购入库"));
-    QVERIFY(other.recall(number));
+    Document other(s.db(), s.session, QStringLiteral("采购入库"));
+    QVERIFY(other.retrieve(number));
     QCOMPARE(other.number(), number);
     QCOMPARE(other.party(), QStringLiteral("甲方"));
     QCOMPARE(other.freight(), 6.0);
@@ -363,7 +363,7 @@ void TestStockDocument::holdAsksFirstAndReplacesTheHeldCopy()
     s.prompt.answers = {Prompt::Answer::No};
     QVERIFY(!other.deleteHeld(s.prompt, number));
     QCOMPARE(s.prompt.last(), QStringLiteral("确认要删除该单据吗？"));
-    QVERIFY(other.recall(number));
+    QVERIFY(other.retrieve(number));
     QVERIFY(other.save(s.prompt));
     // Saved: posted, no held rows of that number remain.
     QVERIFY(other.heldNumbers().isEmpty());
@@ -378,7 +378,7 @@ void TestStockDocument::holdAsksFirstAndReplacesTheHeldCopy()
 void TestStockDocument::postedDocumentIsNotHeld()
 {
     Shop s;
-    StockDocument doc(s.db(), s.session, QStringLiteral("批发销售"));
+    Document doc(s.db(), s.session, QStringLiteral("批发销售"));
     doc.setParty(QStringLiteral("甲方"));
     doc.enterGoods(s.prompt, QStringLiteral("B002"));
     const QString number = doc.number();
@@ -398,7 +398,7 @@ void TestStockDocument::resaveKeepsDateAndRepayments()
     Shop s;
     QString number;
     {
-        StockDocument doc(s.db(), s.session, QStringLiteral("采购入库"));
+        Document doc(s.db(), s.session, QStringLiteral("采购入库"));
         doc.setParty(QStringLiteral("甲方"));
         number = doc.number();
         doc.enterGoods(s.prompt, QStringLiteral("B002"));
@@ -411,7 +411,7 @@ void TestStockDocument::resaveKeepsDateAndRepayments()
     s.db().exec(QStringLiteral("UPDATE 采购单 SET 日期='2026-01-05', 还款金额=25, 欠款金额=35 WHERE 单号=?"), {number});
 
     s.session.currentUser = QStringLiteral("店员");
-    StockDocument doc(s.db(), s.session, QStringLiteral("采购入库"));
+    Document doc(s.db(), s.session, QStringLiteral("采购入库"));
     QVERIFY(doc.load(number));
     QCOMPARE(doc.date(), QStringLiteral("2026-01-05"));
     QCOMPARE(doc.operatorName(), QStringLiteral("老板"));
@@ -438,8 +438,8 @@ void TestStockDocument::stocktakeCountsWithoutMovingStock()
 {
     Shop s;
     setStock(s.db(), QStringLiteral("A001"), 12, 48, 4);
-    StockDocument doc(s.db(), s.session, QStringLiteral("盘点"));
-    QVERIFY(!doc.isTrade());
+    Document doc(s.db(), s.session, QStringLiteral("盘点"));
+    QVERIFY(!doc.parts().tradeMoney);
     QVERIFY(!doc.holdable());
     doc.enterGoods(s.prompt, QStringLiteral("A001"));
     const DocumentLine& l = doc.lines()->line(0);
@@ -475,7 +475,7 @@ void TestStockDocument::stocktakeCountsWithoutMovingStock()
 
     // Loaded by someone else: the operator shown is the count's, who saves is 操作员.
     s.session.currentUser = QStringLiteral("店员");
-    StockDocument again(s.db(), s.session, QStringLiteral("盘点"));
+    Document again(s.db(), s.session, QStringLiteral("盘点"));
     QVERIFY(again.load(number));
     QCOMPARE(again.lines()->line(0).bookQuantity, 12.0);
     QCOMPARE(again.lines()->line(0).quantity, 15.0);
@@ -491,7 +491,7 @@ void TestStockDocument::scrapTakesStockOutAtCost()
 {
     Shop s;
     setStock(s.db(), QStringLiteral("A001"), 10, 40, 4);
-    StockDocument doc(s.db(), s.session, QStringLiteral("报废"));
+    Document doc(s.db(), s.session, QStringLiteral("报废"));
     doc.enterGoods(s.prompt, QStringLiteral("A001"));
     doc.enterGoods(s.prompt, QStringLiteral("A001"));
     QCOMPARE(doc.lines()->line(0).amount, 20.0); // 2 × 零售价 10
@@ -525,7 +525,7 @@ void TestStockDocument::oddTextsAreStoredExactly()
                                               {QStringLiteral("商品名称"), odd},
                                               {QStringLiteral("零售价"), 3.0},
                                               {QStringLiteral("备注"), odd}});
-    StockDocument doc(s.db(), s.session, QStringLiteral("采购入库"));
+    Document doc(s.db(), s.session, QStringLiteral("采购入库"));
     QCOMPARE(doc.parties().last(), odd);
     doc.setParty(odd);
     QCOMPARE(doc.enterGoods(s.prompt, QStringLiteral("Q'1%")), 0);
@@ -543,7 +543,7 @@ void TestStockDocument::oddTextsAreStoredExactly()
 void TestStockDocument::failedSaveLeavesTheScreen()
 {
     Shop s;
-    StockDocument doc(s.db(), s.session, QStringLiteral("入库退货"));
+    Document doc(s.db(), s.session, QStringLiteral("入库退货"));
     doc.setParty(QStringLiteral("甲方"));
     doc.enterGoods(s.prompt, QStringLiteral("B002"));
     const QString number = doc.number();

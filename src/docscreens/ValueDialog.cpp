@@ -1,7 +1,7 @@
-#include "frontdesk/ValueDialog.h"
+#include "docscreens/ValueDialog.h"
 
 #include "core/Prompt.h"
-#include "frontdesk/DialogParts.h"
+#include "docscreens/DialogControls.h"
 #include "store/Format.h"
 #include "ui/MoneyBox.h"
 

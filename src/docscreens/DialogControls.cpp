@@ -1,4 +1,4 @@
-#include "frontdesk/DialogParts.h"
+#include "docscreens/DialogControls.h"
 
 #include "ui/MoneyBox.h"
 

@@ -1,4 +1,4 @@
-#include "stockdocs/LineTable.h"
+#include "docscreens/LineTable.h"
 
 #include <QHeaderView>
 #include <QLineEdit>

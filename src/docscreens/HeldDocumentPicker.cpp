@@ -1,7 +1,8 @@
-#include "frontdesk/HeldDocumentPicker.h"
+#include "docscreens/HeldDocumentPicker.h"
 
 #include "core/ListModel.h"
-#include "frontdesk/DialogParts.h"
+#include "docscreens/DialogControls.h"
+#include "docscreens/DocumentScreenBase.h"
 #include "ui/ErrorReport.h"
 #include "ui/ListView.h"
 
@@ -16,24 +17,36 @@ namespace HeldPickers {
 
 const QList<HeldPickerKind>& all()
 {
-    static const QList<HeldPickerKind> list{
-        {QStringLiteral("frmOut14"), QStringLiteral("零售单"), QStringLiteral("零售单明细"),
-         {QStringLiteral("零售"), QStringLiteral("零售退货")}},
-        {QStringLiteral("frmPS14"), QStringLiteral("配送单"), QStringLiteral("配送单明细"), {QStringLiteral("配送")}},
-        {QStringLiteral("frmIn14"), QStringLiteral("采购单"), QStringLiteral("采购单明细"),
-         {QStringLiteral("采购入库"), QStringLiteral("入库退货")}},
-        {QStringLiteral("frmPFQD"), QStringLiteral("批发单"), QStringLiteral("批发单明细"),
-         {QStringLiteral("批发销售"), QStringLiteral("批发退货")}},
-    };
+    // Every screen whose documents can be held has its picker; the tables
+    // are its kinds' (the registry's).
+    static const QList<HeldPickerKind> list = [] {
+        QList<HeldPickerKind> rows;
+        for (const ScreenDef& d : DocumentScreens::all()) {
+            if (d.heldPicker.isEmpty())
+                continue;
+            const DocumentKindDef& k = DocumentKinds::byId(d.kinds.first());
+            rows.append({.objectName = d.heldPicker, .kinds = d.kinds, .headerTable = k.headerTable,
+                         .lineTable = k.lineTable});
+        }
+        return rows;
+    }();
     return list;
+}
+
+const HeldPickerKind& forKind(DocKind kind)
+{
+    for (const HeldPickerKind& k : all())
+        if (k.kinds.contains(kind))
+            return k;
+    throw std::out_of_range("no held-document picker for this kind");
 }
 
 const HeldPickerKind& forKind(const QString& documentKind)
 {
-    for (const HeldPickerKind& k : all())
-        if (k.kinds.contains(documentKind))
-            return k;
-    throw std::out_of_range("no held-document picker for this kind");
+    const DocumentKindDef* k = DocumentKinds::byName(documentKind);
+    if (!k)
+        throw std::out_of_range("no such document kind");
+    return forKind(k->id);
 }
 
 } // namespace HeldPickers

@@ -4,6 +4,8 @@
 // screen and the wholesale and purchase documents; the caller says who it
 // is and what its line total is, which 取消 hands back for the amount
 // option.
+#include "stockdocs/Document.h"
+
 #include <QDialog>
 
 class QLabel;
@@ -19,8 +21,6 @@ class WholeOrderDiscountDialog : public QDialog {
 public:
     // The screens that use the dialog.
     enum Caller { Retail = 1, Wholesale = 2, Purchase = 3, Delivery = 4 };
-    // nZDDZType
-    enum Type { Ratio = 1, Amount = 2 };
 
     WholeOrderDiscountDialog(Caller caller, double callerTotal, Prompt& prompt, QWidget* parent = nullptr);
 
@@ -28,7 +28,7 @@ public:
     // The value and its meaning; after 取消 (or closing) the neutral result:
     // ratio 1, or the caller's total.
     double nZDDZ() const { return m_value; }
-    Type nZDDZType() const { return m_type; }
+    WholeDiscountType nZDDZType() const { return m_type; }
 
     MoneyBox* box() const { return m_box; }
     QRadioButton* ratioOption() const { return m_ratio; }
@@ -42,7 +42,7 @@ private:
     double m_total;
     Prompt& m_prompt;
     double m_value = 1.0;
-    Type m_type = Ratio;
+    WholeDiscountType m_type = WholeDiscountType::Ratio;
     QRadioButton* m_ratio;
     QRadioButton* m_amount;
     QLabel* m_label;

@@ -1,7 +1,7 @@
-#include "frontdesk/WholeOrderDiscountDialog.h"
+#include "docscreens/WholeOrderDiscountDialog.h"
 
 #include "core/Prompt.h"
-#include "frontdesk/DialogParts.h"
+#include "docscreens/DialogControls.h"
 #include "ui/MoneyBox.h"
 
 #include <QHBoxLayout>
@@ -64,7 +64,7 @@ void WholeOrderDiscountDialog::accept()
         m_prompt.message(QStringLiteral("打折数据必须界于0和1之间。"));
     } else {
         m_value = v;
-        m_type = m_ratio->isChecked() ? Ratio : Amount;
+        m_type = m_ratio->isChecked() ? WholeDiscountType::Ratio : WholeDiscountType::Amount;
         QDialog::accept();
         return;
     }
@@ -76,8 +76,8 @@ void WholeOrderDiscountDialog::done(int result)
 {
     if (result != QDialog::Accepted) {
         // The neutral result leaves the lines as they are.
-        m_type = m_ratio->isChecked() ? Ratio : Amount;
-        m_value = m_type == Ratio ? 1.0 : m_total;
+        m_type = m_ratio->isChecked() ? WholeDiscountType::Ratio : WholeDiscountType::Amount;
+        m_value = m_type == WholeDiscountType::Ratio ? 1.0 : m_total;
     }
     QDialog::done(result);
 }

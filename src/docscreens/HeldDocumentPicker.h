@@ -5,6 +5,8 @@
 // chosen number back, "删除 F4" deletes a held document, "关闭 ESC". One
 // class; each member is a row of data, and the caller hands over where the
 // list comes from and how a held document is deleted.
+#include "store/DocumentKinds.h"
+
 #include <QDialog>
 #include <QList>
 #include <QString>
@@ -18,15 +20,18 @@ class ListView;
 
 struct HeldPickerKind {
     QString objectName;
-    QString headerTable; // where the held headers are (挂单='Y' and 类别=kind)
-    QString lineTable;   // their lines, deleted with them
-    QStringList kinds;   // the document kinds it serves
+    QList<DocKind> kinds; // the document kinds it serves
+    // Where the held headers are (挂单='Y' and 类别=kind) and their lines:
+    // the registry's tables of its kinds.
+    QString headerTable;
+    QString lineTable;
 };
 
 namespace HeldPickers {
 const QList<HeldPickerKind>& all();
 // The picker that serves a document kind; throws std::out_of_range when no
 // picker serves it.
+const HeldPickerKind& forKind(DocKind kind);
 const HeldPickerKind& forKind(const QString& documentKind);
 } // namespace HeldPickers
 
