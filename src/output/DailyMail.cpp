@@ -207,8 +207,7 @@ QString mailBody(const QString& date, const QTime& now, const QList<ChannelTotal
     b += crlf;
     b += QStringLiteral("销售方式\t销售数量\t销售金额\t成本金额\t利润额") + crlf;
     for (const ChannelTotal& t : totals)
-        b += QStringList{t.channel, plainNumber(t.quantity), plainNumber(t.amount), plainNumber(t.cost),
-                         plainNumber(t.profit)}
+        b += QStringList{t.channel, t.quantity.toText(), t.amount.toText(), t.cost.toText(), t.profit.toText()}
                  .join(u'\t')
              + crlf;
     return b;

@@ -3,6 +3,8 @@
 // totals in the body and the day's sold lines as "st.txt" attached, sent
 // through the SMTP account of the system settings. The totals come from the
 // statistics; reports/SalesMail puts the parts together and sends the mail.
+#include "core/Decimal.h"
+
 #include <QByteArray>
 #include <QDateTime>
 #include <QList>
@@ -36,10 +38,10 @@ QString reportDate(const MailSettings& s, const QDate& today);
 // One sales channel's totals of the day.
 struct ChannelTotal {
     QString channel; // "零售", "批发销售", "配送"
-    double quantity = 0;
-    double amount = 0;
-    double cost = 0;
-    double profit = 0;
+    Decimal quantity;
+    Decimal amount;
+    Decimal cost;
+    Decimal profit;
 };
 
 // A number in its shortest plain decimal form ("3", "0.5", "12.35").

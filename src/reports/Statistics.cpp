@@ -169,6 +169,13 @@ QList<std::pair<QString, QString>> keysOf(const Database& db, const Grouping& g)
     return keys;
 }
 
+// A sum of whole ten-thousandths as the statement gives it (a whole REAL
+// or a NUMERIC): exact up to 2^53 of them, nearly a billion in money.
+Decimal unitsSum(const QVariant& v)
+{
+    return Decimal::fromUnits(std::llround(v.toDouble()));
+}
+
 // One kind's sums per key: one grouped query (by key and by 分类, so a
 // return group is added negative without a test on every line). A group's
 // quantity is the sum of its lines' quantities each rounded to the nearest
@@ -184,10 +191,14 @@ QHash<QString, KindSums> kindSums(const Database& db, const SalesKind& kind, con
     if (!lineSelect(kind, g, period, ls))
         return out;
     const QString kindColumn = kind.hasReturns ? QStringLiteral("t.分类") : QStringLiteral("''");
+    // The money sums add whole ten-thousandths (each line's value rounded
+    // to them), which a sum of the stored values as doubles would not give
+    // exactly over many lines.
     const QString sql =
         QStringLiteral("SELECT %1, %2, SUM(round(t.数量)), "
                        "SUM(CASE WHEN abs(t.数量-CAST(t.数量 AS INTEGER))=0.5 THEN 1 ELSE 0 END), "
-                       "SUM(t.数量*t.\"%3\"), SUM(t.金额), SUM(t.成本金额), SUM(t.利润额), COUNT(*) "
+                       "SUM(round(t.数量*t.\"%3\"*10000)), SUM(round(t.金额*10000)), SUM(round(t.成本金额*10000)), "
+                       "SUM(round(t.利润额*10000)), COUNT(*) "
                        "FROM %4 WHERE %5 GROUP BY %1, %2")
             .arg(ls.key, kindColumn, kind.listPrice, ls.from, ls.where);
     QSet<QString> halves;
@@ -196,15 +207,15 @@ QHash<QString, KindSums> kindSums(const Database& db, const SalesKind& kind, con
         const QString key = q.value(0).toString();
         if (q.value(0).isNull() || !wanted.contains(key))
             continue;
-        const double sg = kind.returnKinds.contains(q.value(1).toString()) ? -1 : 1;
+        const int sg = kind.returnKinds.contains(q.value(1).toString()) ? -1 : 1;
         KindSums& k = out[key];
-        k.quantity += sg * q.value(2).toDouble();
+        k.quantity += sg * Decimal::fromVariant(q.value(2));
         if (q.value(3).toInt() > 0)
             halves.insert(key);
-        k.listAmount += sg * q.value(4).toDouble();
-        k.amount += sg * q.value(5).toDouble();
-        k.cost += sg * q.value(6).toDouble();
-        k.profit += sg * q.value(7).toDouble();
+        k.listAmount += sg * unitsSum(q.value(4));
+        k.amount += sg * unitsSum(q.value(5));
+        k.cost += sg * unitsSum(q.value(6));
+        k.profit += sg * unitsSum(q.value(7));
         k.lines += q.value(8).toInt();
     }
     if (halves.isEmpty())
@@ -224,8 +235,8 @@ QHash<QString, KindSums> kindSums(const Database& db, const SalesKind& kind, con
         const QString key = lines.value(0).toString();
         if (!halves.contains(key))
             continue;
-        double& qty = out[key].quantity;
-        qty = roundHalfEven(qty + lines.value(1).toDouble(), 0);
+        Decimal& qty = out[key].quantity;
+        qty = (qty + Decimal::fromVariant(lines.value(1))).rounded(0, Rounding::HalfEven);
     }
     return out;
 }
@@ -325,8 +336,8 @@ ListModel::Fetcher statisticLines(const Database& db, const QString& grouping, c
             while (q.next()) {
                 ++n;
                 state->last = q.value(0).toLongLong();
-                const double sg = q.value(1).toDouble();
-                auto signedMoney = [&](int c) { return fmtMoney(sg * toNumber(q.value(c))); };
+                const int sg = q.value(1).toInt() < 0 ? -1 : 1;
+                auto signedMoney = [&](int c) { return (sg * Decimal::fromVariant(q.value(c))).toString(); };
                 ListRow r;
                 for (int c = 2; c <= 7; ++c)
                     r << q.value(c).toString().trimmed();
@@ -347,7 +358,7 @@ ListModel::Fetcher statisticLines(const Database& db, const QString& grouping, c
     };
 }
 
-double measureValue(const KindSums& k, Measure m)
+Decimal measureValue(const KindSums& k, Measure m)
 {
     switch (m) {
     case Measure::Quantity:
@@ -363,7 +374,7 @@ double measureValue(const KindSums& k, Measure m)
     case Measure::Profit:
         return k.profit;
     }
-    return 0;
+    return {};
 }
 
 QString measureCaption(Measure m)
@@ -396,18 +407,18 @@ ChartGroups chartGroups(Measure measure, const QVector<StatisticsRow>& rows, int
         b.label = key.isEmpty() ? s("合计") : key;
         bool any = false;
         for (int k = 0; k < KindCount; ++k) {
-            b.values[k] = roundHalfAway(measureValue(r.kinds[k], measure), 2);
+            b.values[k] = measureValue(r.kinds[k], measure).rounded(2);
             b.total += b.values[k];
-            if (b.values[k] != 0)
+            if (!b.values[k].isZero())
                 used[k] = any = true;
         }
-        b.total = roundHalfAway(b.total, 2);
         if (any)
             all << b;
     }
     // The largest by size; equal sizes keep the list's order.
+    auto size = [](Decimal d) { return d < 0 ? -d : d; };
     std::stable_sort(all.begin(), all.end(),
-                     [](const ChartBar& a, const ChartBar& b) { return std::abs(a.total) > std::abs(b.total); });
+                     [&](const ChartBar& a, const ChartBar& b) { return size(a.total) > size(b.total); });
     for (int i = 0; i < all.size(); ++i) {
         if (i < most) {
             g.bars << all[i];
@@ -418,9 +429,6 @@ ChartGroups chartGroups(Measure measure, const QVector<StatisticsRow>& rows, int
             g.otherValues[k] += all[i].values[k];
         g.otherTotal += all[i].total;
     }
-    for (int k = 0; k < KindCount; ++k)
-        g.otherValues[k] = roundHalfAway(g.otherValues[k], 2);
-    g.otherTotal = roundHalfAway(g.otherTotal, 2);
     std::stable_sort(g.bars.begin(), g.bars.end(),
                      [](const ChartBar& a, const ChartBar& b) { return a.total > b.total; });
     for (int k = 0; k < KindCount; ++k)
@@ -435,9 +443,9 @@ QString ChartGroups::otherLine() const
         return {};
     QStringList parts;
     for (int k : kinds)
-        parts << salesKinds()[k].name + s(" ") + fmtMoney(otherValues[k]);
+        parts << salesKinds()[k].name + s(" ") + otherValues[k].toString();
     if (kinds.size() > 1)
-        parts << s("合计 ") + fmtMoney(otherTotal);
+        parts << s("合计 ") + otherTotal.toString();
     return s("其他 %1 项：").arg(otherCount) + parts.join(s("，"));
 }
 
@@ -512,7 +520,7 @@ QVector<ListRow> totalsRows(const StatisticsDef& def, const QVector<StatisticsRo
         ListRow r;
         r << QString::number(i + 1) << rows[i].key.trimmed();
         for (const TotalsColumn& c : cols)
-            r << fmtMoney(measureValue(rows[i].kinds[c.kind], c.measure));
+            r << measureValue(rows[i].kinds[c.kind], c.measure).toString();
         out << r;
     }
     return out;

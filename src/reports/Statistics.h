@@ -5,6 +5,7 @@
 // Returns count negative. The three statistics panels (利润统计, 销售统计,
 // 单日销售统计) and the daily sales mail are configurations of this one
 // engine; it is plain logic, callable without any screen.
+#include "core/Decimal.h"
 #include "core/ListModel.h"
 
 #include <QDate>
@@ -39,17 +40,19 @@ enum KindIndex { Retail = 0, Wholesale = 1, Delivery = 2, KindCount = 3 };
 // 客户, 经手人, 会员. Any other text is no grouping.
 const QStringList& groupings();
 
-// What one row sums for one kind. Quantities are whole numbers: the running
-// sum is brought to the nearest whole number after every line, halves to
-// the even one. Return lines count negative in every sum.
+// What one row sums for one kind, exactly: every line's value is taken at
+// ten-thousandths (a line's list price × 数量 too) and added as such.
+// Quantities are whole numbers: the running sum is brought to the nearest
+// whole number after every line, halves to the even one. Return lines count
+// negative in every sum.
 struct KindSums {
-    double quantity = 0;
-    double listAmount = 0; // Σ list price × 数量 (吊牌金额; wholesale 合计金额)
-    double amount = 0;     // Σ 金额 (应收金额)
-    double cost = 0;       // Σ 成本金额
-    double profit = 0;     // Σ 利润额
-    int lines = 0;         // lines counted
-    double discount() const { return listAmount - amount; } // 优惠金额
+    Decimal quantity;
+    Decimal listAmount; // Σ list price × 数量 (吊牌金额; wholesale 合计金额)
+    Decimal amount;     // Σ 金额 (应收金额)
+    Decimal cost;       // Σ 成本金额
+    Decimal profit;     // Σ 利润额
+    int lines = 0;      // lines counted
+    Decimal discount() const { return listAmount - amount; } // 优惠金额
 };
 
 struct StatisticsRow {
@@ -77,7 +80,7 @@ ListModel::Fetcher statisticLines(const Database& db, const QString& grouping, c
 
 // What a statistics panel shows per kind.
 enum class Measure { Quantity, ListAmount, Discount, Amount, Cost, Profit };
-double measureValue(const KindSums& s, Measure m);
+Decimal measureValue(const KindSums& s, Measure m);
 
 struct TotalsColumn {
     QString heading; // "零售数量"
@@ -122,15 +125,15 @@ QString measureCaption(Measure m);
 // are left out, so a shop without deliveries sees no empty 配送 bars.
 struct ChartBar {
     QString label;            // the row's 项目 ("合计" without grouping)
-    double values[KindCount]; // the measure per kind, "0.00"
-    double total = 0;         // their sum
+    Decimal values[KindCount]; // the measure per kind, "0.00"
+    Decimal total;             // their sum
 };
 struct ChartGroups {
     QVector<ChartBar> bars;   // largest total first
     QVector<int> kinds;       // the kinds drawn, in the totals' order
     int otherCount = 0;       // groups left out of the bars
-    double otherValues[KindCount] = {};
-    double otherTotal = 0;
+    Decimal otherValues[KindCount];
+    Decimal otherTotal;
     // "其他 28 项：零售 1200.00，批发 35.50"; empty when nothing is left out.
     QString otherLine() const;
 };

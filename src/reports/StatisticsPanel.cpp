@@ -92,9 +92,10 @@ void fillBarChart(QChart* chart, const stats::StatisticsDef& def, const stats::C
         set->setLabelFont(chartFont(8));
         set->setLabelColor(Qt::black);
         for (auto it = groups.bars.crbegin(); it != groups.bars.crend(); ++it) {
-            *set << it->values[k];
-            low = std::min(low, it->values[k]);
-            high = std::max(high, it->values[k]);
+            const double v = it->values[k].toDouble();
+            *set << v;
+            low = std::min(low, v);
+            high = std::max(high, v);
         }
         const QString kindName = stats::salesKinds()[k].name;
         QObject::connect(set, &QBarSet::hovered, set, [set, categories, kindName](bool on, int index) {
@@ -315,7 +316,7 @@ SheetChart StatisticsPanel::sheetChart() const
         c.bars.seriesNames << stats::salesKinds()[k].name;
         QVector<double> values;
         for (const stats::ChartBar& b : groups.bars)
-            values << b.values[k];
+            values << b.values[k].toDouble();
         c.bars.values << values;
     }
     c.bars.note = groups.otherLine();

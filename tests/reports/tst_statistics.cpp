@@ -173,6 +173,8 @@ private Q_SLOTS:
     void quantityRounding_data();
     void quantityRounding();
     void manyGroups();
+    void exactSums_data();
+    void exactSums();
     void singleDay();
     void panelsAndColumns();
     void chartKeepsTheTenLargest();
@@ -315,6 +317,71 @@ void TestStatistics::manyGroups()
     QCOMPARE(rows[54].key, QStringLiteral("品牌55"));
     QCOMPARE(rows[54].kinds[Retail].quantity, 55.0);
     QCOMPARE(rows[59].kinds[Retail].amount, 60.0);
+}
+
+// Many lines whose values a double cannot hold exactly: the sums are the
+// exact decimal ones, rounded once, halves away from zero. Summed as doubles
+// each of these totals would end just under its half and round down.
+void TestStatistics::exactSums_data()
+{
+    QTest::addColumn<int>("sold");     // lines sold
+    QTest::addColumn<int>("returned"); // lines returned
+    QTest::addColumn<double>("listPrice");
+    QTest::addColumn<double>("amount");
+    QTest::addColumn<double>("cost");
+    QTest::addColumn<double>("profit");
+    // 数量, 吊牌金额, 优惠金额, 应收金额, 成本金额, 利润额
+    QTest::addColumn<QStringList>("sums");
+
+    QTest::newRow("58 costs of 0.0125 are 0.725") << 58 << 0 << 0.0 << 0.0 << 0.0125 << 0.0
+                                                   << QStringList{"58.00", "0.00", "0.00", "0.00", "0.73", "0.00"};
+    QTest::newRow("142 profits of 0.0375 are 5.325") << 142 << 0 << 0.0 << 0.0 << 0.0 << 0.0375
+                                                      << QStringList{"142.00", "0.00", "0.00", "0.00", "0.00", "5.33"};
+    QTest::newRow("254 list prices of 0.0875 are 22.225, all of it discount")
+        << 254 << 0 << 0.0875 << 0.0 << 0.0 << 0.0
+        << QStringList{"254.00", "22.23", "22.23", "0.00", "0.00", "0.00"};
+    QTest::newRow("50 amounts of 0.1125 are 5.625") << 50 << 0 << 0.1125 << 0.1125 << 0.0 << 0.0
+                                                     << QStringList{"50.00", "5.63", "0.00", "5.63", "0.00", "0.00"};
+    QTest::newRow("returns count negative: 60 - 2 costs of 0.0125")
+        << 60 << 2 << 0.0 << 0.0 << 0.0125 << 0.0 << QStringList{"58.00", "0.00", "0.00", "0.00", "0.73", "0.00"};
+    QTest::newRow("a thousand amounts of 0.1, less ten returned, are 99.00")
+        << 1000 << 10 << 0.1 << 0.1 << 0.07 << 0.03
+        << QStringList{"990.00", "99.00", "0.00", "99.00", "69.30", "29.70"};
+}
+
+void TestStatistics::exactSums()
+{
+    QFETCH(int, sold);
+    QFETCH(int, returned);
+    QFETCH(double, listPrice);
+    QFETCH(double, amount);
+    QFETCH(double, cost);
+    QFETCH(double, profit);
+    QFETCH(QStringList, sums);
+
+    test::TempShop shop;
+    Database& db = shop.db();
+    {
+        Transaction tx(db);
+        for (int i = 0; i < sold + returned; ++i)
+            db.insert(QStringLiteral("零售单明细"),
+                      {{QStringLiteral("单号"), QStringLiteral("LSD00000009")},
+                       {QStringLiteral("日期"), fmtDate(QDate::currentDate())},
+                       {QStringLiteral("数量"), 1},
+                       {QStringLiteral("吊牌价"), listPrice},
+                       {QStringLiteral("金额"), amount},
+                       {QStringLiteral("成本金额"), cost},
+                       {QStringLiteral("利润额"), profit},
+                       {QStringLiteral("分类"), i < sold ? QStringLiteral("零售") : QStringLiteral("零售退货")},
+                       {QStringLiteral("挂单"), QStringLiteral("N")}});
+        tx.commit();
+    }
+    const KindSums k = computeStatistics(db, QString(), thisDay())[0].kinds[Retail];
+    QStringList got;
+    for (Measure m : {Measure::Quantity, Measure::ListAmount, Measure::Discount, Measure::Amount, Measure::Cost,
+                      Measure::Profit})
+        got << measureValue(k, m).toString();
+    QCOMPARE(got, sums);
 }
 
 void TestStatistics::singleDay()
