@@ -239,9 +239,9 @@ void SettlementForm::showLines(int select)
 
 void SettlementForm::showTotal()
 {
-    const double total = m_settlement.total();
+    const Decimal total = m_settlement.total();
     // The receipt form's box stays empty until an amount is entered.
-    m_total->setText(total == 0 && m_screen.side->startAmount.isEmpty() ? QString() : fmtMoney(total));
+    m_total->setText(total.isZero() && m_screen.side->startAmount.isEmpty() ? QString() : total.toString());
 }
 
 void SettlementForm::editAmount()
@@ -249,12 +249,12 @@ void SettlementForm::editAmount()
     const int row = m_view->currentRowIndex();
     if (row < 0 || row >= m_settlement.lineCount())
         return;
-    ValueDialog d(ValueDialogs::kind(m_screen.amountDialog), ValueField::Settled, m_settlement.line(row).now, m_prompt,
-                  this);
-    d.check = [this, row](double v) { return m_settlement.amountError(row, v); };
+    ValueDialog d(ValueDialogs::kind(m_screen.amountDialog), ValueField::Settled,
+                  m_settlement.line(row).now.toDouble(), m_prompt, this);
+    d.check = [this, row](double v) { return m_settlement.amountError(row, Decimal(v)); };
     if (execDialog(d) != QDialog::Accepted)
         return;
-    if (m_settlement.setAmount(row, d.dEdit(), m_prompt)) {
+    if (m_settlement.setAmount(row, Decimal(d.dEdit()), m_prompt)) {
         m_model->setRow(row, DebtSettlement::formRow(m_settlement.line(row)));
         showTotal();
     }

@@ -9,16 +9,17 @@
 #include "store/Numbering.h"
 #include "store/Utf8.h"
 
-#include <cmath>
+#include <optional>
 
 namespace merxa {
 
 namespace {
 
-// Money compared in whole cents, so 0.1 + 0.2 pays a debt of 0.30.
-qint64 cents(double value)
+// Money compared in whole cents (an amount typed with more places as it
+// shows), so 0.1 + 0.2 pays a debt of 0.30.
+Decimal cents(Decimal value)
 {
-    return std::llround(roundHalfAway(value) * 100.0);
+    return value.rounded(2);
 }
 
 // An amount settled on a document that is no longer open for it (another
@@ -32,7 +33,7 @@ public:
 // sources (the first source holding it).
 struct StoredDebt {
     const DebtSource* source = nullptr;
-    double amount = 0, paidAtSaving = 0, repaid = 0;
+    Decimal amount, paidAtSaving, repaid;
 };
 
 StoredDebt storedDebt(const Database& db, const SettlementSide& side, const QString& number)
@@ -45,9 +46,9 @@ StoredDebt storedDebt(const Database& db, const SettlementSide& side, const QStr
         if (r.isEmpty())
             continue;
         d.source = &src;
-        d.amount = toNumber(r.value(QStringLiteral("应付金额")));
-        d.paidAtSaving = toNumber(r.value(QStringLiteral("实付金额")));
-        d.repaid = toNumber(r.value(QStringLiteral("还款金额")));
+        d.amount = Decimal::fromVariant(r.value(QStringLiteral("应付金额")));
+        d.paidAtSaving = Decimal::fromVariant(r.value(QStringLiteral("实付金额")));
+        d.repaid = Decimal::fromVariant(r.value(QStringLiteral("还款金额")));
         return d;
     }
     return d;
@@ -56,15 +57,15 @@ StoredDebt storedDebt(const Database& db, const SettlementSide& side, const QStr
 // Adds delta to a document's 还款金额 and writes 欠款金额 = 应付金额 −
 // 实付金额 − 还款金额 from the stored row; returns the new debt. A document
 // that is gone has nothing to change.
-double repay(Database& db, const SettlementSide& side, const QString& number, double delta)
+Decimal repay(Database& db, const SettlementSide& side, const QString& number, Decimal delta)
 {
     const StoredDebt d = storedDebt(db, side, number);
     if (!d.source)
-        return 0;
-    const double repaid = roundHalfAway(d.repaid + delta);
-    const double owed = roundHalfAway(d.amount - d.paidAtSaving - repaid);
+        return {};
+    const Decimal repaid = (d.repaid + delta).rounded(2);
+    const Decimal owed = (d.amount - d.paidAtSaving - repaid).rounded(2);
     db.run(QStringLiteral("UPDATE %1 SET 还款金额=?, 欠款金额=? WHERE 单号=? AND 类别=?").arg(d.source->table),
-           {repaid, owed, number, d.source->kind});
+           {repaid.toVariant(), owed.toVariant(), number, d.source->kind});
     return owed;
 }
 
@@ -75,7 +76,8 @@ void takeBack(Database& db, const SettlementSide& side, const QString& number)
         db.rows(QStringLiteral("SELECT 单号, %1 FROM %2 WHERE %3=?").arg(side.nowColumn, side.lineTable, side.lineKey),
                 {number});
     for (const QVariantMap& l : lines)
-        repay(db, side, l.value(QStringLiteral("单号")).toString().trimmed(), -toNumber(l.value(side.nowColumn)));
+        repay(db, side, l.value(QStringLiteral("单号")).toString().trimmed(),
+              -Decimal::fromVariant(l.value(side.nowColumn)));
 }
 
 void deleteStored(Database& db, const SettlementSide& side, const QString& number)
@@ -217,10 +219,11 @@ QVector<SettlementLine> DebtSettlement::select(const QString& partyCondition, co
             l.table = src.table;
             l.date = cellText(r.value(QStringLiteral("日期")), QStringLiteral("date"));
             l.party = r.value(m_side.party).toString().trimmed();
-            l.amount = toNumber(r.value(QStringLiteral("应付金额")));
-            l.paid = roundHalfAway(toNumber(r.value(QStringLiteral("实付金额"))) +
-                                   toNumber(r.value(QStringLiteral("还款金额"))));
-            l.owed = roundHalfAway(toNumber(r.value(QStringLiteral("欠款金额"))));
+            l.amount = Decimal::fromVariant(r.value(QStringLiteral("应付金额")));
+            l.paid = (Decimal::fromVariant(r.value(QStringLiteral("实付金额")))
+                      + Decimal::fromVariant(r.value(QStringLiteral("还款金额"))))
+                         .rounded(2);
+            l.owed = Decimal::fromVariant(r.value(QStringLiteral("欠款金额"))).rounded(2);
             l.remark = r.value(QStringLiteral("备注")).toString().trimmed();
             out << l;
         }
@@ -270,12 +273,12 @@ QVector<ListColumn> DebtSettlement::balanceColumns() const
 
 ListRow DebtSettlement::formRow(const SettlementLine& l)
 {
-    return {l.number, l.date, fmtMoney(l.amount), fmtMoney(l.paid), fmtMoney(l.owed), fmtMoney(l.now), l.remark};
+    return {l.number, l.date, l.amount.toString(), l.paid.toString(), l.owed.toString(), l.now.toString(), l.remark};
 }
 
 ListRow DebtSettlement::balanceRow(const SettlementLine& l) const
 {
-    return {l.number, l.party, l.date, fmtMoney(l.amount), fmtMoney(l.paid), fmtMoney(l.owed), l.remark};
+    return {l.number, l.party, l.date, l.amount.toString(), l.paid.toString(), l.owed.toString(), l.remark};
 }
 
 QString DebtSettlement::nextNumber() const
@@ -318,20 +321,20 @@ bool DebtSettlement::load(const QString& number)
         l.number = r.value(QStringLiteral("单号")).toString().trimmed();
         l.date = cellText(r.value(QStringLiteral("日期")), QStringLiteral("date"));
         l.party = r.value(m_side.party).toString().trimmed();
-        l.now = roundHalfAway(toNumber(r.value(m_side.nowColumn)));
+        l.now = Decimal::fromVariant(r.value(m_side.nowColumn)).rounded(2);
         l.remark = r.value(QStringLiteral("备注")).toString();
         // The document as it stands now, without this settlement's amount.
         const StoredDebt d = storedDebt(m_db, m_side, l.number);
         if (d.source) {
             l.table = d.source->table;
             l.amount = d.amount;
-            const double repaid = d.repaid - l.now;
-            l.paid = roundHalfAway(d.paidAtSaving + repaid);
-            l.owed = roundHalfAway(d.amount - d.paidAtSaving - repaid);
+            const Decimal repaid = d.repaid - l.now;
+            l.paid = (d.paidAtSaving + repaid).rounded(2);
+            l.owed = (d.amount - d.paidAtSaving - repaid).rounded(2);
         } else {
-            l.amount = toNumber(r.value(QStringLiteral("单据金额")));
-            l.paid = toNumber(r.value(m_side.paidColumn));
-            l.owed = toNumber(r.value(m_side.owedColumn));
+            l.amount = Decimal::fromVariant(r.value(QStringLiteral("单据金额")));
+            l.paid = Decimal::fromVariant(r.value(m_side.paidColumn));
+            l.owed = Decimal::fromVariant(r.value(m_side.owedColumn));
         }
         m_lines << l;
     }
@@ -344,19 +347,19 @@ void DebtSettlement::chooseParty(const QString& party)
     m_lines = openDocuments(m_party);
 }
 
-double DebtSettlement::total() const
+Decimal DebtSettlement::total() const
 {
-    double sum = 0;
+    Decimal sum;
     for (const SettlementLine& l : m_lines)
         sum += l.now;
-    return roundHalfAway(sum);
+    return sum.rounded(2);
 }
 
-QString DebtSettlement::amountError(int row, double amount) const
+QString DebtSettlement::amountError(int row, Decimal amount) const
 {
     if (row < 0 || row >= m_lines.size())
         return SettlementText::positiveAmount();
-    if (!std::isfinite(amount) || cents(amount) <= 0)
+    if (cents(amount) <= 0)
         return SettlementText::positiveAmount();
     if (cents(amount) > cents(m_lines.at(row).owed))
         return m_side.overDebtMessage;
@@ -365,19 +368,20 @@ QString DebtSettlement::amountError(int row, double amount) const
 
 QString DebtSettlement::amountError(int row, const QString& text) const
 {
-    if (!isNumeric(text))
+    const std::optional<Decimal> amount = Decimal::parse(text);
+    if (!amount)
         return SettlementText::positiveAmount();
-    return amountError(row, toNumber(text));
+    return amountError(row, *amount);
 }
 
-bool DebtSettlement::setAmount(int row, double amount, Prompt& prompt)
+bool DebtSettlement::setAmount(int row, Decimal amount, Prompt& prompt)
 {
     const QString error = amountError(row, amount);
     if (!error.isEmpty()) {
         prompt.message(error);
         return false;
     }
-    m_lines[row].now = roundHalfAway(amount);
+    m_lines[row].now = cents(amount);
     return true;
 }
 
@@ -388,7 +392,7 @@ bool DebtSettlement::setAmount(int row, const QString& text, Prompt& prompt)
         prompt.message(error);
         return false;
     }
-    return setAmount(row, toNumber(text), prompt);
+    return setAmount(row, *Decimal::parse(text), prompt);
 }
 
 void DebtSettlement::setLineRemark(int row, const QString& remark)
@@ -423,7 +427,7 @@ DebtSettlement::SaveResult DebtSettlement::saveNow(Prompt& prompt)
         return SaveResult::NothingToSave;
     bool any = false;
     for (int i = 0; i < m_lines.size(); ++i) {
-        if (m_lines.at(i).now == 0)
+        if (m_lines.at(i).now.isZero())
             continue;
         any = true;
         const QString error = amountError(i, m_lines.at(i).now);
@@ -477,7 +481,7 @@ void DebtSettlement::write()
                                      {QStringLiteral("经手人"), m_user},
                                      {m_side.party, m_party},
                                      {m_side.methodColumn, m_method},
-                                     {m_side.amountColumn, total()},
+                                     {m_side.amountColumn, total().toVariant()},
                                      {QStringLiteral("备注"), m_remark}});
     for (const SettlementLine& l : m_lines) {
         if (cents(l.now) <= 0)
@@ -487,7 +491,7 @@ void DebtSettlement::write()
         const StoredDebt d = storedDebt(m_db, m_side, l.number);
         if (!d.source)
             throw DebtChanged(QStringLiteral("单据%1已不存在，请重新选择。").arg(l.number));
-        const double owed = d.amount - d.paidAtSaving - d.repaid;
+        const Decimal owed = d.amount - d.paidAtSaving - d.repaid;
         if (cents(l.now) > cents(owed))
             throw DebtChanged(m_side.overDebtMessage + QStringLiteral("（%1）").arg(l.number));
         m_db.insert(m_side.lineTable, {{m_side.lineKey, number},
@@ -495,10 +499,10 @@ void DebtSettlement::write()
                                        {QStringLiteral("日期"), l.date},
                                        {m_side.party, m_party},
                                        {m_side.methodColumn, m_method},
-                                       {QStringLiteral("单据金额"), roundHalfAway(l.amount)},
-                                       {m_side.paidColumn, roundHalfAway(l.paid)},
-                                       {m_side.owedColumn, roundHalfAway(l.owed)},
-                                       {m_side.nowColumn, roundHalfAway(l.now)},
+                                       {QStringLiteral("单据金额"), l.amount.rounded(2).toVariant()},
+                                       {m_side.paidColumn, l.paid.rounded(2).toVariant()},
+                                       {m_side.owedColumn, l.owed.rounded(2).toVariant()},
+                                       {m_side.nowColumn, l.now.rounded(2).toVariant()},
                                        {QStringLiteral("备注"), l.remark}});
         repay(m_db, m_side, l.number, l.now);
     }

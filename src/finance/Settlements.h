@@ -19,6 +19,7 @@
 //   pay.setAmount(row, 120.0, prompt);   // refused with a message when ≤ 0 or above the debt
 //   pay.saveNow(prompt);            // or save(prompt), which asks first
 //   DebtSettlement::remove(db, SettlementSides::supplier(), pay.lastSaved());
+#include "core/Decimal.h"
 #include "core/ListModel.h"
 #include "store/DocumentKinds.h"
 
@@ -78,10 +79,10 @@ struct SettlementLine {
     QString table;      // where it is stored ("零售单" / "批发单" / "采购单")
     QString date;       // its 日期
     QString party;      // its 供应商 / 客户
-    double amount = 0;  // 应付金额
-    double paid = 0;    // 实付金额 + 还款金额 (without this settlement)
-    double owed = 0;    // 欠款金额 (without this settlement)
-    double now = 0;     // 本次付款金额 / 本次收款金额; 0: not settled
+    Decimal amount;     // 应付金额
+    Decimal paid;       // 实付金额 + 还款金额 (without this settlement)
+    Decimal owed;       // 欠款金额 (without this settlement)
+    Decimal now;        // 本次付款金额 / 本次收款金额; 0: not settled
     QString remark;     // the line's remark (the balance panels: the document's 备注)
 };
 
@@ -145,16 +146,16 @@ public:
     const SettlementLine& line(int row) const { return m_lines.at(row); }
     const QVector<SettlementLine>& lines() const { return m_lines; }
     // The sum of the amounts settled now.
-    double total() const;
+    Decimal total() const;
 
     // Why an amount cannot be settled on a line (empty: it can): ≤ 0 or not
     // a number "金额必须大于0。", above the line's debt the side's message.
-    QString amountError(int row, double amount) const;
+    QString amountError(int row, Decimal amount) const;
     QString amountError(int row, const QString& text) const;
     // Sets a line's amount; on a refused amount shows the message and
     // changes nothing.
     bool setAmount(int row, const QString& text, Prompt& prompt);
-    bool setAmount(int row, double amount, Prompt& prompt);
+    bool setAmount(int row, Decimal amount, Prompt& prompt);
     void setLineRemark(int row, const QString& remark);
 
     enum class SaveResult { Saved, Cancelled, NothingToSave, Refused, Failed };

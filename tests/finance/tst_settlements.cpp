@@ -92,6 +92,8 @@ private Q_SLOTS:
     void balanceSearchIsBoundLike();
     void longRemarksAreKept();
     void schemaStepFiveUpgradesAnOlderFile();
+    void smallPaymentsAddUpExactly_data();
+    void smallPaymentsAddUpExactly();
 };
 
 void TestSettlements::paymentsSettleDocuments_data()
@@ -404,6 +406,43 @@ void TestSettlements::schemaStepFiveUpgradesAnOlderFile()
     QCOMPARE(st.line(0).owed, 100.0);
     QCOMPARE(DebtSettlement::remove(up, SettlementSides::supplier(), s("FKD00000001")), DebtSettlement::RemoveResult::Removed);
     QCOMPARE(balance(up, s("采购单"), s("CGD01")).owed, 100.0);
+}
+
+// A debt paid off in many small settlements, one after the other: every
+// repayment adds exactly, so the debt ends at 0.00 (and the document is no
+// longer open) or at exactly what is left, never a cent off.
+void TestSettlements::smallPaymentsAddUpExactly_data()
+{
+    QTest::addColumn<double>("due");
+    QTest::addColumn<QStringList>("payments");
+    QTest::addColumn<QString>("owed");
+    QTest::addColumn<bool>("open");
+
+    QTest::newRow("0.1 + 0.2 pays 0.30") << 0.3 << QStringList{"0.1", "0.2"} << "0.00" << false;
+    QTest::newRow("ten times 0.10 pays 1.00") << 1.0 << QStringList(10, "0.10") << "0.00" << false;
+    QTest::newRow("143 times 0.07 pays 10.01") << 10.01 << QStringList(143, "0.07") << "0.00" << false;
+    QTest::newRow("2.675 is taken as 2.68, three times") << 10.0 << QStringList(3, "2.675") << "1.96" << true;
+    QTest::newRow("0.005 rounds half away to 0.01") << 0.03 << QStringList{"0.005", "0.015"} << "0.00" << false;
+}
+
+void TestSettlements::smallPaymentsAddUpExactly()
+{
+    QFETCH(double, due);
+    QFETCH(QStringList, payments);
+    QFETCH(QString, owed);
+    QFETCH(bool, open);
+
+    TempShop shop;
+    Database& db = shop.db();
+    FixedClock clock;
+    addPurchase(db, s("CGD01"), s("张三"), due, 0);
+    for (const QString& amount : payments)
+        QVERIFY2(!pay(db, clock, {{s("CGD01"), amount}}, s("张三")).isEmpty(), qPrintable(amount));
+    QCOMPARE(fmtMoney(db.scalar(s("SELECT 欠款金额 FROM 采购单"))), owed);
+    QCOMPARE(fmtMoney(db.scalar(s("SELECT 还款金额 FROM 采购单"))),
+             fmtMoney(db.scalar(s("SELECT SUM(本次付款金额) FROM 付款单明细"))));
+    DebtSettlement st(db, SettlementSides::supplier(), s("管理员"), clock);
+    QCOMPARE(st.openDocuments(s("张三")).size(), open ? 1 : 0);
 }
 
 QTEST_GUILESS_MAIN(TestSettlements)
