@@ -15,11 +15,6 @@ const QString kProgramTitle = QStringLiteral("Merxa");
 const QString kNewProcess = QStringLiteral("配送申请中");
 const QString kCompleted = QStringLiteral("交易完成");
 
-double r2(double v)
-{
-    return roundHalfAway(v, 2);
-}
-
 const DocumentKindDef& deliveryKind()
 {
     return DocumentKinds::byId(DocKind::Delivery);
@@ -63,13 +58,18 @@ void DeliverySale::setFeeText(const QString& text)
     m_feeText = t.isEmpty() ? QString() : fmtMoney(isNumeric(t) ? toNumber(t) : 0.0);
 }
 
+Decimal DeliverySale::fee() const
+{
+    return Decimal::parse(m_feeText).value_or(Decimal()).rounded(2);
+}
+
 void DeliverySale::addHeaderFields(QVariantMap& h) const
 {
     h.insert(QStringLiteral("客户地址"), m_address);
     h.insert(QStringLiteral("客户"), m_customerName);
     h.insert(QStringLiteral("客户电话"), m_customerPhone);
     h.insert(QStringLiteral("送货人"), m_deliverer);
-    h.insert(QStringLiteral("送货费"), r2(toNumber(m_feeText)));
+    h.insert(QStringLiteral("送货费"), fee().toVariant());
     // A held delivery has no process yet.
     h.insert(QStringLiteral("流程"), QString());
 }
@@ -126,8 +126,8 @@ DeliveryNote DeliverySale::noteOf(const SaveResult& saved) const
     for (const DocumentLine& l : m_lines.lines())
         n.items << ReceiptItem{l.code, l.name, l.quantity, l.amount};
     n.totalQuantity = m_lines.totalQuantity();
-    n.goodsAmount = r2(m_lines.totalAmount());
-    n.fee = toNumber(m_feeText);
+    n.goodsAmount = m_lines.totalAmount().rounded(2);
+    n.fee = fee();
     n.deliverer = m_deliverer;
     n.issuer = m_session.currentUser;
     n.time = QDateTime(QDate::fromString(saved.date, QStringLiteral("yyyy-MM-dd")),
@@ -151,15 +151,15 @@ DeliverySale::SaveOutcome DeliverySale::save(Prompt& prompt, Outcome outcome, co
         }
         DocumentToSave doc = documentToSave(false);
         QVariantMap& h = doc.header;
-        const double total = r2(m_lines.totalListAmount()), due = r2(m_lines.totalAmount());
-        h.insert(QStringLiteral("合计金额"), total);
-        h.insert(QStringLiteral("优惠金额"), r2(total - due));
-        h.insert(QStringLiteral("应付金额"), due);
+        const Decimal total = m_lines.totalListAmount().rounded(2), due = m_lines.totalAmount().rounded(2);
+        h.insert(QStringLiteral("合计金额"), total.toVariant());
+        h.insert(QStringLiteral("优惠金额"), (total - due).toVariant());
+        h.insert(QStringLiteral("应付金额"), due.toVariant());
         // Paid on delivery: nothing is owed on a delivery.
-        h.insert(QStringLiteral("实付金额"), due);
-        h.insert(QStringLiteral("欠款金额"), 0.0);
+        h.insert(QStringLiteral("实付金额"), due.toVariant());
+        h.insert(QStringLiteral("欠款金额"), Decimal().toVariant());
         h.insert(QStringLiteral("流程"), processOf(outcome));
-        doc.profit = [due](double cost, double) { return due - cost; };
+        doc.profit = [due](Decimal cost, Decimal) { return due - cost; };
         saved = s.post(doc);
     } catch (const DbError& e) {
         reportFailure(prompt, e);

@@ -99,6 +99,7 @@ private:
 
     QString m_customerName, m_customerPhone, m_address, m_deliverer;
     QString m_feeText = QStringLiteral("0.00");
+    Decimal fee() const; // 送货费 as typed, "0.00"
     QString m_process;
 };
 

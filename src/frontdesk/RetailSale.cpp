@@ -13,11 +13,6 @@ namespace merxa {
 
 namespace {
 
-double r2(double v)
-{
-    return roundHalfAway(v, 2);
-}
-
 // The sale or the return by name; the sale for any other name.
 const DocumentKindDef& retailKind(const QString& name)
 {
@@ -111,7 +106,7 @@ RetailSale::SettleStart RetailSale::beginSettlement(Prompt& prompt) const
     s.status = SettleStart::Ready;
     s.figures.total = m_lines.totalListAmount();
     s.figures.due = m_lines.totalAmount();
-    s.figures.discount = r2(s.figures.total - s.figures.due);
+    s.figures.discount = (s.figures.total - s.figures.due).rounded(2);
     return s;
 }
 
@@ -119,14 +114,14 @@ DocumentToSave RetailSale::toSave(const Settlement& f) const
 {
     DocumentToSave d = documentToSave(false);
     QVariantMap& h = d.header;
-    h.insert(QStringLiteral("合计金额"), r2(f.total));
-    h.insert(QStringLiteral("优惠金额"), r2(f.discount));
-    h.insert(QStringLiteral("应付金额"), r2(f.due));
-    h.insert(QStringLiteral("实付金额"), r2(f.paid));
-    h.insert(QStringLiteral("欠款金额"), r2(f.debt()));
-    const double paid = r2(f.paid), due = r2(f.due);
+    h.insert(QStringLiteral("合计金额"), f.total.rounded(2).toVariant());
+    h.insert(QStringLiteral("优惠金额"), f.discount.rounded(2).toVariant());
+    h.insert(QStringLiteral("应付金额"), f.due.rounded(2).toVariant());
+    h.insert(QStringLiteral("实付金额"), f.paid.rounded(2).toVariant());
+    h.insert(QStringLiteral("欠款金额"), f.debt().rounded(2).toVariant());
+    const Decimal paid = f.paid.rounded(2), due = f.due.rounded(2);
     // The change handed back is no profit.
-    d.profit = [paid, due](double cost, double) { return std::min(paid, due) - cost; };
+    d.profit = [paid, due](Decimal cost, Decimal) { return std::min(paid, due) - cost; };
     if (m_memberAttached)
         d.memberCard = m_member.card;
     return d;
@@ -137,7 +132,7 @@ RetailSale::PostOutcome RetailSale::post(Prompt& prompt, const Settlement& figur
     PostOutcome out;
     if (m_lines.isEmpty())
         return out;
-    if (r2(figures.paid) < r2(figures.due)
+    if (figures.paid.rounded(2) < figures.due.rounded(2)
         && !prompt.askYesNo(QStringLiteral("付款金额小于实付金额, 是否允许欠款？"))) {
         out.status = PostOutcome::BackToPayment;
         return out;
@@ -163,8 +158,8 @@ RetailSale::PostOutcome RetailSale::post(Prompt& prompt, const Settlement& figur
         r.lines << ReceiptItem{l.code, l.name, l.quantity, l.amount};
     r.totalQuantity = m_lines.totalQuantity();
     r.figures = {figures.total, figures.discount, figures.due, figures.paid};
-    r.debt = r2(figures.debt());
-    r.change = r2(figures.change());
+    r.debt = figures.debt().rounded(2);
+    r.change = figures.change().rounded(2);
     if (m_memberAttached) {
         m_member.points = std::max(0.0, m_member.points + saved.pointsChange);
         if (!saved.memberType.isEmpty())

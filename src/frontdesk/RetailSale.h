@@ -44,12 +44,12 @@ struct MemberInfo {
 
 // The figures of the settlement dialog (frmOut13).
 struct Settlement {
-    double total = 0;    // 合计金额 mdblZE: Σ 原价 × 数量
-    double discount = 0; // 优惠金额 mdblYH: 合计金额 − 应付金额
-    double due = 0;      // 应付金额 mdblZH: Σ 金额
-    double paid = 0;     // 付款金额 / 实付金额 mdblSF
-    double change() const { return paid - due; }              // 找回金额 d134
-    double debt() const { return paid < due ? due - paid : 0; } // 欠款金额 mdblQK
+    Decimal total;    // 合计金额 mdblZE: Σ 原价 × 数量
+    Decimal discount; // 优惠金额 mdblYH: 合计金额 − 应付金额
+    Decimal due;      // 应付金额 mdblZH: Σ 金额
+    Decimal paid;     // 付款金额 / 实付金额 mdblSF
+    Decimal change() const { return paid - due; }                     // 找回金额 d134
+    Decimal debt() const { return paid < due ? due - paid : Decimal(); } // 欠款金额 mdblQK
 };
 
 class RetailSale : public Document {

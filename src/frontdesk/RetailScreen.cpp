@@ -216,8 +216,8 @@ void RetailScreen::settle()
     run(d);
     if (receipt) {
         m_last->setText(QStringLiteral("上一单 %1　应收 %2　付款 %3　找回 %4")
-                            .arg(receipt->number, fmtMoney(receipt->figures.due), fmtMoney(receipt->figures.paid),
-                                 fmtMoney(receipt->change)));
+                            .arg(receipt->number, receipt->figures.due.toString(), receipt->figures.paid.toString(),
+                                 receipt->change.toString()));
         // The sale is stored: the receipt is printed from its snapshot, and
         // whatever the printer does, the sale stays.
         if (printReceipt)

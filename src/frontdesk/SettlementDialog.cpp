@@ -53,9 +53,9 @@ SettlementDialog::SettlementDialog(const Settlement& start, QWidget* parent)
     add(m_paid, "Text4", "付款金额：");
     add(m_change, "Text5", "找回金额：");
 
-    m_total->setValue(start.total);
-    m_discount->setValue(start.discount);
-    m_due->setValue(start.due);
+    m_total->setValue(start.total.toDouble());
+    m_discount->setValue(start.discount.toDouble());
+    m_due->setValue(start.due.toDouble());
     m_paid->setText(QStringLiteral("0.00"));
     // Nothing is paid yet: no change to give.
     m_change->setText(QStringLiteral("0.00"));
@@ -103,10 +103,10 @@ void SettlementDialog::showChange()
 Settlement SettlementDialog::figures() const
 {
     Settlement f;
-    f.total = m_total->value();
-    f.discount = m_discount->value();
-    f.due = m_due->value();
-    f.paid = m_paid->value();
+    f.total = Decimal(m_total->value());
+    f.discount = Decimal(m_discount->value());
+    f.due = Decimal(m_due->value());
+    f.paid = Decimal(m_paid->value());
     return f;
 }
 

@@ -1,6 +1,5 @@
 #include "output/Receipt.h"
 
-#include "output/DailyMail.h"
 #include "store/Format.h"
 
 #include <QFont>
@@ -31,7 +30,7 @@ void appendItems(QStringList& out, const QList<ReceiptItem>& items)
     out << QStringLiteral("  商品名称\t数量\t金额") << kRule37;
     for (const ReceiptItem& item : items) {
         out << item.name;
-        out << item.code + u'\t' + fmtMoney(item.quantity) + u'\t' + fmtMoney(item.amount);
+        out << item.code + u'\t' + item.quantity.toString() + u'\t' + item.amount.toString();
     }
     out << kRule38;
 }
@@ -103,12 +102,12 @@ QStringList receiptLines(const Receipt& r)
     QStringList out;
     out << QStringLiteral("     欢迎光临") + r.shopName << QString() << QStringLiteral("单号：") + r.number << QString();
     appendItems(out, r.items);
-    out << QStringLiteral("数量：") + fmtMoney(r.totalQuantity)
-        << QStringLiteral("合计金额：") + plainNumber(r.total)
-        << QStringLiteral("优惠金额：") + plainNumber(r.discount)
-        << QStringLiteral("应收金额：") + plainNumber(r.due)
-        << QStringLiteral("付款金额：") + plainNumber(r.paid)
-        << QStringLiteral("找回金额: ") + plainNumber(r.change)
+    out << QStringLiteral("数量：") + r.totalQuantity.toString()
+        << QStringLiteral("合计金额：") + r.total.toText()
+        << QStringLiteral("优惠金额：") + r.discount.toText()
+        << QStringLiteral("应收金额：") + r.due.toText()
+        << QStringLiteral("付款金额：") + r.paid.toText()
+        << QStringLiteral("找回金额: ") + r.change.toText()
         << QStringLiteral("收银员：") + r.cashier
         << QStringLiteral("时间：") + stamp(r.time)
         << QStringLiteral("服务电话：") + r.shopPhone
@@ -123,10 +122,10 @@ QStringList deliveryNoteLines(const DeliveryNote& n)
         << QStringLiteral("客户名称： ") + n.customerName << QStringLiteral("客户电话： ") + n.customerPhone
         << QStringLiteral("客户地址： ") + n.address << QString();
     appendItems(out, n.items);
-    out << QStringLiteral("合计数量： ") + fmtMoney(n.totalQuantity)
-        << QStringLiteral("商品金额： ") + fmtMoney(n.goodsAmount)
-        << QStringLiteral("送货费：   ") + fmtMoney(n.fee)
-        << QStringLiteral("合计金额： ") + plainNumber(roundHalfAway(n.goodsAmount) + roundHalfAway(n.fee))
+    out << QStringLiteral("合计数量： ") + n.totalQuantity.toString()
+        << QStringLiteral("商品金额： ") + n.goodsAmount.toString()
+        << QStringLiteral("送货费：   ") + n.fee.toString()
+        << QStringLiteral("合计金额： ") + (n.goodsAmount.rounded(2) + n.fee.rounded(2)).toText()
         << QStringLiteral("送货人：   ") + n.deliverer
         << QStringLiteral("开票人：   ") + n.issuer
         << QStringLiteral("时间：     ") + stamp(n.time)

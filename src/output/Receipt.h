@@ -3,6 +3,8 @@
 // when the document is stored), their lines, and those lines fitted to the
 // paper of a receipt printer, as ESC/POS bytes for a raw queue or painted on a
 // receipt-wide page for a queue with a driver.
+#include "core/Decimal.h"
+
 #include <QByteArray>
 #include <QDateTime>
 #include <QList>
@@ -18,8 +20,8 @@ namespace merxa {
 struct ReceiptItem {
     QString code;        // 商品编号
     QString name;        // 商品名称
-    double quantity = 0; // 数量
-    double amount = 0;   // 金额
+    Decimal quantity; // 数量
+    Decimal amount;   // 金额
 };
 
 // The shop's texts of 系统设置, read at every print.
@@ -36,12 +38,12 @@ struct ReceiptShop {
 struct Receipt {
     QString number;            // 单号
     QList<ReceiptItem> items;
-    double totalQuantity = 0;  // 总数量
-    double total = 0;          // 合计金额
-    double discount = 0;       // 优惠金额
-    double due = 0;            // 应收金额
-    double paid = 0;           // 付款金额
-    double change = 0;         // 找回金额
+    Decimal totalQuantity;     // 总数量
+    Decimal total;             // 合计金额
+    Decimal discount;          // 优惠金额
+    Decimal due;               // 应收金额
+    Decimal paid;              // 付款金额
+    Decimal change;            // 找回金额
     QString cashier;           // the current user
     QDateTime time;            // when the sale was posted; invalid: the time of printing
     QString shopName, shopPhone;
@@ -52,9 +54,9 @@ struct DeliveryNote {
     QString number;
     QString customerName, customerPhone, address; // 客户名称, 客户电话, 送货地址
     QList<ReceiptItem> items;
-    double totalQuantity = 0;  // 总数量
-    double goodsAmount = 0;    // 总金额
-    double fee = 0;            // 送货费
+    Decimal totalQuantity;     // 总数量
+    Decimal goodsAmount;       // 总金额
+    Decimal fee;               // 送货费
     QString deliverer;         // 送货人
     QString issuer;            // the current user
     QDateTime time;
@@ -69,12 +71,12 @@ struct ReceiptSnapshot {
     QString memberCard, memberName, memberType;
     double memberPoints = 0; // the member's points after this document
     QList<ReceiptItem> lines;
-    double totalQuantity = 0;
+    Decimal totalQuantity;
     // The settlement's figures: 合计金额, 优惠金额, 应付金额, 付款金额.
     struct Figures {
-        double total = 0, discount = 0, due = 0, paid = 0;
+        Decimal total, discount, due, paid;
     } figures;
-    double debt = 0, change = 0;
+    Decimal debt, change;
 };
 
 // The receipt of a sale or return the till has just posted.

@@ -369,9 +369,9 @@ private:
     {
         Money m;
         for (const DocumentLine& l : lines) {
-            m.quantity += l.quantity;
+            m.quantity += l.quantity.toDouble();
             m.list += Decimal::product(l.quantity, l.listPrice, Decimal::Places).toDouble();
-            m.due += l.amount;
+            m.due += l.amount.toDouble();
         }
         m.quantity = r2(m.quantity), m.list = r2(m.list), m.due = r2(m.due);
         return m;
@@ -444,7 +444,7 @@ private:
             return;
         DocumentLine l = line(g, q, cost(g));
         l.expiry = g.expiry;
-        postTrade("入库退货", g.supplier, {l}, l.amount);
+        postTrade("入库退货", g.supplier, {l}, l.amount.toDouble());
     }
 
     void retail(bool isReturn)
@@ -464,8 +464,9 @@ private:
             if (row < 0)
                 continue;
             const int q = m_rng.chance(70) ? 1 : m_rng.between(2, 4);
-            if (!isReturn && q > 1 && onHand(g.code) >= sale.lines()->line(row).quantity + q)
-                sale.changeQuantity(m_prompt, row, sale.lines()->line(row).quantity + q - 1);
+            const Decimal inLine = sale.lines()->line(row).quantity;
+            if (!isReturn && q > 1 && onHand(g.code) >= inLine + q)
+                sale.changeQuantity(m_prompt, row, (inLine + q - 1).toDouble());
             else if (isReturn && q > 1)
                 sale.changeQuantity(m_prompt, row, q);
         }
@@ -478,11 +479,11 @@ private:
             return;
         Settlement f = start.figures;
         if (onCredit)
-            f.paid = roundHalfAway(f.due * 0.1 * m_rng.below(5), 0);
+            f.paid = Decimal(roundHalfAway(f.due.toDouble() * 0.1 * m_rng.below(5), 0));
         else if (isReturn || m_rng.chance(40))
             f.paid = f.due;
         else
-            f.paid = std::ceil(f.due / 10.0) * 10.0; // paid in notes, change handed back
+            f.paid = Decimal(std::ceil(f.due.toDouble() / 10.0) * 10.0); // paid in notes, change handed back
         const QString number = sale.number();
         const int lineCount = int(sale.lines()->lines().size());
         if (sale.post(m_prompt, f).status != RetailSale::PostOutcome::Posted)
@@ -657,8 +658,9 @@ private:
                 const SettlementLine& l = s.line(row);
                 if (l.owed <= 0 || l.date >= fmtDate(m_day))
                     continue;
-                const double amount = m_rng.chance(70) ? l.owed : std::max(0.01, roundHalfAway(l.owed / 2, 0));
-                if (amount <= l.owed && s.setAmount(row, amount, m_prompt))
+                const double owed = l.owed.toDouble();
+                const double amount = m_rng.chance(70) ? owed : std::max(0.01, roundHalfAway(owed / 2, 0));
+                if (amount <= owed && s.setAmount(row, Decimal(amount), m_prompt))
                     ++settled;
             }
             nextTime();
