@@ -38,21 +38,22 @@ MoneyBox* moneyBox(QWidget* parent, const QString& name)
 }
 
 // Shows a value in a money box unless the user is typing that very value.
-void showMoney(MoneyBox* box, double value)
+void showMoney(MoneyBox* box, Decimal value)
 {
-    if (box->hasFocus() && roundHalfAway(box->value()) == roundHalfAway(value))
+    if (box->hasFocus() && Decimal(box->value()).rounded(2) == value.rounded(2))
         return;
-    if (box->text() != fmtMoney(value))
-        box->setValue(value);
+    if (box->text() != value.toString())
+        box->setValue(value.toDouble());
 }
 
 // The money box hands what is typed to the document unless it already holds it.
-void typeInto(QWidget* screen, MoneyBox* box, const std::function<double()>& held,
-              const std::function<void(double)>& set)
+void typeInto(QWidget* screen, MoneyBox* box, const std::function<Decimal()>& held,
+              const std::function<void(Decimal)>& set)
 {
     QObject::connect(box, &QLineEdit::textChanged, screen, [box, held, set] {
-        if (roundHalfAway(box->value()) != held())
-            set(box->value());
+        const Decimal typed = Decimal(box->value()).rounded(2);
+        if (typed != held())
+            set(typed);
     });
 }
 
@@ -282,9 +283,9 @@ void DocumentScreen::wire()
     if (QPushButton* more = button(kPartyButton))
         connect(more, &QPushButton::clicked, this, [this] { guarded(this, [&] { newParty(); }); });
     if (m_freight) {
-        typeInto(this, m_freight, [this] { return m_doc.freight(); }, [this](double v) { m_doc.setFreight(v); });
-        typeInto(this, m_payable, [this] { return m_doc.payable(); }, [this](double v) { m_doc.setPayable(v); });
-        typeInto(this, m_paid, [this] { return m_doc.paid(); }, [this](double v) { m_doc.setPaid(v); });
+        typeInto(this, m_freight, [this] { return m_doc.freight(); }, [this](Decimal v) { m_doc.setFreight(v); });
+        typeInto(this, m_payable, [this] { return m_doc.payable(); }, [this](Decimal v) { m_doc.setPayable(v); });
+        typeInto(this, m_paid, [this] { return m_doc.paid(); }, [this](Decimal v) { m_doc.setPaid(v); });
     }
     connect(&m_doc, &Document::headerChanged, this, &DocumentScreen::showHeader);
 }
@@ -316,8 +317,8 @@ void DocumentScreen::showHeader()
     showParty();
     if (m_freight) {
         showMoney(m_freight, m_doc.freight());
-        m_goods->setText(fmtMoney(m_doc.goodsAmount()));
-        m_discount->setText(fmtMoney(m_doc.discountAmount()));
+        m_goods->setText(m_doc.goodsAmount().toString());
+        m_discount->setText(m_doc.discountAmount().toString());
         showMoney(m_payable, m_doc.payable());
         showMoney(m_paid, m_doc.paid());
     }

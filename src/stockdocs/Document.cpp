@@ -12,15 +12,10 @@ namespace merxa {
 
 namespace {
 
-double r2(double v)
-{
-    return roundHalfAway(v, 2);
-}
-
 // 运费 + Σ 金额.
-Decimal linesDue(double freight, const DocumentLineModel& lines)
+Decimal linesDue(Decimal freight, const DocumentLineModel& lines)
 {
-    return (Decimal(freight) + lines.totalAmount()).rounded(2);
+    return (freight + lines.totalAmount()).rounded(2);
 }
 
 // What the document engine adds to a kind's registry row: the header parts
@@ -65,9 +60,9 @@ QString text(const QVariantMap& m, const char* column)
     return m.value(QString::fromUtf8(column)).toString().trimmed();
 }
 
-double num(const QVariantMap& m, const char* column)
+Decimal money(const QVariantMap& m, const char* column)
 {
-    return toNumber(m.value(QString::fromUtf8(column)));
+    return Decimal::fromVariant(m.value(QString::fromUtf8(column))).rounded(2);
 }
 
 } // namespace
@@ -152,53 +147,53 @@ void Document::setParty(const QString& name)
     Q_EMIT headerChanged();
 }
 
-void Document::setFreight(double v)
+void Document::setFreight(Decimal v)
 {
-    m_freight = r2(v);
+    m_freight = v.rounded(2);
     m_typedPayable.reset();
     Q_EMIT headerChanged();
 }
 
-double Document::goodsAmount() const
+Decimal Document::goodsAmount() const
 {
     return m_lines.totalListAmount();
 }
 
-double Document::discountAmount() const
+Decimal Document::discountAmount() const
 {
     return (m_lines.totalListAmount() - m_lines.totalAmount()).rounded(2);
 }
 
-double Document::payable() const
+Decimal Document::payable() const
 {
-    return m_typedPayable ? *m_typedPayable : linesDue(m_freight, m_lines).toDouble();
+    return m_typedPayable ? *m_typedPayable : linesDue(m_freight, m_lines);
 }
 
-void Document::setPayable(double v)
+void Document::setPayable(Decimal v)
 {
-    m_typedPayable = r2(v);
+    m_typedPayable = v.rounded(2);
     Q_EMIT headerChanged();
 }
 
-void Document::setPaid(double v)
+void Document::setPaid(Decimal v)
 {
-    m_paid = r2(v);
+    m_paid = v.rounded(2);
     Q_EMIT headerChanged();
 }
 
-double Document::debt() const
+Decimal Document::debt() const
 {
-    return r2(payable() - m_paid);
+    return (payable() - m_paid).rounded(2);
 }
 
 QString Document::totalQuantityText() const
 {
-    return m_lines.isEmpty() ? QString() : fmtMoney(m_lines.totalQuantity());
+    return m_lines.isEmpty() ? QString() : m_lines.totalQuantity().toString();
 }
 
 QString Document::totalAmountText() const
 {
-    return m_lines.isEmpty() ? QString() : fmtMoney(m_lines.totalAmount());
+    return m_lines.isEmpty() ? QString() : m_lines.totalAmount().toString();
 }
 
 void Document::reportFailure(Prompt& prompt, const std::exception& e) const
@@ -206,7 +201,7 @@ void Document::reportFailure(Prompt& prompt, const std::exception& e) const
     screenactions::reportFailure(prompt, e);
 }
 
-double Document::available(const QString& code) const
+Decimal Document::available(const QString& code) const
 {
     // What a re-save gives back is what is stored as posted under this
     // number now. The number names its kind already (its prefix); filtering
@@ -222,7 +217,7 @@ double Document::available(const QString& code) const
     return goodsdata::stockOnHand(m_db, code) + own;
 }
 
-std::function<double(const QString&)> Document::stockTest(bool onEntry) const
+std::function<Decimal(const QString&)> Document::stockTest(bool onEntry) const
 {
     // A scrap checks the stock only when a code is entered; its quantity may
     // then drive the stock below zero.
@@ -243,7 +238,7 @@ double Document::currentValue(DocAction action, int row) const
 
 bool Document::changeQuantity(Prompt& prompt, int row, double v)
 {
-    return screenactions::changeQuantity(prompt, m_lines, row, v, stockTest(false));
+    return screenactions::changeQuantity(prompt, m_lines, row, Decimal(v), stockTest(false));
 }
 
 void Document::changeListPrice(int row, double v)
@@ -321,27 +316,27 @@ DocumentToSave Document::documentToSave(bool held) const
     QVariantMap& h = d.header;
     h.insert(QStringLiteral("合计数量"), m_lines.totalQuantity().toVariant());
     if (m_parts.till)
-        h.insert(QStringLiteral("折扣"), r2(discountValue()));
+        h.insert(QStringLiteral("折扣"), Decimal(discountValue()).rounded(2).toVariant());
     if (m_parts.party) {
         h.insert(m_kind->party, m_party);
         d.stockExtra.insert(m_kind->party, m_party);
     }
     if (m_parts.tradeMoney) {
-        h.insert(QStringLiteral("运费"), m_freight);
-        h.insert(QStringLiteral("合计金额"), goodsAmount());
-        h.insert(QStringLiteral("优惠金额"), discountAmount());
-        h.insert(QStringLiteral("应付金额"), payable());
-        h.insert(QStringLiteral("实付金额"), m_paid);
+        h.insert(QStringLiteral("运费"), m_freight.toVariant());
+        h.insert(QStringLiteral("合计金额"), goodsAmount().toVariant());
+        h.insert(QStringLiteral("优惠金额"), discountAmount().toVariant());
+        h.insert(QStringLiteral("应付金额"), payable().toVariant());
+        h.insert(QStringLiteral("实付金额"), m_paid.toVariant());
         // Nothing held looks owed; the store takes repayments off a re-save.
-        h.insert(QStringLiteral("欠款金额"), held ? 0.0 : debt());
+        h.insert(QStringLiteral("欠款金额"), (held ? Decimal() : debt()).toVariant());
     } else if (held) {
         // A held till document: nothing paid, nothing owed.
         const Decimal total = m_lines.totalListAmount(), due = m_lines.totalAmount();
         h.insert(QStringLiteral("合计金额"), total.toVariant());
         h.insert(QStringLiteral("优惠金额"), (total - due).toVariant());
         h.insert(QStringLiteral("应付金额"), due.toVariant());
-        h.insert(QStringLiteral("实付金额"), 0.0);
-        h.insert(QStringLiteral("欠款金额"), 0.0);
+        h.insert(QStringLiteral("实付金额"), Decimal().toVariant());
+        h.insert(QStringLiteral("欠款金额"), Decimal().toVariant());
     } else if (!m_parts.till) {
         h.insert(QStringLiteral("合计金额"), m_lines.totalAmount().toVariant());
     }
@@ -454,11 +449,11 @@ bool Document::loadStored(const QString& number, LoadReason reason)
     readHeaderFields(h, reason);
     m_lines.setLines(lines);
     if (m_parts.tradeMoney) {
-        m_freight = r2(num(h, "运费"));
-        m_paid = r2(num(h, "实付金额"));
+        m_freight = money(h, "运费");
+        m_paid = money(h, "实付金额");
         // A payable typed on the stored document stays as it was.
-        const double payable = r2(num(h, "应付金额"));
-        if (Decimal(payable) != linesDue(m_freight, m_lines))
+        const Decimal payable = money(h, "应付金额");
+        if (payable != linesDue(m_freight, m_lines))
             m_typedPayable = payable;
     }
     Q_EMIT headerChanged();

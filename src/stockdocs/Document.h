@@ -87,23 +87,24 @@ public:
     void setParty(const QString& name);
 
     // --- Trade money of purchase and wholesale ---
-    double freight() const { return m_freight; }    // 运费
-    void setFreight(double v);
-    double goodsAmount() const;                      // 商品金额: Σ 数量 × 原价
-    double discountAmount() const;                   // 优惠金额: 商品金额 − Σ 金额
+    // Each figure set is taken at "0.00".
+    Decimal freight() const { return m_freight; }    // 运费
+    void setFreight(Decimal v);
+    Decimal goodsAmount() const;                     // 商品金额: Σ 数量 × 原价
+    Decimal discountAmount() const;                  // 优惠金额: 商品金额 − Σ 金额
     // 应付金额 / 应收金额: 运费 + Σ 金额, unless a figure was typed since the
     // last change of lines or freight.
-    double payable() const;
-    void setPayable(double v);
-    double paid() const { return m_paid; }          // 实付金额 / 实收金额
-    void setPaid(double v);
-    double debt() const;                             // 应付 − 实付
+    Decimal payable() const;
+    void setPayable(Decimal v);
+    Decimal paid() const { return m_paid; }          // 实付金额 / 实收金额
+    void setPaid(Decimal v);
+    Decimal debt() const;                            // 应付 − 实付
 
     // --- Lines ---
     DocumentLineModel* lines() { return &m_lines; }
     const DocumentLineModel* lines() const { return &m_lines; }
-    double totalQuantity() const { return m_lines.totalQuantity(); }
-    double totalAmount() const { return m_lines.totalAmount(); }
+    Decimal totalQuantity() const { return m_lines.totalQuantity(); }
+    Decimal totalAmount() const { return m_lines.totalAmount(); }
     // The two totals: "0.00", empty when there are no lines.
     QString totalQuantityText() const;
     QString totalAmountText() const;
@@ -200,12 +201,12 @@ private:
     bool loadStored(const QString& number, LoadReason reason);
     // Stock a code may still take out; a posted document on the screen gives
     // its own stored quantity back when saved again, so that counts.
-    double available(const QString& code) const;
+    Decimal available(const QString& code) const;
     // The stock test of the kind, at entry or on F2; empty: none.
-    std::function<double(const QString&)> stockTest(bool onEntry) const;
+    std::function<Decimal(const QString&)> stockTest(bool onEntry) const;
 
-    double m_freight = 0, m_paid = 0;
-    std::optional<double> m_typedPayable;
+    Decimal m_freight, m_paid;
+    std::optional<Decimal> m_typedPayable;
 };
 
 } // namespace merxa

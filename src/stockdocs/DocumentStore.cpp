@@ -204,7 +204,7 @@ void DocumentStore::reverseStored(const StoredDocument& stored, StockPosting& st
             card = str(line, "会员卡号");
     }
     if (m_kind.points != 0 && !card.isEmpty())
-        pointsStep().takeBack(m_db, card, total.rounded(2), m_kind.points);
+        pointsStep().takeBack(m_db, card, total.rounded(2).toDouble(), m_kind.points);
 }
 
 bool DocumentStore::hold(const DocumentToSave& doc)
@@ -332,7 +332,7 @@ SaveResult DocumentStore::post(const DocumentToSave& doc)
     }
 
     if (m_kind.points != 0 && !doc.memberCard.isEmpty()) {
-        const PointsStep::Change c = pointsStep().post(m_db, doc.memberCard, amount.rounded(2), m_kind.points);
+        const PointsStep::Change c = pointsStep().post(m_db, doc.memberCard, amount.rounded(2).toDouble(), m_kind.points);
         result.memberMissing = !c.memberFound;
         result.pointsChange = c.added;
         result.memberType = c.upgradedTo;

@@ -8,14 +8,9 @@
 
 namespace merxa::screenactions {
 
-QString plainNumber(double v)
+QString plainNumber(Decimal v)
 {
-    QString s = QString::number(roundHalfAway(v, 2), 'f', 2);
-    while (s.endsWith(u'0'))
-        s.chop(1);
-    if (s.endsWith(u'.'))
-        s.chop(1);
-    return s == QStringLiteral("-0") ? QStringLiteral("0") : s;
+    return v.rounded(2).toText();
 }
 
 void reportFailure(Prompt& prompt, const std::exception& e)
@@ -37,7 +32,7 @@ CodeEntry parseCodeEntry(const QString& typed)
     const QString q = t.left(sign).trimmed();
     e.code = t.mid(sign + 1).trimmed();
     static const QRegularExpression number(QStringLiteral("^(\\d+(\\.\\d{0,2})?|\\.\\d{1,2})$"));
-    const double v = q.toDouble();
+    const Decimal v = Decimal::parse(q).value_or(Decimal());
     if (!number.match(q).hasMatch() || v <= 0 || v >= 100000)
         e.error = QStringLiteral("数量“%1”不对：请在“*”前输入大于0的数量，最多两位小数，如 3*商品编号。").arg(q);
     else if (e.code.isEmpty())
@@ -67,13 +62,13 @@ int enterGoods(Database& db, Prompt& prompt, DocumentLineModel& lines, const QSt
             return -1;
         }
         if (available) {
-            const double onHand = available(goods->code);
-            if (fmtMoney(onHand) == QStringLiteral("0.00")) {
+            const Decimal onHand = available(goods->code);
+            if (onHand.rounded(2).isZero()) {
                 prompt.message(QStringLiteral("库存不足。"));
                 return -1;
             }
             const int row = lines.rowOf(goods->code);
-            const double wanted = (row >= 0 ? lines.line(row).quantity.toDouble() : 0.0) + entry.quantity;
+            const Decimal wanted = (row >= 0 ? lines.line(row).quantity : Decimal()) + entry.quantity;
             if (entry.quantity != 1 && onHand < wanted) {
                 prompt.message(QStringLiteral("库存不足。现有库存量为") + plainNumber(onHand) + QStringLiteral("。"));
                 return -1;
@@ -81,7 +76,7 @@ int enterGoods(Database& db, Prompt& prompt, DocumentLineModel& lines, const QSt
         }
         const Decimal book =
             lines.shape() == LineShape::Stocktake ? goodsdata::stockOnHand(db, goods->code).rounded(2) : Decimal();
-        return lines.enter(lines.lineFor(*goods, discount, book), Decimal(entry.quantity));
+        return lines.enter(lines.lineFor(*goods, discount, book), entry.quantity);
     } catch (const DbError& e) {
         reportFailure(prompt, e);
         return -1;
@@ -94,21 +89,21 @@ double currentValue(const DocumentLineModel& lines, DocAction action, int row)
         return 0;
     const DocumentLine& l = lines.line(row);
     switch (action) {
-    case DocAction::ChangeQuantity: return l.quantity;
-    case DocAction::ChangeListPrice: return l.listPrice;
-    case DocAction::ChangeUnitPrice: return l.unitPrice;
-    case DocAction::ChangeDiscount: return l.discount;
+    case DocAction::ChangeQuantity: return l.quantity.toDouble();
+    case DocAction::ChangeListPrice: return l.listPrice.toDouble();
+    case DocAction::ChangeUnitPrice: return l.unitPrice.toDouble();
+    case DocAction::ChangeDiscount: return l.discount.toDouble();
     default: return 0;
     }
 }
 
-bool changeQuantity(Prompt& prompt, DocumentLineModel& lines, int row, double v, const Available& available)
+bool changeQuantity(Prompt& prompt, DocumentLineModel& lines, int row, Decimal v, const Available& available)
 {
     if (row < 0 || row >= lines.count())
         return false;
     if (available) {
         try {
-            const double onHand = available(lines.line(row).code);
+            const Decimal onHand = available(lines.line(row).code);
             if (onHand < v) {
                 prompt.message(QStringLiteral("库存不足。现有库存量为") + plainNumber(onHand) + QStringLiteral("。"));
                 return false;

@@ -20,17 +20,17 @@ class Prompt;
 namespace screenactions {
 
 // The stock a code may still take out: nothing given means no stock test.
-using Available = std::function<double(const QString& code)>;
+using Available = std::function<Decimal(const QString& code)>;
 
-// A number as a person writes it: no trailing zeros ("12", "3.5").
-QString plainNumber(double v);
+// A number as a person writes it, to two places: no trailing zeros ("12", "3.5").
+QString plainNumber(Decimal v);
 // "操作没有完成，单据保持原样：" and what failed.
 void reportFailure(Prompt& prompt, const std::exception& e);
 
 // What the code field holds: a goods code, or a quantity, "*" (or "×")
 // and the code ("3*6920010010001", "0.5*…" for weighed goods).
 struct CodeEntry {
-    double quantity = 1;
+    Decimal quantity = 1;
     QString code;
     QString error; // why the quantity is refused; empty when it is taken
 };
@@ -50,7 +50,7 @@ int enterGoods(Database& db, Prompt& prompt, DocumentLineModel& lines, const QSt
 // The value an edit of the line starts from.
 double currentValue(const DocumentLineModel& lines, DocAction action, int row);
 // F2: with a stock test, more than the stock is refused ("库存不足。现有库存量为n。").
-bool changeQuantity(Prompt& prompt, DocumentLineModel& lines, int row, double v, const Available& available);
+bool changeQuantity(Prompt& prompt, DocumentLineModel& lines, int row, Decimal v, const Available& available);
 // F1 with the result of frmZDDZ; a new total on lines that total 0 is
 // refused: "总金额为0，不能按整单金额打折。".
 bool wholeDiscount(Prompt& prompt, DocumentLineModel& lines, bool amount, double value);
