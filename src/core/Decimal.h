@@ -13,13 +13,19 @@
 //   amount.toString()                                         // "11.12"
 //
 // Mixing a Decimal with a double in arithmetic does not compile: say which
-// one is meant (Decimal(x) or double(d)).
+// one is meant (Decimal(x) or d.toDouble()).
 #include <QString>
 #include <QStringView>
 #include <QVariant>
 #include <compare>
 #include <concepts>
 #include <optional>
+
+#ifdef MERXA_DOUBLE_FIGURES
+#define MERXA_IMPLICIT_DOUBLE
+#else
+#define MERXA_IMPLICIT_DOUBLE [[deprecated("a Decimal read as a double: say toDouble()")]]
+#endif
 
 namespace merxa {
 
@@ -61,7 +67,11 @@ public:
 
     // The nearest double.
     double toDouble() const { return double(m_units) / double(Scale); }
-    operator double() const { return toDouble(); }
+    // The same, unsaid: for the tests, which state their figures as doubles
+    // (they define MERXA_DOUBLE_FIGURES). Elsewhere it is deprecated and the
+    // program's libraries build with that warning as an error, so a Decimal
+    // never turns into a double unnoticed: say toDouble().
+    MERXA_IMPLICIT_DOUBLE operator double() const { return toDouble(); }
 
     Decimal rounded(int places = 2, Rounding rounding = Rounding::HalfAway) const;
     // "0.00" (rounded half away to `places`); never "-0.00".

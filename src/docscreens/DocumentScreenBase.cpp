@@ -3,6 +3,7 @@
 #include "core/Prompt.h"
 #include "core/Session.h"
 #include "docscreens/HeldDocumentPicker.h"
+#include "docscreens/KindRows.h"
 #include "docscreens/LineTable.h"
 #include "docscreens/WholeOrderDiscountDialog.h"
 #include "ui/ErrorReport.h"
@@ -12,7 +13,6 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTableView>
-#include <stdexcept>
 
 namespace merxa {
 
@@ -80,18 +80,12 @@ const QList<ScreenDef>& all()
 
 const ScreenDef& forKind(DocKind kind)
 {
-    for (const ScreenDef& d : all())
-        if (d.kinds.contains(kind))
-            return d;
-    throw std::out_of_range("no document screen for this kind");
+    return rowServing(all(), kind, "no document screen for this kind");
 }
 
 const ScreenDef& forKind(const QString& kindName)
 {
-    const DocumentKindDef* k = DocumentKinds::byName(kindName);
-    if (!k)
-        throw std::out_of_range("no such document kind");
-    return forKind(k->id);
+    return rowServing(all(), kindName, "no document screen for this kind");
 }
 
 bool isModal(const QString& kindName)
@@ -310,7 +304,7 @@ void DocumentScreenBase::wholeDiscount()
     Document& doc = document();
     if (doc.lines()->isEmpty() || !m_def->discountCaller)
         return;
-    WholeOrderDiscountDialog d(Caller(m_def->discountCaller), doc.totalAmount(), m_prompt, &m_self);
+    WholeOrderDiscountDialog d(Caller(m_def->discountCaller), doc.totalAmount().toDouble(), m_prompt, &m_self);
     if (run(d) == QDialog::Accepted)
         doc.wholeDiscount(m_prompt, d.nZDDZType(), d.nZDDZ());
     focusCode();
