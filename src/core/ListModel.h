@@ -24,7 +24,7 @@ struct ListColumn {
     QString tag = QStringLiteral("text");
     // The source field of a list read from a table: a column name of the
     // program's own, never one a user typed. Empty: the heading.
-    QString field;
+    QString field = {};
     // A cell worked out by the query rather than stored: an SQL expression
     // of the program's own (never a user's text), read under source().
     QString expression = {};

@@ -48,10 +48,10 @@ struct ScreenDef {
     // The whole-order discount dialog's caller (WholeOrderDiscountDialog::Caller); 0: no F1.
     int discountCaller = 0;
     ValueField listPriceField = ValueField::ListPrice; // what F3 edits: 原价, 价格 (scrap), 单价 (stocktake)
-    QString payableLabel; // trade money: 应付金额 / 应收金额
-    QString paidLabel;    // trade money: 实付金额 / 实收金额
+    QString payableLabel = {}; // trade money: 应付金额 / 应收金额
+    QString paidLabel = {};    // trade money: 实付金额 / 实收金额
     bool till = false;    // a till panel of the main window, not a modal screen
-    QString heldPicker;   // the held-document picker of F12 (frmOut14 ...); empty: nothing is held
+    QString heldPicker = {};   // the held-document picker of F12 (frmOut14 ...); empty: nothing is held
 };
 
 namespace DocumentScreens {

@@ -3,13 +3,13 @@
 #include "core/ListModel.h"
 #include "docscreens/DialogControls.h"
 #include "docscreens/DocumentScreenBase.h"
+#include "docscreens/KindRows.h"
 #include "ui/ErrorReport.h"
 #include "ui/ListView.h"
 
 #include <QHBoxLayout>
 #include <QPushButton>
 #include <QVBoxLayout>
-#include <stdexcept>
 
 namespace merxa {
 
@@ -35,18 +35,12 @@ const QList<HeldPickerKind>& all()
 
 const HeldPickerKind& forKind(DocKind kind)
 {
-    for (const HeldPickerKind& k : all())
-        if (k.kinds.contains(kind))
-            return k;
-    throw std::out_of_range("no held-document picker for this kind");
+    return rowServing(all(), kind, "no held-document picker for this kind");
 }
 
 const HeldPickerKind& forKind(const QString& documentKind)
 {
-    const DocumentKindDef* k = DocumentKinds::byName(documentKind);
-    if (!k)
-        throw std::out_of_range("no such document kind");
-    return forKind(k->id);
+    return rowServing(all(), documentKind, "no held-document picker for this kind");
 }
 
 } // namespace HeldPickers

@@ -3,6 +3,7 @@
 #include "core/Prompt.h"
 #include "docscreens/DialogControls.h"
 #include "store/Format.h"
+#include "store/Utf8.h"
 #include "ui/MoneyBox.h"
 
 #include <QLabel>
@@ -14,10 +15,6 @@
 namespace merxa {
 
 namespace {
-QString s(const char* text)
-{
-    return QString::fromUtf8(text);
-}
 
 // The prompt over the one box, 确定 and 取消 below; Enter and ESC press them.
 void layOutOneBox(QDialog* dialog, QLabel* label, QWidget* box)

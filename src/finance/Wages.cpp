@@ -1,12 +1,12 @@
 #include "finance/Wages.h"
 
 #include "masterdata/MasterLists.h"
+#include "store/Utf8.h"
 
 namespace merxa::wages {
 
 RecordKind kind(std::function<QString()> currentUser)
 {
-    auto s = [](const char* t) { return QString::fromUtf8(t); };
     RecordKind k;
     k.table = s("员工工资");
     k.title = s("员工工资信息");
