@@ -4,6 +4,7 @@
 #include "docscreens/ValueDialog.h"
 #include "docscreens/WholeOrderDiscountDialog.h"
 #include "core/ListModel.h"
+#include "support/DecimalSupport.h"
 #include "support/ScriptedPrompt.h"
 #include "ui/ListView.h"
 #include "ui/MoneyBox.h"
