@@ -323,21 +323,21 @@ int main(int argc, char* argv[])
             const GoodsInfo g = *goodsdata::find(db, goods.at(rng.bounded(int(goods.size()))).code);
             DocumentLine l = DocumentLine::fromGoods(g);
             l.side = g.side();
-            l.listPrice = l.unitPrice = roundHalfAway(g.retailPrice * 0.7);
+            l.listPrice = l.unitPrice = Decimal::product(g.retailPrice, Decimal::fromUnits(7000));
             doc.lines << l;
         }
         auto setQuantities = [&](int round) {
-            double quantity = 0, amount = 0;
+            Decimal quantity, amount;
             for (int i = 0; i < doc.lines.size(); ++i) {
                 DocumentLine& l = doc.lines[i];
                 l.quantity = 1 + (round + i) % 7;
-                l.amount = roundHalfAway(l.quantity * l.unitPrice);
+                l.amount = Decimal::product(l.quantity, l.unitPrice);
                 quantity += l.quantity, amount += l.amount;
             }
-            doc.header.insert(QStringLiteral("合计数量"), quantity);
-            doc.header.insert(QStringLiteral("合计金额"), amount);
-            doc.header.insert(QStringLiteral("应付金额"), amount);
-            doc.header.insert(QStringLiteral("实付金额"), amount);
+            doc.header.insert(QStringLiteral("合计数量"), quantity.toVariant());
+            doc.header.insert(QStringLiteral("合计金额"), amount.toVariant());
+            doc.header.insert(QStringLiteral("应付金额"), amount.toVariant());
+            doc.header.insert(QStringLiteral("实付金额"), amount.toVariant());
             doc.header.insert(QStringLiteral("欠款金额"), 0.0);
         };
         setQuantities(0);

@@ -98,7 +98,7 @@ int main(int argc, char* argv[])
         double lines = 0, profit = 0;
         for (const stats::StatisticsRow& r : rows)
             for (const stats::KindSums& k : r.kinds)
-                lines += k.lines, profit += k.profit;
+                lines += k.lines, profit += k.profit.toDouble();
         const std::vector<double> after(byBrand.wall.begin() + 1, byBrand.wall.end());
         machine.figure(quantile(after, 0.5),
                        "(a) profit statistics of a year by brand (%lld rows, %.0f lines, profit %.2f): first %.3f s, "
