@@ -16,6 +16,12 @@
 
 using namespace merxa;
 
+// The statistics' Decimals against the tolerance this test states as a double.
+static bool operator<(Decimal a, double b)
+{
+    return a.toDouble() < b;
+}
+
 namespace {
 
 QString u(const char* s)
