@@ -3,6 +3,7 @@
 #include "masterdata/CategoryTree.h"
 #include "store/Database.h"
 #include "store/Format.h"
+#include "store/GoodsSearch.h"
 #include "tools/SeededRandom.h"
 
 #include <QDate>
@@ -235,6 +236,7 @@ ShopSummary generateShop(Database& db, const ShopSize& size)
         if (!q.exec())
             throw DbError(QStringLiteral("生成商品失败。"), v.first().toString());
     }
+    GoodsSearch::optimize(db);
     tx.commit();
     db.exec(QStringLiteral("PRAGMA wal_checkpoint(TRUNCATE)"));
     db.exec(QStringLiteral("PRAGMA cache_size=-2000"));

@@ -106,6 +106,7 @@ void createIndex(Database& db, const QString& table, const QList<Covered>& cover
                 .arg(table, watched.join(u','), deleteOld, insertNew));
     db.exec(QStringLiteral("INSERT INTO %1 (rowid,%2) SELECT rowid,%3 FROM 商品信息 g")
                 .arg(table, columns, values(QStringLiteral("g"))));
+    db.exec(QStringLiteral("INSERT INTO %1 (%1) VALUES ('optimize')").arg(table));
 }
 
 void createNumbers(Database& db)
@@ -153,7 +154,9 @@ QString nameTerm(const QList<uint>& piece)
 }
 
 // The terms of 商品编号检索 that find the codes holding one piece of literal
-// text: the piece itself when short, else each kPiece characters of it.
+// text: the piece itself when short, else kPiece characters of it from
+// every kPiece-th one and the last kPiece (fewer terms to read than every
+// window; the LIKE condition decides anyway).
 QStringList codeTerms(const QList<uint>& piece)
 {
     QList<uint> folded = piece; // as lower() folds: ASCII letters only
@@ -166,8 +169,9 @@ QStringList codeTerms(const QList<uint>& piece)
     if (folded.size() <= kPiece)
         return {term(0, folded.size())};
     QStringList terms;
-    for (int from = 0; from + kPiece <= folded.size(); ++from)
+    for (int from = 0; from + kPiece < folded.size(); from += kPiece)
         terms << term(from, kPiece);
+    terms << term(folded.size() - kPiece, kPiece);
     return terms;
 }
 
@@ -194,6 +198,12 @@ void ensure(Database& db)
     db.exec(QStringLiteral("DROP TABLE %1").arg(QString::fromUtf8(kNames)));
     createNames(db);
     createCodes(db);
+}
+
+void optimize(Database& db)
+{
+    for (const char* table : {kNames, kCodes})
+        db.exec(QStringLiteral("INSERT INTO %1 (%1) VALUES ('optimize')").arg(QString::fromUtf8(table)));
 }
 
 bool present(const Database& db)
