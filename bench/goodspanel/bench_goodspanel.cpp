@@ -177,10 +177,13 @@ int main(int argc, char* argv[])
     // Scrolling through a whole unfiltered list: every row read.
     panel.findChild<QLineEdit*>(QStringLiteral("Text1_1"))->clear();
     panel.findChild<QPushButton*>(QStringLiteral("Command1_9"))->click();
+    const long peakBeforeAll = statusKb("VmHWM:");
+    const long rssBeforeAll = statusKb("VmRSS:");
     t.restart();
     model->fetchAll();
     const double all = settle(t);
     const long peak = statusKb("VmHWM:");
+    const long rssAll = statusKb("VmRSS:");
 
     machine.figure(firstRows * 1e3, "first rows shown        %7.3f s  (%d rows in the first batch)", firstRows,
                    shownFirst);
@@ -191,6 +194,9 @@ int main(int argc, char* argv[])
                    rootRows);
     machine.figure(all * 1e3, "read all %d rows    %7.3f s", model->rowCount(), all);
     machine.note("memory before panel     %7.1f MB", rssBefore / 1024.0);
+    machine.note("before reading all      %7.1f MB (peak so far %.1f MB)", rssBeforeAll / 1024.0,
+                 peakBeforeAll / 1024.0);
+    machine.note("all rows read           %7.1f MB", rssAll / 1024.0);
     machine.note("peak memory             %7.1f MB", peak / 1024.0);
 
     return measureSearches(db, machine);

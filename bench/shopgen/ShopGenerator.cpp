@@ -147,6 +147,8 @@ ShopSummary generateShop(Database& db, const ShopSize& size)
     db.exec(QStringLiteral("PRAGMA synchronous=OFF"));
     db.exec(QStringLiteral("PRAGMA cache_size=-1048576"));
     Transaction tx(db);
+    // The search index is made once over the whole catalogue, not row by row.
+    GoodsSearch::drop(db);
     for (const char* t : {"商品信息", "商品品牌", "基本计量单位", "供应商", "客户", "业务员"})
         db.exec(QStringLiteral("DELETE FROM %1").arg(QString::fromUtf8(t)));
     const Tree tree = writeCategories(db);
@@ -236,7 +238,7 @@ ShopSummary generateShop(Database& db, const ShopSize& size)
         if (!q.exec())
             throw DbError(QStringLiteral("生成商品失败。"), v.first().toString());
     }
-    GoodsSearch::optimize(db);
+    GoodsSearch::create(db);
     tx.commit();
     db.exec(QStringLiteral("PRAGMA wal_checkpoint(TRUNCATE)"));
     db.exec(QStringLiteral("PRAGMA cache_size=-2000"));

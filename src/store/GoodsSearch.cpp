@@ -109,6 +109,16 @@ void createIndex(Database& db, const QString& table, const QList<Covered>& cover
     db.exec(QStringLiteral("INSERT INTO %1 (%1) VALUES ('optimize')").arg(table));
 }
 
+// The index tables with their triggers, as far as the file holds them.
+void dropIndexes(Database& db)
+{
+    for (const char* table : {kNames, kCodes}) {
+        for (const char* t : {"新增", "删除", "修改"})
+            db.exec(QStringLiteral("DROP TRIGGER IF EXISTS %1_%2").arg(QString::fromUtf8(table), QString::fromUtf8(t)));
+        db.exec(QStringLiteral("DROP TABLE IF EXISTS %1").arg(QString::fromUtf8(table)));
+    }
+}
+
 void createNumbers(Database& db)
 {
     db.exec(QStringLiteral("CREATE TABLE 商品检索序号 (n INTEGER PRIMARY KEY)"));
@@ -193,17 +203,15 @@ void ensure(Database& db)
 {
     if (present(db) || !db.hasTable(QString::fromUtf8(kNames)))
         return;
-    for (const char* t : {"新增", "删除", "修改"})
-        db.exec(QStringLiteral("DROP TRIGGER IF EXISTS %1_%2").arg(QString::fromUtf8(kNames), QString::fromUtf8(t)));
-    db.exec(QStringLiteral("DROP TABLE %1").arg(QString::fromUtf8(kNames)));
+    dropIndexes(db);
     createNames(db);
     createCodes(db);
 }
 
-void optimize(Database& db)
+void drop(Database& db)
 {
-    for (const char* table : {kNames, kCodes})
-        db.exec(QStringLiteral("INSERT INTO %1 (%1) VALUES ('optimize')").arg(QString::fromUtf8(table)));
+    dropIndexes(db);
+    db.exec(QStringLiteral("DROP TABLE IF EXISTS 商品检索序号"));
 }
 
 bool present(const Database& db)

@@ -29,10 +29,10 @@ void create(Database& db);
 // one (names and codes in one index, as programs before this one made it).
 // It holds nothing but what the goods say, so it is made again on opening.
 void ensure(Database& db);
-// After many goods were added at once: each index made one piece again, so
-// that a search reads each term in one place (the index merges its pieces
-// by itself as goods come, a few at a time).
-void optimize(Database& db);
+// Takes the index away (create() makes it again): a program that adds a
+// whole catalogue at once fills the table first and the index once after,
+// rather than row by row through the triggers.
+void drop(Database& db);
 // True when the database holds the index.
 bool present(const Database& db);
 
