@@ -59,7 +59,7 @@ QList<Search> searches(merxa::Database& db)
         {"商品编号", last, "the last goods item's whole code"},
         {"商品编号", last.left(8), "its first 8 digits"},
         {"商品编号", last.right(6), "its last 6 digits"},
-        {"商品编号", QStringLiteral("6920001"), "no such code"},
+        {"商品编号", QStringLiteral("6920001"), "a prefix no code has"},
     };
 }
 

@@ -56,7 +56,15 @@ std::optional<qint64> amountOf(const QString& t)
 
 QString dayText(quint32 day)
 {
-    return QDate::fromJulianDay(day).toString(QStringLiteral("yyyy-MM-dd"));
+    int y = 0, m = 0, d = 0;
+    QDate::fromJulianDay(day).getDate(&y, &m, &d);
+    if (y < 1 || y > 9999)
+        return QDate::fromJulianDay(day).toString(QStringLiteral("yyyy-MM-dd"));
+    const char16_t text[10] = {char16_t(u'0' + y / 1000),     char16_t(u'0' + y / 100 % 10), char16_t(u'0' + y / 10 % 10),
+                               char16_t(u'0' + y % 10),       u'-',
+                               char16_t(u'0' + m / 10),       char16_t(u'0' + m % 10),       u'-',
+                               char16_t(u'0' + d / 10),       char16_t(u'0' + d % 10)};
+    return QString(reinterpret_cast<const QChar*>(text), 10);
 }
 
 // The day number of a date written "yyyy-MM-dd", when it reads back the same.
@@ -64,7 +72,18 @@ std::optional<quint32> dayOf(const QString& t)
 {
     if (t.size() != 10 || t.at(4) != u'-' || t.at(7) != u'-')
         return std::nullopt;
-    const QDate d = QDate::fromString(t, QStringLiteral("yyyy-MM-dd"));
+    int part[3] = {0, 0, 0};
+    for (qsizetype i = 0, p = 0; i < 10; ++i) {
+        if (i == 4 || i == 7) {
+            ++p;
+            continue;
+        }
+        const char16_t c = t.at(i).unicode();
+        if (c < u'0' || c > u'9')
+            return std::nullopt;
+        part[p] = part[p] * 10 + (c - u'0');
+    }
+    const QDate d(part[0], part[1], part[2]);
     if (!d.isValid() || d.toJulianDay() <= 0 || d.toJulianDay() > kPayload || dayText(quint32(d.toJulianDay())) != t)
         return std::nullopt;
     return quint32(d.toJulianDay());

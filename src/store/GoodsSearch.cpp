@@ -29,8 +29,8 @@ const Covered kCode{"商品编号", "编号"};
 // 商品编号检索 holds for every code each of its pieces of 1 to
 // kPiece characters as one term (written in hexadecimal, so that any
 // character is a term character): a text of up to kPiece characters is one
-// term, a longer one every kPiece characters of it at once, each a short
-// list read in rowid order.
+// term, a longer one a few pieces of kPiece characters of it, each term a
+// list of rows read in rowid order, the rarest deciding how far to skip.
 //
 // Triggers keep both in step with 商品信息; they hold no copy of the texts
 // (content='').
