@@ -494,6 +494,7 @@ void upgrade(Database& db)
     ensureReportIndexes(db);
     ensureNumberIndexes(db);
     ensureStatisticsIndexes(db);
+    GoodsSearch::ensure(db);
     tx.commit();
 }
 
