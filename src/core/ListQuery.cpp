@@ -26,7 +26,7 @@ QStringList ListQuery::conditions(QVariantList& binds) const
 {
     QStringList out;
     if (!field.isEmpty()) {
-        out << QStringLiteral("\"%1\" LIKE ?").arg(field);
+        out << QStringLiteral("lower(\"%1\") LIKE lower(?)").arg(field);
         binds << QStringLiteral("%") + text + QStringLiteral("%");
     }
     if (!dateField.isEmpty() && from.isValid()) {

@@ -1,6 +1,7 @@
 #include "shell/SettingsDialog.h"
 
 #include "output/ListPrinter.h"
+#include "shell/Login.h"
 #include "store/Database.h"
 
 #include <QButtonGroup>
@@ -204,6 +205,11 @@ SettingsDialog::SettingsDialog(Database& db, Prompt& prompt, const Clock& clock,
     columns->addLayout(left, 1);
     columns->addLayout(right, 1);
     auto* buttons = new QHBoxLayout;
+    // Where the data lives: this computer's file or a server (chosen at the
+    // first start; server.ini in the data folder).
+    auto* mode = label(QStringLiteral("数据库：") + databaseText(db));
+    mode->setObjectName(QStringLiteral("lblDatabase"));
+    buttons->addWidget(mode);
     buttons->addStretch();
     buttons->addWidget(ok);
     buttons->addWidget(cancel);

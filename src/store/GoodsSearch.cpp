@@ -64,16 +64,10 @@ QString indexColumns()
     return c.join(u',');
 }
 
-void createSqlite(Database& db)
+// The triggers that keep 商品检索 in step with 商品信息.
+void createSqliteTriggers(Database& db)
 {
-    db.exec(QStringLiteral("CREATE TABLE 商品检索序号 (n INTEGER PRIMARY KEY)"));
-    db.exec(QStringLiteral("WITH RECURSIVE r(n) AS (SELECT 1 UNION ALL SELECT n+1 FROM r WHERE n<%1) "
-                           "INSERT INTO 商品检索序号 (n) SELECT n FROM r")
-                .arg(kNumbers));
     const QString cols = indexColumns();
-    db.exec(QStringLiteral("CREATE VIRTUAL TABLE 商品检索 USING fts5(%1, tokenize='trigram case_sensitive 0', "
-                           "content='', detail=full)")
-                .arg(cols));
     const QString insertNew = QStringLiteral("INSERT INTO 商品检索 (rowid,%1) VALUES (new.rowid,%2);")
                                   .arg(cols, indexedValues(QStringLiteral("new")));
     const QString deleteOld = QStringLiteral("INSERT INTO 商品检索 (商品检索,rowid,%1) VALUES ('delete',old.rowid,%2);")
@@ -85,8 +79,50 @@ void createSqlite(Database& db)
     db.exec(QStringLiteral("CREATE TRIGGER 商品检索_删除 AFTER DELETE ON 商品信息 BEGIN %1 END").arg(deleteOld));
     db.exec(QStringLiteral("CREATE TRIGGER 商品检索_修改 AFTER UPDATE OF %1 ON 商品信息 BEGIN %2 %3 END")
                 .arg(watched.join(u','), deleteOld, insertNew));
+}
+
+void createSqlite(Database& db)
+{
+    db.exec(QStringLiteral("CREATE TABLE 商品检索序号 (n INTEGER PRIMARY KEY)"));
+    db.exec(QStringLiteral("WITH RECURSIVE r(n) AS (SELECT 1 UNION ALL SELECT n+1 FROM r WHERE n<%1) "
+                           "INSERT INTO 商品检索序号 (n) SELECT n FROM r")
+                .arg(kNumbers));
+    const QString cols = indexColumns();
+    db.exec(QStringLiteral("CREATE VIRTUAL TABLE 商品检索 USING fts5(%1, tokenize='trigram case_sensitive 0', "
+                           "content='', detail=full)")
+                .arg(cols));
+    createSqliteTriggers(db);
     db.exec(QStringLiteral("INSERT INTO 商品检索 (rowid,%1) SELECT rowid,%2 FROM 商品信息 g")
                 .arg(cols, indexedValues(QStringLiteral("g"))));
+}
+
+// ---- PostgreSQL -----------------------------------------------------------
+// The goods table itself carries a trigram index (pg_trgm, shipped with the
+// server) on lower() of each covered column: the list's own condition
+// lower(column) LIKE lower(?) is answered through it, so the server needs
+// no plan of its own. Without pg_trgm on the server, or without the right
+// to add it, the goods are read by a scan: the same rows, only slower.
+QString serverIndexName(const Covered& c)
+{
+    return QStringLiteral("商品检索_%1").arg(QString::fromUtf8(c.index));
+}
+
+void createServer(Database& db)
+{
+    if (!db.scalar(QStringLiteral("SELECT COUNT(*) FROM pg_available_extensions WHERE name='pg_trgm'")).toInt())
+        return;
+    // A refused extension must not end the transaction that makes the shop.
+    db.exec(QStringLiteral("SAVEPOINT goods_search"));
+    try {
+        db.exec(QStringLiteral("CREATE EXTENSION IF NOT EXISTS pg_trgm"));
+        db.exec(QStringLiteral("RELEASE SAVEPOINT goods_search"));
+    } catch (const DbError&) {
+        db.exec(QStringLiteral("ROLLBACK TO SAVEPOINT goods_search"));
+        return;
+    }
+    for (const Covered& c : kCovered)
+        db.exec(QStringLiteral("CREATE INDEX \"%1\" ON 商品信息 USING gin (lower(\"%2\") gin_trgm_ops)")
+                    .arg(serverIndexName(c), QString::fromUtf8(c.goods)));
 }
 
 // A full-text string: the text in double quotes, quotes doubled.
@@ -119,12 +155,33 @@ bool covers(const QString& column)
 
 void create(Database& db)
 {
-    createSqlite(db);
+    if (db.isServer())
+        createServer(db);
+    else
+        createSqlite(db);
+}
+
+void goodsTableRebuilt(Database& db)
+{
+    if (!db.isServer())
+        createSqliteTriggers(db);
 }
 
 bool present(const Database& db)
 {
+    if (db.isServer())
+        return db.scalar(QStringLiteral("SELECT COUNT(*) FROM pg_indexes WHERE indexname=?"),
+                         {serverIndexName(kCovered[0])})
+                   .toInt()
+            > 0;
     return db.hasTable(QStringLiteral("商品检索"));
+}
+
+std::optional<Plan> plan(const Database& db, const QString& column, const QString& pattern)
+{
+    if (db.isServer() || !present(db))
+        return std::nullopt; // the server's index serves the table's own condition
+    return plan(column, pattern);
 }
 
 std::optional<Plan> plan(const QString& column, const QString& pattern)

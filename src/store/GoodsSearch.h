@@ -25,6 +25,9 @@ bool covers(const QString& column);
 // Creates the index with what keeps it in step, and fills it from the goods
 // already stored. Part of schema version 7.
 void create(Database& db);
+// Makes again what keeps the index in step after the goods table was
+// rebuilt with its rows and row numbers as they were (schema version 9).
+void goodsTableRebuilt(Database& db);
 // True when the database holds the index.
 bool present(const Database& db);
 
@@ -41,6 +44,10 @@ struct Plan {
 // nothing when the index cannot narrow that pattern (a column it does not
 // cover, a pattern of wildcards only): the caller then reads the table.
 std::optional<Plan> plan(const QString& column, const QString& pattern);
+// The plan on this database: the one above on a file that holds the index;
+// nothing on the server, whose index on the goods table answers the list's
+// plain condition, nor on a file without the index.
+std::optional<Plan> plan(const Database& db, const QString& column, const QString& pattern);
 
 } // namespace GoodsSearch
 } // namespace merxa
