@@ -39,7 +39,7 @@ DocumentToSave documentOf(QRandomGenerator& rng, const DocumentStore& store, int
         l.name = QStringLiteral("商品") + l.code;
         l.quantity = 1 + rng.bounded(3);
         l.listPrice = l.unitPrice = kCrowdCost;
-        l.amount = l.quantity * kCrowdCost;
+        l.amount = Decimal::product(l.quantity, Decimal(kCrowdCost));
         l.expiry = QStringLiteral("2027-06-30");
         quantity += l.quantity;
         amount += l.amount;

@@ -506,6 +506,8 @@ void TestStockDocs::oddTextsAreStoredExactly()
 
 void TestStockDocs::nextNumberComesFromAnIndex()
 {
+    if (onServer())
+        QSKIP("the file's query plans: the server plans by its statistics (its unique index: test_server_store)");
     TempShop shop;
     Database& db = shop.db();
     for (const char* table : {"零售单", "批发单", "采购单", "配送单", "调失单"}) {
@@ -527,6 +529,8 @@ void TestStockDocs::nextNumberComesFromAnIndex()
 
 void TestStockDocs::databaseIsDurable()
 {
+    if (onServer())
+        QSKIP("the file's journal: the server's durability is its own");
     TempShop shop;
     QCOMPARE(shop.db().scalar(QStringLiteral("PRAGMA journal_mode")).toString(), QStringLiteral("wal"));
     QCOMPARE(shop.db().scalar(QStringLiteral("PRAGMA synchronous")).toInt(), 2); // FULL
