@@ -279,18 +279,34 @@ void createIndexes(Database& db)
     }
 }
 
+// The indexes the database holds, by name. The ensure functions below make
+// only the missing ones: on the server even CREATE INDEX IF NOT EXISTS
+// locks the table against writes, and a till opening while the others
+// post must not stop them (nor deadlock with them).
+QSet<QString> indexNames(const Database& db)
+{
+    QSet<QString> names;
+    const QString sql = db.isServer()
+        ? QStringLiteral("SELECT indexname AS name FROM pg_indexes WHERE schemaname=current_schema()")
+        : QStringLiteral("SELECT name FROM sqlite_master WHERE type='index'");
+    for (const QVariantMap& r : db.rows(sql))
+        names.insert(r.value(QStringLiteral("name")).toString());
+    return names;
+}
+
 // The reports list a kind's lines of a date range in date order: an index
 // on (分类, 日期) of each line table shared by several kinds finds the first
 // of them at once (tables of one kind use their index on 日期). Made
 // whenever missing, like the number indexes below.
-void ensureReportIndexes(Database& db)
+void ensureReportIndexes(Database& db, const QSet<QString>& have)
 {
     QSet<QString> done;
     for (const DocumentKindDef& k : DocumentKinds::all()) {
         if (k.lineKindValue.isEmpty() || done.contains(k.lineTable))
             continue;
         done.insert(k.lineTable);
-        db.exec(QStringLiteral("CREATE INDEX IF NOT EXISTS \"ix_day_%1\" ON %1 (分类, 日期)").arg(k.lineTable));
+        if (!have.contains(QStringLiteral("ix_day_") + k.lineTable))
+            db.exec(QStringLiteral("CREATE INDEX IF NOT EXISTS \"ix_day_%1\" ON %1 (分类, 日期)").arg(k.lineTable));
     }
 }
 
@@ -301,7 +317,7 @@ void ensureReportIndexes(Database& db)
 // second one's save fails and is run again with the next number.
 // Indexes hold no data of their own, so they are made whenever missing,
 // on a new file and on every open of an older one.
-void ensureNumberIndexes(Database& db)
+void ensureNumberIndexes(Database& db, const QSet<QString>& have)
 {
     QSet<QString> done;
     for (const DocumentKindDef& k : DocumentKinds::all()) {
@@ -309,6 +325,8 @@ void ensureNumberIndexes(Database& db)
             continue;
         done.insert(k.headerTable);
         const QString index = k.kindValue.isEmpty() ? QStringLiteral("ix_no_%1") : QStringLiteral("ix_next_%1");
+        if (have.contains(index.arg(k.headerTable)))
+            continue;
         const QString unique = QStringLiteral("CREATE UNIQUE INDEX IF NOT EXISTS \"%1\" ON %2 (%3)")
                                    .arg(index.arg(k.headerTable), k.headerTable,
                                         k.kindValue.isEmpty() ? QStringLiteral("单号") : QStringLiteral("类别, 单号"));
@@ -330,11 +348,11 @@ void ensureNumberIndexes(Database& db)
 // The statistics total a long period by brand straight from one index per
 // sales line table, already in brand order and holding every summed column,
 // so a year of lines is read without touching the table or sorting.
-void ensureStatisticsIndexes(Database& db)
+void ensureStatisticsIndexes(Database& db, const QSet<QString>& have)
 {
     for (const DocumentKindDef& k : DocumentKinds::all()) {
         const TableDef* lines = table(k.lineTable);
-        if (k.salesChannel == 0 || !lines)
+        if (k.salesChannel == 0 || !lines || have.contains(QStringLiteral("ix_stat_") + k.lineTable))
             continue;
         QStringList cols{QStringLiteral("商品品牌")};
         for (const char* c : {"分类", "日期", "挂单", "流程", "数量"})
@@ -344,6 +362,15 @@ void ensureStatisticsIndexes(Database& db)
         db.exec(QStringLiteral("CREATE INDEX IF NOT EXISTS \"ix_stat_%1\" ON %1 (%2)")
                     .arg(k.lineTable, QStringLiteral("\"") + cols.join(QStringLiteral("\",\"")) + QStringLiteral("\"")));
     }
+}
+
+// The indexes made whenever missing, on a new database and at every open.
+void ensureIndexes(Database& db)
+{
+    const QSet<QString> have = indexNames(db);
+    ensureReportIndexes(db, have);
+    ensureNumberIndexes(db, have);
+    ensureStatisticsIndexes(db, have);
 }
 
 void setVersion(Database& db, int v)
@@ -526,9 +553,7 @@ void createAt(Database& db, int version)
     db.insert(QStringLiteral("系统设置"), settings);
     if (version >= 7)
         createGoodsSearch(db);
-    ensureReportIndexes(db);
-    ensureNumberIndexes(db);
-    ensureStatisticsIndexes(db);
+    ensureIndexes(db);
     tx.commit();
 }
 
@@ -552,9 +577,7 @@ void upgrade(Database& db)
     Transaction tx(db);
     for (int v = from + 1; v <= CurrentVersion; ++v)
         upgradeTo(db, v);
-    ensureReportIndexes(db);
-    ensureNumberIndexes(db);
-    ensureStatisticsIndexes(db);
+    ensureIndexes(db);
     tx.commit();
 }
 
