@@ -11,7 +11,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QRadioButton>
-#include <QSpinBox>
+#include <QIntValidator>
 #include <QVBoxLayout>
 
 namespace merxa {
@@ -26,7 +26,8 @@ DatabaseChoiceDialog::DatabaseChoiceDialog(const QString& dataDir, Prompt& promp
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(titleLabel(QStringLiteral("Merxa"), this));
     auto* intro = new QLabel(QStringLiteral("这个数据文件夹里还没有店铺数据。\n"
-                                            "一台电脑单独使用，选“本机数据库”；几台收银机和办公室共用一个数据库，选“连接服务器”。"),
+                                            "一台电脑单独使用，选“本机数据库”；\n"
+                                            "几台收银机和办公室共用一个数据库，选“连接服务器”。"),
                              this);
     intro->setWordWrap(true);
     layout->addWidget(intro);
@@ -42,10 +43,10 @@ DatabaseChoiceDialog::DatabaseChoiceDialog(const QString& dataDir, Prompt& promp
     auto* form = new QFormLayout(m_serverBox);
     m_host = new QLineEdit(m_serverBox);
     m_host->setObjectName(QStringLiteral("txtHost"));
-    m_port = new QSpinBox(m_serverBox);
+    // A plain field like the mail port of 系统设置, digits only.
+    m_port = new QLineEdit(QString::number(ServerSettings::DefaultPort), m_serverBox);
     m_port->setObjectName(QStringLiteral("txtPort"));
-    m_port->setRange(1, 65535);
-    m_port->setValue(ServerSettings::DefaultPort);
+    m_port->setValidator(new QIntValidator(1, 65535, m_port));
     m_database = new QLineEdit(QStringLiteral("merxa"), m_serverBox);
     m_database->setObjectName(QStringLiteral("txtDatabase"));
     m_user = new QLineEdit(m_serverBox);
@@ -79,7 +80,7 @@ void DatabaseChoiceDialog::accept()
     }
     ServerSettings s;
     s.host = m_host->text().trimmed();
-    s.port = m_port->value();
+    s.port = m_port->text().isEmpty() ? ServerSettings::DefaultPort : m_port->text().toInt();
     s.database = m_database->text().trimmed();
     s.user = m_user->text().trimmed();
     s.password = m_password->text();

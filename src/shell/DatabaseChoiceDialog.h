@@ -5,7 +5,6 @@
 
 class QLineEdit;
 class QRadioButton;
-class QSpinBox;
 
 namespace merxa {
 
@@ -30,7 +29,7 @@ private:
     QRadioButton* m_server = nullptr;
     QWidget* m_serverBox = nullptr;
     QLineEdit* m_host = nullptr;
-    QSpinBox* m_port = nullptr;
+    QLineEdit* m_port = nullptr;
     QLineEdit* m_database = nullptr;
     QLineEdit* m_user = nullptr;
     QLineEdit* m_password = nullptr;

@@ -207,8 +207,13 @@ SettingsDialog::SettingsDialog(Database& db, Prompt& prompt, const Clock& clock,
     auto* buttons = new QHBoxLayout;
     // Where the data lives: this computer's file or a server (chosen at the
     // first start; server.ini in the data folder).
-    auto* mode = label(QStringLiteral("数据库：") + databaseText(db));
+    // A long file path is shortened in its middle; the whole of it shows
+    // when the mouse rests on it.
+    const QString where = QStringLiteral("数据库：") + databaseText(db);
+    auto* mode = label(where);
     mode->setObjectName(QStringLiteral("lblDatabase"));
+    mode->setText(mode->fontMetrics().elidedText(where, Qt::ElideMiddle, 360));
+    mode->setToolTip(where);
     buttons->addWidget(mode);
     buttons->addStretch();
     buttons->addWidget(ok);

@@ -41,7 +41,8 @@ QAtomicInt g_connCounter;
     throw DbError(what, err.text() + QStringLiteral("\n") + sql, err.nativeErrorCode());
 }
 
-// Why a server could not be reached, in words the shop understands.
+// Why a server could not be reached, in words the shop understands; empty
+// when the driver's text says nothing known.
 QString serverReason(const QString& driverText)
 {
     const QString t = driverText.toLower();
@@ -59,7 +60,7 @@ QString serverReason(const QString& driverText)
         return QStringLiteral("连接服务器超时。");
     if (t.contains(QLatin1String("driver not loaded")))
         return QStringLiteral("缺少数据库服务器的驱动（libqt6sql6-psql）。");
-    return QStringLiteral("无法连接服务器。");
+    return {};
 }
 } // namespace
 
@@ -169,9 +170,13 @@ Database::OpenStatus Database::openServer(const ServerSettings& server, const QS
         db.setPassword(server.password);
         db.setConnectOptions(QStringLiteral("connect_timeout=5;application_name=merxa"));
         if (!db.open()) {
+            // The driver's own (English) text only when no known reason
+            // explains it: the technician then reads the server's words.
             const QString text = db.lastError().text();
-            m_openError = QStringLiteral("无法连接数据库服务器 %1：%2\n（%3）")
-                              .arg(m_serverName, serverReason(text), text.trimmed());
+            const QString reason = serverReason(text);
+            m_openError = reason.isEmpty()
+                ? QStringLiteral("无法连接数据库服务器 %1。服务器的回答：%2").arg(m_serverName, text.simplified())
+                : QStringLiteral("无法连接数据库服务器 %1：%2").arg(m_serverName, reason);
             close();
             return OpenStatus::CannotOpen;
         }
