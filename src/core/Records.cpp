@@ -160,6 +160,12 @@ int save(Database& db, Prompt& prompt, const RecordKind& kind, const QStringList
             v = f.emptyOnAdd.isNull() ? QStringLiteral("") : f.emptyOnAdd;
         stored << v;
     }
+    if (modify && kind.refuseModify) {
+        if (const auto [field, why] = kind.refuseModify(db, rowid, stored); !why.isEmpty()) {
+            prompt.message(why);
+            return field;
+        }
+    }
     // A code another row has is refused; a row keeping its own code (even
     // one older data gave to two rows) may be saved.
     const QString code = stored.first();

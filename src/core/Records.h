@@ -66,6 +66,9 @@ struct RecordKind {
 
     // Refuses to delete a row: the message why; unset or empty: it may go.
     std::function<QString(const Database& db, qint64 rowId)> keep;
+    // Refuses a modify of a row with the values about to be stored: the
+    // field to correct and why; unset or an empty message: it may be saved.
+    std::function<std::pair<int, QString>(const Database& db, qint64 rowId, const QStringList& stored)> refuseModify;
 
     const RecordField& code() const { return fields.first(); }
     // The list columns followed by the hidden rowid column.

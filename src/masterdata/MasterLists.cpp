@@ -108,11 +108,21 @@ const RecordKind& masterList(MasterList list)
         RecordKind customers = partner("客户", "客户信息", tradeFields(),
                                        split("编号,名称,电话,传真,地址,邮编,联系人,开户银行,账户,备注"), tradeQuery);
         // Every retail sale starts with the walk-in customer: it stays.
-        customers.keep = [](const Database& db, qint64 rowId) {
-            const QString name = db.scalar(QStringLiteral("SELECT 名称 FROM 客户 WHERE rowid=?"), {rowId}).toString();
-            return name.trimmed() == Schema::kWalkInCustomer
-                       ? QStringLiteral("%1是零售单默认的客户，不能删除。").arg(Schema::kWalkInCustomer)
-                       : QString();
+        auto isWalkIn = [](const Database& db, qint64 rowId) {
+            return db.scalar(QStringLiteral("SELECT 名称 FROM 客户 WHERE rowid=?"), {rowId}).toString().trimmed()
+                == Schema::kWalkInCustomer;
+        };
+        customers.keep = [isWalkIn](const Database& db, qint64 rowId) {
+            return isWalkIn(db, rowId) ? QStringLiteral("%1是零售单默认的客户，不能删除。").arg(Schema::kWalkInCustomer)
+                                       : QString();
+        };
+        // Renamed, it would be gone from the till, which would fall back to
+        // the first customer in the list.
+        customers.refuseModify = [isWalkIn](const Database& db, qint64 rowId, const QStringList& stored) {
+            const int name = 1; // 编号, 名称, ...
+            if (!isWalkIn(db, rowId) || stored.value(name) == Schema::kWalkInCustomer)
+                return std::pair<int, QString>{-1, QString()};
+            return std::pair<int, QString>{name, QStringLiteral("%1是零售单默认的客户，不能改名。").arg(Schema::kWalkInCustomer)};
         };
         return QList<RecordKind>{
             partner("供应商", "供应商信息", tradeFields(), {}, tradeQuery),

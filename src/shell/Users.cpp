@@ -60,17 +60,18 @@ const QList<Role>& roles()
         const QStringList salesReports = names("零售报表,零售退货报表,配送销售报表,批发销售报表,批发退货报表");
         const QStringList documents = names("商品零售单据,零售退货单据,配送销售单据");
         QList<Role> l;
-        l << Role{QStringLiteral("收银员"), names("前台零售,零售退货,配送销售,会员信息,当日销售统计,计算器")};
+        // Everyone may change his own password.
+        l << Role{QStringLiteral("收银员"), names("更改密码,前台零售,零售退货,配送销售,会员信息,当日销售统计,计算器")};
         l << Role{QStringLiteral("店长"), {}};
         for (const QString& c : Schema::rightColumns())
             if (!names("用户管理,数据库初始化,数据恢复").contains(c))
                 l.last().rights << c;
         l << Role{QStringLiteral("库管"),
-                  names("商品品牌,商品类别,商品单位,商品颜色,商品尺码,商品季节,商品信息,供应商信息,采购入库,入库退货,"
+                  names("更改密码,商品品牌,商品类别,商品单位,商品颜色,商品尺码,商品季节,商品信息,供应商信息,采购入库,入库退货,"
                         "商品报废,商品盘点,库存上下限报警,库存断码报警,商品有效期报警,库存商品明细,计算器")
                       + stockReports};
         l << Role{QStringLiteral("财务"),
-                  names("供应商信息,客户信息,员工信息,当日销售统计,当前应收款查询,当前应付款查询,供应商付款管理,"
+                  names("更改密码,供应商信息,客户信息,员工信息,当日销售统计,当前应收款查询,当前应付款查询,供应商付款管理,"
                         "客户收款管理,员工工资管理,销售统计,利润统计,计算器")
                       + documents + stockReports + salesReports};
         l << Role{QStringLiteral("管理员"), Schema::rightColumns()};

@@ -159,8 +159,6 @@ private:
     void users()
     {
         const QStringList& all = Schema::rightColumns();
-        const QStringList till = words("更改密码 会员信息 前台零售 零售退货 配送销售 商品零售单据 零售退货单据 "
-                                       "配送销售单据 当日销售统计 计算器");
         for (const Login* l : {&m_o.admin, &m_o.cashier}) {
             if (l->name.isEmpty())
                 continue;
@@ -168,8 +166,8 @@ private:
             e.code = users::proposeCode(m_db);
             e.name = l->name;
             e.password = l->password;
-            for (const QString& r : all)
-                e.rights << (l == &m_o.admin || till.contains(r));
+            // The cashier holds the cashier's role, as an owner would give it.
+            e.rights = l == &m_o.admin ? QList<bool>(all.size(), true) : users::rightsOfRole(QStringLiteral("收银员"));
             if (!users::save(m_db, m_prompt, e).saved())
                 throw DbError(u("演示用户未能保存。"), l->name);
         }

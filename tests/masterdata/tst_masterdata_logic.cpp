@@ -2,6 +2,7 @@
 #include "masterdata/Goods.h"
 #include "masterdata/MasterLists.h"
 #include "store/Database.h"
+#include "store/Schema.h"
 #include "support/ScriptedPrompt.h"
 #include "support/ShopData.h"
 #include "support/TestSupport.h"
@@ -73,6 +74,7 @@ private Q_SLOTS:
     void goodsDeleteLeavesStock();
     void pictureIsCopiedIntoFolder();
     void attributeCodesAndSaving();
+    void walkInCustomerStays();
     void partnerRequiredFieldsInOrder_data();
     void partnerRequiredFieldsInOrder();
     void partnerEmptyOptionalFields();
@@ -355,6 +357,46 @@ void TestMasterdataLogic::attributeCodesAndSaving()
     QCOMPARE(records::lines(db, brand).size(), 9);
     QVERIFY(!records::remove(db, prompt, brand, records::lines(db, brand).at(2))); // No keeps the row
     QCOMPARE(records::lines(db, brand).size(), 9);
+}
+
+// The walk-in customer every retail sale starts with can be edited but
+// neither deleted nor renamed; any other customer can.
+void TestMasterdataLogic::walkInCustomerStays()
+{
+    TempShop shop;
+    Database& db = shop.db();
+    Schema::ensureWalkInCustomer(db);
+    const RecordKind& customers = masterList(MasterList::Customers);
+    auto rowOf = [&](const QString& name) {
+        for (const ListRow& l : records::lines(db, customers))
+            if (l.value(1) == name)
+                return l;
+        return ListRow();
+    };
+    const ListRow walkIn = rowOf(QStringLiteral("零售客户"));
+    QVERIFY(!walkIn.isEmpty());
+    QStringList values = records::load(db, customers, records::rowId(walkIn));
+    ScriptedPrompt prompt;
+    prompt.answers = {Prompt::Answer::Yes};
+    QVERIFY(!records::remove(db, prompt, customers, walkIn));
+    QCOMPARE(prompt.last(), QStringLiteral("零售客户是零售单默认的客户，不能删除。"));
+
+    values[1] = QStringLiteral("散客");
+    QCOMPARE(records::save(db, prompt, customers, values, records::rowId(walkIn)), 1);
+    QCOMPARE(prompt.last(), QStringLiteral("零售客户是零售单默认的客户，不能改名。"));
+    values[1] = QStringLiteral("零售客户");
+    values[2] = QStringLiteral("12345");
+    QCOMPARE(records::save(db, prompt, customers, values, records::rowId(walkIn)), -1);
+    QCOMPARE(db.scalar(QStringLiteral("SELECT 电话 FROM 客户 WHERE 名称='零售客户'")).toString(), QStringLiteral("12345"));
+
+    // Another customer may take any name.
+    QStringList otherValues = values;
+    otherValues[0] = QStringLiteral("KH9999");
+    otherValues[1] = QStringLiteral("东街小吃店");
+    QCOMPARE(records::save(db, prompt, customers, otherValues, 0), -1);
+    const ListRow other = rowOf(QStringLiteral("东街小吃店"));
+    otherValues[1] = QStringLiteral("新名字");
+    QCOMPARE(records::save(db, prompt, customers, otherValues, records::rowId(other)), -1);
 }
 
 void TestMasterdataLogic::partnerRequiredFieldsInOrder_data()
