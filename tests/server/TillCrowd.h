@@ -26,12 +26,13 @@ inline QString crowdMemberCard(int i)
     return QStringLiteral("VIP%1").arg(i);
 }
 
-// The crowd's goods, each standing at kCrowdStock × kCrowdCost, and its
-// members at kCrowdPoints, earning a point for every 10 yuan.
-inline void openCrowdShop(Database& db)
+// The crowd's goods (kCrowdGoods, or as many as given), each standing at
+// kCrowdStock × kCrowdCost, and its members at kCrowdPoints, earning a
+// point for every 10 yuan.
+inline void openCrowdShop(Database& db, int goods = kCrowdGoods)
 {
     Transaction tx(db);
-    for (int g = 0; g < kCrowdGoods; ++g) {
+    for (int g = 0; g < goods; ++g) {
         addGoods(db, crowdGoodsCode(g), 12.5);
         setStock(db, crowdGoodsCode(g), kCrowdStock, kCrowdStock * kCrowdCost, kCrowdCost);
     }

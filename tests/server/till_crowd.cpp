@@ -2,9 +2,10 @@
 // fast as it can — sales (half of them to a member), returns and purchases
 // of the same few goods every other till sells too — then prints
 // "done POSTED P50_MS P99_MS MAX_MS". Prints "ready" once the database is open.
-//   till_crowd DATA_DIR COUNT LINES
+//   till_crowd DATA_DIR COUNT LINES [GOODS]
 // LINES: 0 mixes sales of 1 to 8 lines with returns and purchases; a
-// number posts only sales of that many lines (the benchmark).
+// number posts only sales of that many lines (the benchmark). GOODS: how
+// many of the shop's goods the lines are drawn from (kCrowdGoods).
 #include "TillCrowd.h"
 
 #include "members/MemberPoints.h"
@@ -24,18 +25,18 @@ using namespace merxa::test;
 
 namespace {
 
-DocumentToSave documentOf(QRandomGenerator& rng, const DocumentStore& store, int lines)
+DocumentToSave documentOf(QRandomGenerator& rng, const DocumentStore& store, int lines, int goods)
 {
     DocumentToSave d;
     d.number = store.nextNumber();
     d.proposedNumber = true;
     d.operatorName = QStringLiteral("收银员");
     const int count = lines > 0 ? lines : 1 + rng.bounded(8);
-    const int first = rng.bounded(kCrowdGoods);
+    const int first = rng.bounded(goods);
     double quantity = 0, amount = 0;
     for (int i = 0; i < count; ++i) {
         DocumentLine l;
-        l.code = crowdGoodsCode((first + i) % kCrowdGoods);
+        l.code = crowdGoodsCode((first + i) % goods);
         l.name = QStringLiteral("商品") + l.code;
         l.quantity = 1 + rng.bounded(3);
         l.listPrice = l.unitPrice = kCrowdCost;
@@ -67,6 +68,7 @@ int main(int argc, char* argv[])
     }
     const int count = QByteArray(argv[2]).toInt();
     const int lines = QByteArray(argv[3]).toInt();
+    const int goods = argc > 4 ? QByteArray(argv[4]).toInt() : kCrowdGoods;
     std::printf("ready\n");
     std::fflush(stdout);
     QRandomGenerator rng(QRandomGenerator::global()->generate());
@@ -81,7 +83,7 @@ int main(int argc, char* argv[])
         QElapsedTimer t;
         t.start();
         try {
-            DocumentToSave d = documentOf(rng, store, kind == DocKind::Retail ? lines : 0);
+            DocumentToSave d = documentOf(rng, store, kind == DocKind::Retail ? lines : 0, goods);
             if (kind == DocKind::Retail && rng.bounded(2))
                 d.memberCard = crowdMemberCard(rng.bounded(kCrowdMembers));
             store.post(d);
