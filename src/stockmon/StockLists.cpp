@@ -119,8 +119,7 @@ ListModel::Fetcher rows(const Database& db, const ListQuery& condition, Alarm al
     auto pages = pager(db);
     QVariantList binds;
     QStringList conditions;
-    for (const QString& c : condition.conditions(binds))
-        conditions << QStringLiteral("k.") + c;
+    conditions << condition.conditions(binds, QStringLiteral("k.\"%1\""));
     if (alarm != Alarm::None)
         conditions << alarmTest(alarm);
     return [pages, conditions, binds](QVector<ListRow>& out, int max) {
