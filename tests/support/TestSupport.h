@@ -47,6 +47,11 @@ private:
 // The number of rows of a table.
 int count(Database& db, const QString& table);
 
+// The row number column a test's own table starts with, as the shop's
+// tables declare it on this engine ("rowid INTEGER PRIMARY KEY" or an
+// identity column).
+QString rowIdColumn(const Database& db);
+
 // Makes the database refuse every row written to table by event ("INSERT"
 // or "UPDATE") with message, as a full disk would, until allowWrites();
 // when is a condition on NEW ("NEW.商品编号='B'"), empty for every row.
