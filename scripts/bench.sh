@@ -5,7 +5,9 @@
 # DIR (default /tmp/merxa-bench-shop) is filled with 300,000 goods on the
 # first run (a few minutes) and grown by bench_till's retail history once.
 # --all adds bench_owner and bench_docs, which fill folders of their own
-# (the first bench_docs run takes about a quarter of an hour). The output of
+# (the first bench_docs run takes about a quarter of an hour), and the goods
+# searches on 3,000,000 goods (/tmp/merxa-bench-shop-3m, made once in about
+# a quarter of an hour). The output of
 # each benchmark is also kept in DIR/results/NAME.txt.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -42,6 +44,8 @@ if command -v Xvfb >/dev/null; then
   wait "$xvfb" 2>/dev/null || true
 fi
 if [ -n "$all" ]; then
+  run bench_goodspanel_3m "$bench/goodspanel/bench_goodspanel" --data-dir /tmp/merxa-bench-shop-3m \
+      --goods 3000000 --searches-only
   run bench_owner "$bench/owner/bench_owner"
   run bench_docs "$bench/docs/bench_docs"
 fi

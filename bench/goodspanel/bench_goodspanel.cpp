@@ -1,11 +1,16 @@
 // The goods work panel with a supermarket's catalogue: time to the first
-// rows, a query, a click on the root category, and peak memory.
+// rows, a query, a click on the root category, and peak memory; then the
+// first rows of searches by name and by code through the list's own logic
+// (the search index), each the median of repeated runs.
 //   bench_goodspanel [--data-dir DIR] [--goods N]
-// The data folder is filled by the shop generator when it holds fewer goods.
+// The data folder is filled by the shop generator when it holds fewer goods;
+// run it once on 300,000 goods and once on 3,000,000 in another folder
+// (made once, about half an hour) to see how the searches grow.
 #include "BenchSupport.h"
 #include "Machine.h"
 #include "ShopGenerator.h"
 
+#include "masterdata/Goods.h"
 #include "masterdata/GoodsPanel.h"
 #include "ui/FileDialogChooser.h"
 #include "ui/MessageBoxPrompt.h"
@@ -28,11 +33,72 @@ using merxa::bench::statusKb;
 
 namespace {
 
+// The searches measured: by name, texts of 1 to 5 characters the catalogue
+// holds often, seldom or never; by code, a prefix many codes share, a few
+// digits, the whole code of the last goods item and codes no item has.
+struct Search {
+    const char* field;
+    QString text;
+    const char* what;
+};
+
+QList<Search> searches(merxa::Database& db)
+{
+    const QString last = db.scalar(QStringLiteral("SELECT 商品编号 FROM 商品信息 ORDER BY rowid DESC LIMIT 1")).toString();
+    const QString lastName =
+        db.scalar(QStringLiteral("SELECT 商品名称 FROM 商品信息 ORDER BY rowid DESC LIMIT 1")).toString();
+    return {
+        {"商品名称", QStringLiteral("牛"), "1 character, often"},
+        {"商品名称", QStringLiteral("米粉"), "2 characters"},
+        {"商品名称", QStringLiteral("牛肉干 500g"), "a name and a size"},
+        {"商品名称", lastName, "the last goods item's whole name"},
+        {"商品名称", QStringLiteral("牛肉米粉"), "no such name"},
+        {"商品编号", QStringLiteral("691"), "a prefix of every code"},
+        {"商品编号", QStringLiteral("6910001"), "a prefix of 100,000 codes"},
+        {"商品编号", QStringLiteral("12345"), "5 digits"},
+        {"商品编号", last, "the last goods item's whole code"},
+        {"商品编号", last.left(8), "its first 8 digits"},
+        {"商品编号", last.right(6), "its last 6 digits"},
+        {"商品编号", QStringLiteral("6920001"), "a prefix no code has"},
+    };
+}
+
+// The first rows of a search as the goods list reads them: the times of
+// repeated runs, with the rows found.
+merxa::bench::Timings searchFirstRows(merxa::Database& db, const Search& s, int* rows)
+{
+    merxa::ListModel model;
+    model.setColumns(merxa::goods::listColumns());
+    const merxa::ListQuery query =
+        merxa::ListQuery::make(merxa::goods::queryFields(), QString::fromUtf8(s.field), s.text);
+    merxa::bench::Timings t;
+    for (int i = 0; i < 21; ++i)
+        *rows = t.measure([&] {
+            model.setSource(merxa::goods::allGoods(db, query), 200);
+            return model.rowCount();
+        });
+    return t;
+}
+
 double settle(QElapsedTimer& t)
 {
     QApplication::processEvents();
     QApplication::processEvents();
     return t.nsecsElapsed() / 1e9;
+}
+
+int measureSearches(merxa::Database& db, merxa::bench::Machine& machine)
+{
+    const int goodsCount = db.scalar(QStringLiteral("SELECT COUNT(*) FROM 商品信息")).toInt();
+    std::printf("first rows of a search, %d goods (median of 21 runs; up to 200 rows):\n", goodsCount);
+    for (const Search& s : searches(db)) {
+        int rows = 0;
+        const merxa::bench::Timings t = searchFirstRows(db, s, &rows);
+        const double ms = merxa::bench::quantile(t.wall, 0.5);
+        machine.figure(ms, "  %s %-22s %7.3f ms (processor %6.3f ms)  %3d rows  (%s)", s.field, qPrintable(s.text),
+                       ms, merxa::bench::quantile(t.cpu, 0.5), rows, s.what);
+    }
+    return 0;
 }
 
 } // namespace
@@ -45,7 +111,9 @@ int main(int argc, char* argv[])
     QCommandLineParser p;
     const merxa::bench::ShopOptions shop;
     const QCommandLineOption &dir = shop.dir, &goods = shop.goods;
-    p.addOptions({dir, goods});
+    const QCommandLineOption searchesOnly(QStringLiteral("searches-only"),
+                                          QStringLiteral("only the searches (the panel left out)"));
+    p.addOptions({dir, goods, searchesOnly});
     p.process(app);
 
     merxa::ShopSize size;
@@ -66,6 +134,8 @@ int main(int argc, char* argv[])
     merxa::Database db;
     db.open(p.value(dir));
     merxa::bench::Machine machine(db.filePath());
+    if (p.isSet(searchesOnly))
+        return measureSearches(db, machine);
     merxa::MessageBoxPrompt prompt;
     QElapsedTimer t;
     t.start();
@@ -107,10 +177,13 @@ int main(int argc, char* argv[])
     // Scrolling through a whole unfiltered list: every row read.
     panel.findChild<QLineEdit*>(QStringLiteral("Text1_1"))->clear();
     panel.findChild<QPushButton*>(QStringLiteral("Command1_9"))->click();
+    const long peakBeforeAll = statusKb("VmHWM:");
+    const long rssBeforeAll = statusKb("VmRSS:");
     t.restart();
     model->fetchAll();
     const double all = settle(t);
     const long peak = statusKb("VmHWM:");
+    const long rssAll = statusKb("VmRSS:");
 
     machine.figure(firstRows * 1e3, "first rows shown        %7.3f s  (%d rows in the first batch)", firstRows,
                    shownFirst);
@@ -121,6 +194,10 @@ int main(int argc, char* argv[])
                    rootRows);
     machine.figure(all * 1e3, "read all %d rows    %7.3f s", model->rowCount(), all);
     machine.note("memory before panel     %7.1f MB", rssBefore / 1024.0);
+    machine.note("before reading all      %7.1f MB (peak so far %.1f MB)", rssBeforeAll / 1024.0,
+                 peakBeforeAll / 1024.0);
+    machine.note("all rows read           %7.1f MB", rssAll / 1024.0);
     machine.note("peak memory             %7.1f MB", peak / 1024.0);
-    return 0;
+
+    return measureSearches(db, machine);
 }

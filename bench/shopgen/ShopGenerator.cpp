@@ -3,6 +3,7 @@
 #include "masterdata/CategoryTree.h"
 #include "store/Database.h"
 #include "store/Format.h"
+#include "store/GoodsSearch.h"
 #include "tools/SeededRandom.h"
 
 #include <QDate>
@@ -140,7 +141,14 @@ QString ean13(const QString& body12)
 ShopSummary generateShop(Database& db, const ShopSize& size)
 {
     SeededRandom rng(size.seed);
+    // A benchmark's shop is made again when it is lost: no sync while it is
+    // filled, and a cache that holds the whole transaction, so 3,000,000
+    // goods are written once rather than spilled page by page.
+    db.exec(QStringLiteral("PRAGMA synchronous=OFF"));
+    db.exec(QStringLiteral("PRAGMA cache_size=-1048576"));
     Transaction tx(db);
+    // The search index is made once over the whole catalogue, not row by row.
+    GoodsSearch::drop(db);
     for (const char* t : {"商品信息", "商品品牌", "基本计量单位", "供应商", "客户", "业务员"})
         db.exec(QStringLiteral("DELETE FROM %1").arg(QString::fromUtf8(t)));
     const Tree tree = writeCategories(db);
@@ -230,7 +238,11 @@ ShopSummary generateShop(Database& db, const ShopSize& size)
         if (!q.exec())
             throw DbError(QStringLiteral("生成商品失败。"), v.first().toString());
     }
+    GoodsSearch::create(db);
     tx.commit();
+    db.exec(QStringLiteral("PRAGMA wal_checkpoint(TRUNCATE)"));
+    db.exec(QStringLiteral("PRAGMA cache_size=-2000"));
+    db.exec(QStringLiteral("PRAGMA synchronous=FULL"));
     return {tree.nodes, tree.depth, size.goods};
 }
 

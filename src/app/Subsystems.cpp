@@ -44,9 +44,8 @@ namespace {
 // Puts a panel's content into the body of Panel1_<number>. A record
 // panel's forms run as the main window runs its windows.
 template <typename W>
-W* place(MainWindow& main, int number, W* content)
+W* place(MainWindow& main, Panel* p, W* content)
 {
-    Panel* p = main.panel(number);
     auto* layout = new QVBoxLayout(p->body());
     layout->setContentsMargins(4, 4, 4, 4);
     layout->addWidget(content);
@@ -55,36 +54,67 @@ W* place(MainWindow& main, int number, W* content)
     return content;
 }
 
+template <typename W>
+W* place(MainWindow& main, int number, W* content)
+{
+    return place(main, main.panel(number), content);
+}
+
+// The content of a panel built the first time the panel is needed
+// (MainWindow::setPanelBuilder): null until then.
+template <typename W>
+using Built = std::shared_ptr<W*>;
+
+// Leaves a panel's content to be made by make() and placed when the panel
+// is first needed; its loader runs load on it.
+template <typename W, typename Make>
+Built<W> placeWhenNeeded(MainWindow& main, int number, Make make, void (W::*load)() = nullptr)
+{
+    auto built = std::make_shared<W*>(nullptr);
+    main.setPanelBuilder(number, [&main, number, built, make, load](Panel* p) {
+        W* content = place(main, p, make());
+        *built = content;
+        if (load)
+            main.setPanelLoader(number, [content, load] { (content->*load)(); });
+    });
+    return built;
+}
+
 } // namespace
 
 void wireSubsystems(MainWindow& main, Database& db, Session& session)
 {
-    // Master data: goods, suppliers, customers, employees.
+    // Master data: goods, suppliers, customers, employees. The goods panel
+    // is the front page, built at once; every other panel but the till is
+    // built when it is first opened.
     Prompt& prompt = main.prompt();
     auto* goods = place(main, Panels::Goods, new GoodsPanel(db, prompt, main.fileChooser()));
-    // LoadProvider, LoadCustomer, LoadWorker: each panel's load().
-    auto* suppliers = place(main, Panels::Suppliers, makeMasterListPanel(MasterList::Suppliers, db, prompt));
-    auto* customers = place(main, Panels::Customers, makeMasterListPanel(MasterList::Customers, db, prompt));
-    auto* workers = place(main, Panels::Employees, makeMasterListPanel(MasterList::Employees, db, prompt));
     main.setPanelLoader(Panels::Goods, [goods] { goods->LoadShangPinXiaoShou(); });
-    main.setPanelLoader(Panels::Suppliers, [suppliers] { suppliers->load(); });
-    main.setPanelLoader(Panels::Customers, [customers] { customers->load(); });
-    main.setPanelLoader(Panels::Employees, [workers] { workers->load(); });
+    // LoadProvider, LoadCustomer, LoadWorker: each panel's load().
+    auto masterList = [&](int number, MasterList list) {
+        return placeWhenNeeded(main, number, [list, &db, &prompt] { return makeMasterListPanel(list, db, prompt); },
+                               &RecordPanel::load);
+    };
+    auto suppliers = masterList(Panels::Suppliers, MasterList::Suppliers);
+    auto customers = masterList(Panels::Customers, MasterList::Customers);
+    auto workers = masterList(Panels::Employees, MasterList::Employees);
 
-    // Users and their rights.
-    auto* users = place(main, Panels::Users, makeUsersPanel(db, prompt));
-    main.setPanelLoader(Panels::Users, [users] { users->load(); }); // LoadYongHu
+    // Users and their rights (LoadYongHu).
+    placeWhenNeeded(main, Panels::Users, [&db, &prompt] { return makeUsersPanel(db, prompt); }, &RecordPanel::load);
 
     // Stock monitoring: the stock list, the limit alarm, the expiry list
     // (LoadKuCun, LoadKuCunBaoJing(0), LoadKuCunYouXiaoQi).
-    for (const stock::StockPanelDef& def : stock::panels()) {
-        auto* panel = place(main, def.panel, new StockPanel(def, db, systemListOutputs(db, prompt)));
-        main.setPanelLoader(def.panel, [panel] { panel->load(); });
-    }
+    for (const stock::StockPanelDef& def : stock::panels())
+        placeWhenNeeded(main, def.panel,
+                        [def = &def, &db, &prompt] { return new StockPanel(*def, db, systemListOutputs(db, prompt)); },
+                        &StockPanel::load);
 
     // Wages: LoadGongZi.
-    auto* wages = place(main, Panels::Wages, new WagePanel(db, prompt, session, systemListOutputs(db, prompt)));
-    main.setPanelLoader(Panels::Wages, [wages] { wages->LoadGongZi(); });
+    placeWhenNeeded(main, Panels::Wages,
+                    [&db, &prompt, &session] {
+                        return new WagePanel(db, prompt, session, systemListOutputs(db, prompt));
+                    },
+                    &WagePanel::LoadGongZi);
 
     wireReports(main, db, session);
 
@@ -108,27 +138,24 @@ void wireSubsystems(MainWindow& main, Database& db, Session& session)
         main.runDialog(editor);
     });
 
-    // What the window shows after its first load and after the database was
-    // initialised or restored (the goods list itself is reloaded by the main
-    // window through its loader).
-    main.onLoad = [goods, suppliers, customers, workers] {
-        goods->LoadFromTable();
-        suppliers->load();
-        customers->load();
-        workers->load();
-    };
-
     // Members: the members panel and the member types window.
-    auto* memberPanel = place(main, Panels::Members, makeMemberPanel(db, prompt));
-    main.setPanelLoader(Panels::Members, [memberPanel] { memberPanel->load(); });
+    auto members = placeWhenNeeded(main, Panels::Members, [&db, &prompt] { return makeMemberPanel(db, prompt); },
+                                   &RecordPanel::load);
     main.setMenuAction(QStringLiteral("mnuBaseHYType"), [&main, &db] {
         std::unique_ptr<RecordWindow> types(makeMemberTypeWindow(db, main.prompt(), &main));
         types->panel()->runDialog = [&main](QDialog& d) { return main.runDialog(d); };
         main.runDialog(*types);
     });
-    main.onLoad = [load = main.onLoad, memberPanel] {
-        load();
-        memberPanel->load();
+
+    // What the window shows after its first load and after the database was
+    // initialised or restored (the goods list itself is reloaded by the main
+    // window through its loader); a list not built yet is read when its
+    // panel is first opened.
+    main.onLoad = [goods, lists = QList<Built<RecordPanel>>{suppliers, customers, workers, members}] {
+        goods->LoadFromTable();
+        for (const Built<RecordPanel>& list : lists)
+            if (*list)
+                (*list)->load();
     };
 
     // The till: the retail sale and the retail return. The menu

@@ -14,13 +14,15 @@ void wireFinance(MainWindow& main, Database& db, Session& session)
 {
     Q_UNUSED(session);
     // The receivables (35, LoadYSK) and payables (36, LoadYFK) panels.
-    for (const SettlementScreen* screen : SettlementScreens::all()) {
-        auto* panel = new BalancePanel(*screen, db, systemListOutputs(db, main.prompt()));
-        auto* layout = new QVBoxLayout(main.panel(screen->balancePanel)->body());
-        layout->setContentsMargins(4, 4, 4, 4);
-        layout->addWidget(panel);
-        main.setPanelLoader(screen->balancePanel, [panel] { panel->load(); });
-    }
+    // Each built when first opened.
+    for (const SettlementScreen* screen : SettlementScreens::all())
+        main.setPanelBuilder(screen->balancePanel, [&main, &db, screen](Panel* p) {
+            auto* panel = new BalancePanel(*screen, db, systemListOutputs(db, main.prompt()));
+            auto* layout = new QVBoxLayout(p->body());
+            layout->setContentsMargins(4, 4, 4, 4);
+            layout->addWidget(panel);
+            main.setPanelLoader(screen->balancePanel, [panel] { panel->load(); });
+        });
 }
 
 bool openSettlement(MainWindow& main, Database& db, Session& session, const QString& kindName, const QString& number)

@@ -68,44 +68,53 @@ bool removeSettlement(MainWindow& main, Database& db, DocKind kind, const QStrin
     return false;
 }
 
+// One history panel in its work panel p, and where its documents go.
+void wireHistory(MainWindow& main, Database& db, Session& session, const Tills& tills,
+                 const history::HistoryKindDef& def, Panel* p)
+{
+    auto* panel = new HistoryPanel(def, db, session, main.prompt(), systemListOutputs(db, main.prompt()),
+                                   main.clock());
+    auto* layout = new QVBoxLayout(p->body());
+    layout->setContentsMargins(4, 4, 4, 4);
+    layout->addWidget(panel);
+    // LoadCaiGouJinHuo, LoadPeiSongTJ, LoadXiaoShouDanJu, LoadFuKuan …
+    main.setPanelLoader(def.panel, [panel] { panel->load(); });
+    // A deleted retail document gives its member's points back.
+    panel->browser().memberPoints = &MemberPoints::postingStep();
+    switch (def.entry) {
+    case history::Entry::Till:
+        handToTill(main, session, *panel, Panels::Till, tills.retail);
+        break;
+    case history::Entry::DeliveryTill:
+        handToTill(main, session, *panel, Panels::DeliveryTill, tills.delivery);
+        break;
+    case history::Entry::StockScreen: // frmCGJH, frmBaoSun, frmPanDian, frmPFXS
+        panel->openDocument = [&main, &db, &session, kind = def.kind](const QString& number) {
+            return openStockDocument(main, db, session, kind, number);
+        };
+        break;
+    case history::Entry::Settlement: // frmFuKuan, frmShouKuan
+        panel->openDocument = [&main, &db, &session, kind = def.kind](const QString& number) {
+            return openSettlement(main, db, session, kind, number);
+        };
+        panel->browser().removeSettlement = [&main, &db, id = def.id](const QString& number) {
+            return removeSettlement(main, db, id, number);
+        };
+        break;
+    }
+}
+
 } // namespace
 
 void wireHistories(MainWindow& main, Database& db, Session& session, const Tills& tills)
 {
-    for (const history::HistoryKindDef& def : history::kinds()) {
-        Panel* p = main.panel(def.panel);
-        if (!p)
+    // Each built when first opened.
+    for (const history::HistoryKindDef& kind : history::kinds()) {
+        if (!main.panel(kind.panel))
             continue;
-        auto* panel = new HistoryPanel(def, db, session, main.prompt(), systemListOutputs(db, main.prompt()),
-                                       main.clock());
-        auto* layout = new QVBoxLayout(p->body());
-        layout->setContentsMargins(4, 4, 4, 4);
-        layout->addWidget(panel);
-        // LoadCaiGouJinHuo, LoadPeiSongTJ, LoadXiaoShouDanJu, LoadFuKuan …
-        main.setPanelLoader(def.panel, [panel] { panel->load(); });
-        // A deleted retail document gives its member's points back.
-        panel->browser().memberPoints = &MemberPoints::postingStep();
-        switch (def.entry) {
-        case history::Entry::Till:
-            handToTill(main, session, *panel, Panels::Till, tills.retail);
-            break;
-        case history::Entry::DeliveryTill:
-            handToTill(main, session, *panel, Panels::DeliveryTill, tills.delivery);
-            break;
-        case history::Entry::StockScreen: // frmCGJH, frmBaoSun, frmPanDian, frmPFXS
-            panel->openDocument = [&main, &db, &session, kind = def.kind](const QString& number) {
-                return openStockDocument(main, db, session, kind, number);
-            };
-            break;
-        case history::Entry::Settlement: // frmFuKuan, frmShouKuan
-            panel->openDocument = [&main, &db, &session, kind = def.kind](const QString& number) {
-                return openSettlement(main, db, session, kind, number);
-            };
-            panel->browser().removeSettlement = [&main, &db, id = def.id](const QString& number) {
-                return removeSettlement(main, db, id, number);
-            };
-            break;
-        }
+        main.setPanelBuilder(kind.panel, [&main, &db, &session, tills, def = &kind](Panel* p) {
+            wireHistory(main, db, session, tills, *def, p);
+        });
     }
 }
 

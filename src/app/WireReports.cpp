@@ -10,19 +10,21 @@
 
 namespace merxa {
 
-// The nine reports of the menu 报表管理, each in its work panel. A menu
+// The nine reports of the menu 报表管理, each in its work panel, built when
+// the panel is first opened. A menu
 // entry runs the report's fill and brings it to the front; the delivery
 // report's entry only brings it to the front (its list is filled by 查询).
 void wireReports(MainWindow& main, Database& db, Session& session)
 {
-    for (const reports::ReportDef& def : reports::all()) {
-        auto* panel = new ReportPanel(def, db, session, systemListOutputs(db, main.prompt()), main.clock());
-        auto* layout = new QVBoxLayout(main.panel(def.panel)->body());
-        layout->setContentsMargins(4, 4, 4, 4);
-        layout->addWidget(panel);
-        if (def.filledByMenu)
-            main.setPanelLoader(def.panel, [panel] { panel->load(); });
-    }
+    for (const reports::ReportDef& def : reports::all())
+        main.setPanelBuilder(def.panel, [&main, &db, &session, def = &def](Panel* p) {
+            auto* panel = new ReportPanel(*def, db, session, systemListOutputs(db, main.prompt()), main.clock());
+            auto* layout = new QVBoxLayout(p->body());
+            layout->setContentsMargins(4, 4, 4, 4);
+            layout->addWidget(panel);
+            if (def->filledByMenu)
+                main.setPanelLoader(def->panel, [panel] { panel->load(); });
+        });
 }
 
 } // namespace merxa

@@ -1,6 +1,7 @@
 // The statistics panels: 利润统计 (11), 销售统计 (42), 单日销售统计 (43), each
 // the one statistics panel with its configuration. Opening a panel only
-// brings it to the front; its lists stay as they were until 统计.
+// brings it to the front (built the first time); its lists stay as they
+// were until 统计.
 #include "app/Subsystems.h"
 
 #include "core/FileChooser.h"
@@ -48,12 +49,12 @@ StatisticsOutputs systemStatisticsOutputs(MainWindow& main, Database& db)
 
 void wireStatistics(MainWindow& main, Database& db, Session&)
 {
-    for (const stats::StatisticsDef& def : stats::statisticsPanels()) {
-        Panel* p = main.panel(def.panel);
-        auto* layout = new QVBoxLayout(p->body());
-        layout->setContentsMargins(4, 4, 4, 4);
-        layout->addWidget(new StatisticsPanel(def, db, main.prompt(), systemStatisticsOutputs(main, db)));
-    }
+    for (const stats::StatisticsDef& def : stats::statisticsPanels())
+        main.setPanelBuilder(def.panel, [&main, &db, def = &def](Panel* p) {
+            auto* layout = new QVBoxLayout(p->body());
+            layout->setContentsMargins(4, 4, 4, 4);
+            layout->addWidget(new StatisticsPanel(*def, db, main.prompt(), systemStatisticsOutputs(main, db)));
+        });
 }
 
 } // namespace merxa

@@ -125,7 +125,7 @@ void ListModel::fetchAll()
     // Batches small enough that the rows in flight stay a small part of
     // the list.
     while (m_fetcher)
-        fetchBatch(2000);
+        fetchBatch(500);
 }
 
 QString ListModel::cell(int row, int column) const

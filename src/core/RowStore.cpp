@@ -56,7 +56,15 @@ std::optional<qint64> amountOf(const QString& t)
 
 QString dayText(quint32 day)
 {
-    return QDate::fromJulianDay(day).toString(QStringLiteral("yyyy-MM-dd"));
+    int y = 0, m = 0, d = 0;
+    QDate::fromJulianDay(day).getDate(&y, &m, &d);
+    if (y < 1 || y > 9999)
+        return QDate::fromJulianDay(day).toString(QStringLiteral("yyyy-MM-dd"));
+    const char16_t text[10] = {char16_t(u'0' + y / 1000),     char16_t(u'0' + y / 100 % 10), char16_t(u'0' + y / 10 % 10),
+                               char16_t(u'0' + y % 10),       u'-',
+                               char16_t(u'0' + m / 10),       char16_t(u'0' + m % 10),       u'-',
+                               char16_t(u'0' + d / 10),       char16_t(u'0' + d % 10)};
+    return QString(reinterpret_cast<const QChar*>(text), 10);
 }
 
 // The day number of a date written "yyyy-MM-dd", when it reads back the same.
@@ -64,23 +72,39 @@ std::optional<quint32> dayOf(const QString& t)
 {
     if (t.size() != 10 || t.at(4) != u'-' || t.at(7) != u'-')
         return std::nullopt;
-    const QDate d = QDate::fromString(t, QStringLiteral("yyyy-MM-dd"));
+    int part[3] = {0, 0, 0};
+    for (qsizetype i = 0, p = 0; i < 10; ++i) {
+        if (i == 4 || i == 7) {
+            ++p;
+            continue;
+        }
+        const char16_t c = t.at(i).unicode();
+        if (c < u'0' || c > u'9')
+            return std::nullopt;
+        part[p] = part[p] * 10 + (c - u'0');
+    }
+    const QDate d(part[0], part[1], part[2]);
     if (!d.isValid() || d.toJulianDay() <= 0 || d.toJulianDay() > kPayload || dayText(quint32(d.toJulianDay())) != t)
         return std::nullopt;
     return quint32(d.toJulianDay());
 }
 
-// A page text: its length and width (one or two bytes a character) in two
-// bytes, or 0xFFFF and four bytes for a long one, then the characters.
+// A page text: its length and form in two bytes (0xFFFF and four bytes for a
+// long one), then the characters: one byte each (Latin-1), two (UTF-16),
+// or for a text of digits only, such as a goods code, two digits a byte.
+enum Form : quint32 { Narrow = 0, Wide = 1, Digits = 2 };
+
 void writeText(QByteArray& out, const QString& t)
 {
-    bool wide = false;
-    for (QChar c : t)
-        if (c.unicode() > 0xFF) {
+    bool wide = false, digits = true;
+    for (QChar c : t) {
+        if (c.unicode() > 0xFF)
             wide = true;
-            break;
-        }
-    const quint32 head = (quint32(t.size()) << 1) | (wide ? 1 : 0);
+        if (c < u'0' || c > u'9')
+            digits = false;
+    }
+    const Form form = digits ? Digits : wide ? Wide : Narrow;
+    const quint32 head = (quint32(t.size()) << 2) | form;
     if (head < 0xFFFF) {
         const quint16 h = quint16(head);
         out.append(reinterpret_cast<const char*>(&h), sizeof h);
@@ -89,10 +113,21 @@ void writeText(QByteArray& out, const QString& t)
         out.append(reinterpret_cast<const char*>(&mark), sizeof mark);
         out.append(reinterpret_cast<const char*>(&head), sizeof head);
     }
-    if (wide)
+    switch (form) {
+    case Wide:
         out.append(reinterpret_cast<const char*>(t.utf16()), t.size() * 2);
-    else
+        break;
+    case Digits:
+        for (qsizetype i = 0; i < t.size(); i += 2) {
+            const int high = t.at(i).unicode() - u'0';
+            const int low = i + 1 < t.size() ? t.at(i + 1).unicode() - u'0' : 0;
+            out.append(char((high << 4) | low));
+        }
+        break;
+    case Narrow:
         out.append(t.toLatin1());
+        break;
+    }
 }
 
 QString readText(const QByteArray& in, quint32 offset)
@@ -106,9 +141,21 @@ QString readText(const QByteArray& in, quint32 offset)
         std::memcpy(&head, p, sizeof head);
         p += sizeof head;
     }
-    const qsizetype n = qsizetype(head >> 1);
-    if (!(head & 1))
+    const qsizetype n = qsizetype(head >> 2);
+    switch (Form(head & 3)) {
+    case Narrow:
         return QString::fromLatin1(p, n);
+    case Digits: {
+        QString s(n, Qt::Uninitialized);
+        for (qsizetype i = 0; i < n; ++i) {
+            const uchar b = uchar(p[i / 2]);
+            s[i] = QChar(u'0' + (i % 2 ? b & 0xF : b >> 4));
+        }
+        return s;
+    }
+    case Wide:
+        break;
+    }
     QString s(n, Qt::Uninitialized);
     std::memcpy(s.data(), p, size_t(n) * 2);
     return s;
@@ -200,14 +247,27 @@ void RowStore::shiftStarts(int fromPage, int delta)
 void RowStore::append(const QStringList& row)
 {
     if (m_pages.isEmpty() || m_pages.last().starts.size() > kPageRows) {
+        // A page is made as large as the last one was, so that it is filled
+        // without growing (a grown block leaves the one before it free, and
+        // a long list would leave the heap full of such holes); a full page
+        // gives back what it did not use only when that is worth a copy.
+        qsizetype textSize = 0;
         if (!m_pages.isEmpty()) {
-            m_pages.last().codes.squeeze();
-            m_pages.last().starts.squeeze();
-            m_pages.last().text.squeeze();
+            Page& full = m_pages.last();
+            textSize = full.text.size();
+            auto fit = [](auto& block) {
+                if (block.capacity() - block.size() > block.size() / 8)
+                    block.squeeze();
+            };
+            fit(full.codes);
+            fit(full.starts);
+            fit(full.text);
         }
         Page page;
         page.starts.reserve(kPageRows + 1);
         page.starts.append(0);
+        page.codes.reserve(kPageRows * row.size());
+        page.text.reserve(textSize + textSize / 16);
         m_pages.append(page);
         m_first.append(m_size);
     }

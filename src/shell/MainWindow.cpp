@@ -239,7 +239,15 @@ void MainWindow::buildTill(int number)
 
 Panel* MainWindow::panel(int number) const
 {
-    return m_panels.value(number);
+    Panel* p = m_panels.value(number);
+    if (p && m_builders.contains(number))
+        m_builders.take(number)(p); // taken first: the builder may ask for its panel
+    return p;
+}
+
+void MainWindow::setPanelBuilder(int number, std::function<void(Panel*)> builder)
+{
+    m_builders.insert(number, std::move(builder));
 }
 
 void MainWindow::setPanelLoader(int number, std::function<void()> loader)
@@ -281,7 +289,7 @@ void MainWindow::bringToFront(int number)
             return;
         }
     }
-    m_stack->setCurrentWidget(p);
+    m_stack->setCurrentWidget(panel(number));
 }
 
 void MainWindow::runEntry(const QString& objectName)
@@ -308,8 +316,9 @@ void MainWindow::defaultAction(const QString& name)
     if (e->panel) {
         if (!e->kind.isEmpty())
             m_session.setDocumentKind(e->kind);
+        Panel* p = panel(e->panel);
         if (!e->panelCaption.isEmpty())
-            m_panels.value(e->panel)->setCaption(e->panelCaption);
+            p->setCaption(e->panelCaption);
         if (const auto loader = m_loaders.value(e->panel))
             loader();
         bringToFront(e->panel);

@@ -36,8 +36,17 @@ public:
     ~MainWindow() override;
 
     // --- Hooks through which the subsystems are wired in ---
-    // The work panel Panel1_<number>; null for a number that is not used.
+    // The work panel Panel1_<number>, its content built (see
+    // setPanelBuilder); null for a number that is not used.
     Panel* panel(int number) const;
+    // Builds the content of Panel1_<number> the first time the panel is
+    // needed: opened, brought to the front or asked for by panel(). A panel
+    // a user never opens (a cashier's reports, histories, statistics) then
+    // costs neither memory nor start-up time. The builder may set the
+    // panel's loader.
+    void setPanelBuilder(int number, std::function<void(Panel*)> builder);
+    // True when the panel's content exists (built, or never left to a builder).
+    bool isPanelBuilt(int number) const { return !m_builders.contains(number); }
     // Run by the panel's menu entry and toolbar button before the panel
     // comes to the front.
     void setPanelLoader(int number, std::function<void()> loader);
@@ -140,6 +149,7 @@ private:
     QList<QPair<QAction*, QString>> m_toolButtons; // button, the menu entry it runs
     QHash<QString, std::function<void()>> m_custom;
     QHash<int, std::function<void()>> m_loaders;
+    mutable QHash<int, std::function<void(Panel*)>> m_builders; // panels not built yet
     QHash<QString, QPushButton*> m_tillButtons;
     QTimer* m_timer;
     MailTimerRule m_mail;

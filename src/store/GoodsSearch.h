@@ -1,7 +1,7 @@
 #pragma once
 // Substring search over the goods without reading the whole table: an index
-// of the character grams of 商品编号 and 商品名称, kept in step with
-// 商品信息 by the database itself. A search through it finds exactly the rows
+// of the character grams of 商品名称 and one of the short pieces of 商品编号,
+// kept in step with 商品信息 by the database itself. A search through it finds exactly the rows
 // "column LIKE '%text%'" finds, in the same (rowid) order, a page at a time:
 // the index narrows the rows down, the same LIKE condition then decides.
 //
@@ -25,9 +25,14 @@ bool covers(const QString& column);
 // Creates the index with what keeps it in step, and fills it from the goods
 // already stored. Part of schema version 7.
 void create(Database& db);
-// Makes again what keeps the index in step after the goods table was
-// rebuilt with its rows and row numbers as they were (schema version 9).
-void goodsTableRebuilt(Database& db);
+// Makes the index as this program has it when the file holds an earlier
+// one (names and codes in one index, as programs before this one made it).
+// It holds nothing but what the goods say, so it is made again on opening.
+void ensure(Database& db);
+// Takes the index away (create() makes it again): a program that adds a
+// whole catalogue at once fills the table first and the index once after,
+// rather than row by row through the triggers.
+void drop(Database& db);
 // True when the database holds the index.
 bool present(const Database& db);
 

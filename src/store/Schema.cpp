@@ -448,6 +448,10 @@ void declareRowIds(Database& db)
         return; // a server database has it from the start
     const QString rowid = QString::fromLatin1(RowId);
     const QString temp = QStringLiteral("merxa_rebuild");
+    // The goods search is made again over the rebuilt goods.
+    const bool search = db.hasTable(QStringLiteral("商品检索"));
+    if (search)
+        GoodsSearch::drop(db);
     for (const TableDef& t : tables()) {
         if (t.since > RowIdVersion)
             continue;
@@ -461,8 +465,8 @@ void declareRowIds(Database& db)
         db.exec(QStringLiteral("ALTER TABLE %1 RENAME TO \"%2\"").arg(temp, t.name));
     }
     createIndexes(db);
-    if (GoodsSearch::present(db))
-        GoodsSearch::goodsTableRebuilt(db);
+    if (search)
+        GoodsSearch::create(db);
 }
 
 const DataStep kDataSteps[] = {
@@ -578,6 +582,7 @@ void upgrade(Database& db)
     for (int v = from + 1; v <= CurrentVersion; ++v)
         upgradeTo(db, v);
     ensureIndexes(db);
+    GoodsSearch::ensure(db);
     tx.commit();
 }
 

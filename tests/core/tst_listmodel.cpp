@@ -62,7 +62,10 @@ void TestListModel::everyCellReadsBackAsGiven()
     const QStringList cells = {
         "0.00", "12.50", "-0.50", "-0.00", "5368709.11", "5368709.12", "-5368709.11", "99999999999.99", "1.5",
         "00.10", "1.500", "-", ".50", "2027-01-31", "2024-02-30", "0001-01-01", "2027-1-31", "2027-01-31 10:00",
-        "可乐", "Coca-Cola", "Ä", "𠀀🍚", "", " x ", QString(40000, QChar(u'长')), QString(70000, QChar(u'a'))};
+        "9999-12-31", "2024-02-29", "2027-0a-31", "2027-13-01", "+027-01-31",
+        "可乐", "Coca-Cola", "Ä", "𠀀🍚", "", " x ", QString(40000, QChar(u'长')), QString(70000, QChar(u'a')),
+        // Digits only (kept two a byte), of odd and even length.
+        "0", "007", "6910000000017", "12345678901234567890123456789", QString(20001, QChar(u'9')), "12a4", "٣٤"};
     ListModel m;
     m.setColumns({{QStringLiteral("a")}, {QStringLiteral("b")}});
     QVector<ListRow> rows;
@@ -70,7 +73,7 @@ void TestListModel::everyCellReadsBackAsGiven()
     // of texts that never repeat.
     for (int i = 0; i < 1500; ++i)
         rows.append({cells.at(i % cells.size()), QStringLiteral("类别%1").arg(i % 7),
-                     QStringLiteral("编号%1").arg(i)});
+                     i % 2 ? QString::number(6910000000000LL + i * 37) : QStringLiteral("编号%1").arg(i)});
     m.setRows(rows);
     for (int i : {0, 1, 25, 26, 511, 512, 513, 1024, 1499})
         QCOMPARE(m.rowAt(i), rows.at(i));

@@ -32,6 +32,12 @@ void fill(Database& db)
         addGoods(db, QStringLiteral("6910%1").arg(++n * 37, 9, 10, QChar(u'0')), name);
     addGoods(db, QStringLiteral("AB-12_x%"), QVariant()); // no name at all
     addGoods(db, QStringLiteral("ab1200"), QString(300, QChar(u'长')) + QStringLiteral("米粉尾")); // longer than usual
+    // Codes with letters of both cases, other scripts and marks, and one
+    // longer than the number table.
+    addGoods(db, QStringLiteral("Ab-Cd-1234567"), QStringLiteral("编码一"));
+    addGoods(db, QStringLiteral("码-甲乙丙丁戊己庚"), QStringLiteral("编码二"));
+    addGoods(db, QStringLiteral("X\"Y'Z%_9 É"), QStringLiteral("编码三"));
+    addGoods(db, QStringLiteral("Q") + QString(300, QChar(u'7')) + QStringLiteral("尾号"), QStringLiteral("编码四"));
 }
 
 QStringList viaList(Database& db, const QString& field, const QString& text)
@@ -60,7 +66,9 @@ const QStringList kTexts = {
     "米粉", "米", "粉", "大米", "米粉尾", "金源米粉", "婴儿米粉 250g", "不存在", "cola", "COLA", "Coca-Cola", "ca-c",
     "o", "ml", "50%", "%", "_", "5_0", "5%0", "%纯", "'", "'s", "\"", "\"好\"", "a\"b", "ÉCLAIR", "é", "É", "𠀀",
     "🍚", "字🍚", "空格 前", " ", "", "abc", "bca", "ab", "a", "b", "691", "0000", "6910000", "37", "AB-12", "12_x",
-    "x%", "ab12", "长长长", "长米",
+    "x%", "ab12", "长长长", "长米", "cd-12345", "CD-1234567", "d-1234567", "%d_1", "b-c", "甲乙丙丁戊己",
+    "乙丙丁戊己庚", "-甲", "\"y'", "'z%_9", "É", "é", "6910000000", "69100000000", "0370", "910000000", "777777777",
+    "7尾号", "77尾",
 };
 
 } // namespace
@@ -72,6 +80,7 @@ private Q_SLOTS:
     void sameAsScan();
     void keptInStepWithTheGoods();
     void builtWhenAnOlderFileIsUpgraded();
+    void codeIndexMadeWhenMissing();
     void narrowsOnlyWhatItCovers();
 };
 
@@ -133,6 +142,25 @@ void TestGoodsSearch::builtWhenAnOlderFileIsUpgraded()
         QVERIFY2(viaList(shop.db(), QStringLiteral("商品名称"), text) ==
                      viaScan(shop.db(), QStringLiteral("商品名称"), text),
                  qPrintable(text));
+}
+
+// A file whose index an earlier program made (names and codes in one) gets
+// the codes' index of its own when it is opened, filled from the goods.
+void TestGoodsSearch::codeIndexMadeWhenMissing()
+{
+    TempShop shop;
+    for (const char* t : {"新增", "删除", "修改"})
+        shop.db().exec(QStringLiteral("DROP TRIGGER 商品编号检索_%1").arg(QString::fromUtf8(t)));
+    shop.db().exec(QStringLiteral("DROP TABLE 商品编号检索"));
+    QVERIFY(!GoodsSearch::present(shop.db()));
+    fill(shop.db());
+    shop.reopen();
+    QVERIFY(GoodsSearch::present(shop.db()));
+    for (const QString& field : {QStringLiteral("商品名称"), QStringLiteral("商品编号")})
+        for (const QString& text : kTexts)
+            QVERIFY2(viaList(shop.db(), field, text) == viaScan(shop.db(), field, text),
+                     qPrintable(field + u' ' + text));
+    QCOMPARE(viaList(shop.db(), QStringLiteral("商品编号"), QStringLiteral("cd-1234")), QStringList{"Ab-Cd-1234567"});
 }
 
 void TestGoodsSearch::narrowsOnlyWhatItCovers()
