@@ -148,6 +148,8 @@ void TestGoodsSearch::builtWhenAnOlderFileIsUpgraded()
 // the codes' index of its own when it is opened, filled from the goods.
 void TestGoodsSearch::codeIndexMadeWhenMissing()
 {
+    if (merxa::test::onServer())
+        QSKIP("an older file's search tables: the server's index is on the goods table");
     TempShop shop;
     for (const char* t : {"新增", "删除", "修改"})
         shop.db().exec(QStringLiteral("DROP TRIGGER 商品编号检索_%1").arg(QString::fromUtf8(t)));
