@@ -18,12 +18,13 @@ set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_STRIP_FILES ON)
 # The libraries the programs link, found by dpkg-shlibdeps; then what Qt
-# loads at run time: the SQLite driver, the TIFF pictures of the picture
-# tool, and the Chinese font every screen is drawn in.
+# loads at run time: the SQLite and PostgreSQL drivers (a file or a
+# server), the TIFF pictures of the picture tool, and the Chinese font
+# every screen is drawn in.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-set(CPACK_DEBIAN_PACKAGE_DEPENDS "libqt6sql6-sqlite, qt6-image-formats-plugins, fonts-noto-cjk")
-# Qt's own Chinese texts (file dialogs, edit menus) and the opener of the
-# manual.
-set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "qt6-translations-l10n, xdg-utils")
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "libqt6sql6-sqlite, libqt6sql6-psql, qt6-image-formats-plugins, fonts-noto-cjk")
+# Qt's own Chinese texts (file dialogs, edit menus), the opener of the
+# manual, and pg_dump / pg_restore for the backups of a server shop.
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "qt6-translations-l10n, xdg-utils, postgresql-client")
 set(CPACK_OUTPUT_FILE_PREFIX ${CMAKE_BINARY_DIR}/package)
 include(CPack)

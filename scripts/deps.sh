@@ -12,6 +12,7 @@ PACKAGES=(
   cups cups-bsd printer-driver-cups-pdf poppler-utils xdg-utils
   openssl python3 python3-xlrd python3-openpyxl python3-aiosmtpd
   dpkg-dev file librsvg2-bin desktop-file-utils appstream
+  postgresql libqt6sql6-psql
 )
 
 missing=()

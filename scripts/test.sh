@@ -36,7 +36,36 @@ clean_up() {
     wait "$CUPSD_PID" 2>/dev/null || true
   fi
 }
-trap clean_up EXIT
+trap 'clean_up; stop_pg' EXIT
+
+# A private PostgreSQL cluster for the server-mode tests: initdb into a
+# temporary folder as the postgres user, listening on a free loopback port,
+# stopped and removed at the end. The tests read its coordinates from
+# MERXA_TEST_PG_HOST/PORT/USER; without root they skip the server tests.
+PG_DIR=""
+PG_BIN=/usr/lib/postgresql/15/bin
+stop_pg() {
+  if [ -n "$PG_DIR" ]; then
+    su postgres -s /bin/sh -c "$PG_BIN/pg_ctl -D '$PG_DIR/data' -m immediate stop" >/dev/null 2>&1 || true
+    rm -rf "$PG_DIR"
+  fi
+}
+if [ "$(id -u)" -eq 0 ] && [ -x "$PG_BIN/initdb" ]; then
+  PG_DIR=$(mktemp -d /tmp/merxa-pg.XXXXXX)
+  chown postgres "$PG_DIR"
+  PG_PORT=$(python3 -c 'import socket; s=socket.socket(); s.bind(("127.0.0.1",0)); print(s.getsockname()[1])')
+  # The role merxa_pw signs in with a password (the wrong-password test);
+  # every other role is trusted on the loopback.
+  if su postgres -s /bin/sh -c "$PG_BIN/initdb -D '$PG_DIR/data' -U postgres -A trust -E UTF8 --locale=C.UTF-8" >/dev/null \
+    && sed -i '/^# TYPE/a host all merxa_pw 127.0.0.1/32 scram-sha-256' "$PG_DIR/data/pg_hba.conf" \
+    && su postgres -s /bin/sh -c "$PG_BIN/pg_ctl -D '$PG_DIR/data' -l '$PG_DIR/log' -w -o \"-h 127.0.0.1 -p $PG_PORT -k '$PG_DIR' -c fsync=off -c max_connections=200\" start" >/dev/null; then
+    export MERXA_TEST_PG_HOST=127.0.0.1 MERXA_TEST_PG_PORT=$PG_PORT MERXA_TEST_PG_USER=postgres
+  else
+    echo "PostgreSQL did not start: the server tests will be skipped."
+  fi
+else
+  echo "Not root: the server tests will be skipped."
+fi
 
 scheduler_running() { lpstat -r 2>/dev/null | grep -q "is running"; }
 

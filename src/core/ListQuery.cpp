@@ -22,20 +22,20 @@ ListQuery& ListQuery::between(const QString& dateColumn, const QDate& first, con
     return *this;
 }
 
-QStringList ListQuery::conditions(QVariantList& binds) const
+QStringList ListQuery::conditions(QVariantList& binds, const QString& column) const
 {
     QStringList out;
     if (!field.isEmpty()) {
-        out << QStringLiteral("\"%1\" LIKE ?").arg(field);
+        out << QStringLiteral("lower(%1) LIKE lower(?)").arg(column.arg(field));
         binds << QStringLiteral("%") + text + QStringLiteral("%");
     }
     if (!dateField.isEmpty() && from.isValid()) {
-        out << QStringLiteral("\"%1\" >= ?").arg(dateField);
+        out << QStringLiteral("%1 >= ?").arg(column.arg(dateField));
         binds << fmtDate(from);
     }
     if (!dateField.isEmpty() && to.isValid()) {
         // Dates may carry a time after the day: anything on the last day counts.
-        out << QStringLiteral("\"%1\" < ?").arg(dateField);
+        out << QStringLiteral("%1 < ?").arg(column.arg(dateField));
         binds << fmtDate(to.addDays(1));
     }
     return out;

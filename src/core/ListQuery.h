@@ -28,7 +28,9 @@ struct ListQuery {
 
     // The conditions ("field" LIKE ?, date >= ?, date <= ?) with their bound
     // values appended, for callers that add conditions of their own.
-    QStringList conditions(QVariantList& binds) const;
+    // column: how a column is named in them, %1 standing for its name
+    // (k."%1" for a table called k).
+    QStringList conditions(QVariantList& binds, const QString& column = QStringLiteral("\"%1\"")) const;
     // " WHERE ..." of all conditions (or nothing), bound values appended.
     QString where(QVariantList& binds) const;
 };

@@ -441,7 +441,7 @@ DebtSettlement::SaveResult DebtSettlement::saveNow(Prompt& prompt)
         return SaveResult::NothingToSave;
     }
     try {
-        write();
+        m_db.retrying([this] { write(); });
     } catch (const DbError& e) {
         reportFailure(prompt, e);
         return SaveResult::Failed;
@@ -472,6 +472,19 @@ void DebtSettlement::write()
         const QString stored = cellText(old.value(QStringLiteral("日期")), QStringLiteral("date"));
         if (!stored.isEmpty())
             date = stored;
+    }
+    // The documents whose debts this settlement changes are locked before
+    // their debts are read (on the server), so that two settlements of one
+    // document at the same moment never pay it twice.
+    if (m_db.isServer()) {
+        QStringList numbers;
+        for (const SettlementLine& l : m_lines)
+            numbers << l.number;
+        for (const QVariantMap& r : m_db.rows(
+                 QStringLiteral("SELECT 单号 FROM %1 WHERE %2=?").arg(m_side.lineTable, m_side.lineKey), {number}))
+            numbers << r.value(QStringLiteral("单号")).toString().trimmed();
+        for (const DebtSource& src : m_side.sources)
+            m_db.lockRows(src.table, QStringLiteral("单号"), numbers);
     }
     takeBack(m_db, m_side, number);
     deleteStored(m_db, m_side, number);

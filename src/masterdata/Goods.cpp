@@ -61,11 +61,11 @@ bool readPage(const Database& db, Paging& p, const Source& src, QVector<ListRow>
 Source sourceOf(const Database& db, const ListQuery& condition)
 {
     Source src;
-    if (GoodsSearch::covers(condition.field) && GoodsSearch::present(db)) {
+    if (GoodsSearch::covers(condition.field)) {
         QVariantList binds;
         const QStringList all = condition.conditions(binds);
         if (all.size() == 1) { // the text condition alone
-            if (auto plan = GoodsSearch::plan(condition.field, binds.first().toString())) {
+            if (auto plan = GoodsSearch::plan(db, condition.field, binds.first().toString())) {
                 src.from = plan->from;
                 src.rowid = plan->rowid;
                 src.conditions = plan->conditions;

@@ -25,7 +25,7 @@ int earned(double total, const QVariant& moneyPerPoint)
 
 int earned(const Database& db, double total)
 {
-    const QVariant n = db.scalar(QStringLiteral("SELECT N元积一分 FROM 系统设置 LIMIT 1"));
+    const QVariant n = db.scalar(QStringLiteral("SELECT \"N元积一分\" FROM 系统设置 LIMIT 1"));
     return n.isValid() ? earned(total, n) : 0;
 }
 

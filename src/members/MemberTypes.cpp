@@ -106,9 +106,10 @@ Field save(Database& db, Prompt& prompt, const MemberType& type, ListRow* line)
         db.exec(QStringLiteral("UPDATE 会员类别 SET 编号=?, 名称=?, 折扣=?, 升级积分=? WHERE rowid=?"),
                 {t.code, t.name, discount, whole, t.rowId});
     } else {
-        db.exec(QStringLiteral("INSERT INTO 会员类别 (编号, 名称, 折扣, 升级积分) VALUES (?,?,?,?)"),
-                {t.code, t.name, discount, whole});
-        t.rowId = db.scalar(QStringLiteral("SELECT last_insert_rowid()")).toLongLong();
+        t.rowId = db.exec(QStringLiteral("INSERT INTO 会员类别 (编号, 名称, 折扣, 升级积分) VALUES (?,?,?,?)"),
+                          {t.code, t.name, discount, whole})
+                      .lastInsertId()
+                      .toLongLong();
     }
     tx.commit();
     prompt.message(modify ? QStringLiteral("修改成功。") : QStringLiteral("新增成功。"));

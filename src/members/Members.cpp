@@ -162,15 +162,16 @@ Field save(Database& db, Prompt& prompt, const Member& member, ListRow* line)
     const double discount = memberTypes::discountOf(db, m.type);
     const QVariantList values = {m.card, m.type, discount, m.name, points, fmtDate(m.issued), birthday,
                                  m.phone, m.qq, m.address, m.remark};
-    const QString cols = QStringLiteral("会员卡号,会员类型,折扣,会员名称,积分,发卡日期,会员生日,联系电话,会员QQ,联系地址,备注");
+    const QString cols = QStringLiteral("会员卡号,会员类型,折扣,会员名称,积分,发卡日期,会员生日,联系电话,\"会员QQ\",联系地址,备注");
     if (modify) {
         QVariantList binds = values;
         binds << m.rowId;
         db.exec(QStringLiteral("UPDATE 会员 SET %1=? WHERE rowid=?").arg(cols.split(u',').join(QStringLiteral("=?,"))),
                 binds);
     } else {
-        db.exec(QStringLiteral("INSERT INTO 会员 (%1) VALUES (?,?,?,?,?,?,?,?,?,?,?)").arg(cols), values);
-        m.rowId = db.scalar(QStringLiteral("SELECT last_insert_rowid()")).toLongLong();
+        m.rowId = db.exec(QStringLiteral("INSERT INTO 会员 (%1) VALUES (?,?,?,?,?,?,?,?,?,?,?)").arg(cols), values)
+                      .lastInsertId()
+                      .toLongLong();
     }
     tx.commit();
     prompt.message(modify ? QStringLiteral("修改成功。") : QStringLiteral("新增成功。"));

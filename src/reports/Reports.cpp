@@ -115,9 +115,9 @@ QString searchCondition(const DocumentKindDef& kind, const QString& item, const 
 {
     binds << QStringLiteral("%") + text + QStringLiteral("%");
     if (item == QStringLiteral("操作员"))
-        return QStringLiteral("l.经手人 LIKE ?");
+        return QStringLiteral("lower(l.经手人) LIKE lower(?)");
     const auto header = [&](const QString& column) {
-        return QStringLiteral("EXISTS (SELECT 1 FROM %1 h WHERE h.单号=l.%2 AND h.\"%3\" LIKE ?)")
+        return QStringLiteral("EXISTS (SELECT 1 FROM %1 h WHERE h.单号=l.%2 AND lower(h.\"%3\") LIKE lower(?))")
             .arg(kind.headerTable, kind.lineKey, column);
     };
     if (item == QStringLiteral("送货人"))
@@ -125,9 +125,9 @@ QString searchCondition(const DocumentKindDef& kind, const QString& item, const 
     if (item == QStringLiteral("供应商")) {
         if (kind.party == item)
             return header(item);
-        return QStringLiteral("EXISTS (SELECT 1 FROM 商品信息 g WHERE g.商品编号=l.商品编号 AND g.供应商 LIKE ?)");
+        return QStringLiteral("EXISTS (SELECT 1 FROM 商品信息 g WHERE g.商品编号=l.商品编号 AND lower(g.供应商) LIKE lower(?))");
     }
-    return QStringLiteral("l.\"%1\" LIKE ?").arg(item);
+    return QStringLiteral("lower(l.\"%1\") LIKE lower(?)").arg(item);
 }
 
 QString stocktakeDifference(const QString& stored)

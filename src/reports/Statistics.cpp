@@ -183,6 +183,13 @@ Decimal unitsSum(const QVariant& v)
 // after each addition gives, as long as no line ends in exactly one half.
 // The keys that have such lines are then summed line by line in stored
 // order, halves to the even number.
+// A grouping term as both engines take it: the server groups by no bare
+// text constant, only by an expression.
+static QString groupable(const QString& term)
+{
+    return term == QStringLiteral("''") ? QStringLiteral("CAST('' AS TEXT)") : term;
+}
+
 QHash<QString, KindSums> kindSums(const Database& db, const SalesKind& kind, const Grouping& g, const Period& period,
                                   const QSet<QString>& wanted)
 {
@@ -199,8 +206,8 @@ QHash<QString, KindSums> kindSums(const Database& db, const SalesKind& kind, con
                        "SUM(CASE WHEN abs(t.数量-CAST(t.数量 AS INTEGER))=0.5 THEN 1 ELSE 0 END), "
                        "SUM(round(t.数量*t.\"%3\"*10000)), SUM(round(t.金额*10000)), SUM(round(t.成本金额*10000)), "
                        "SUM(round(t.利润额*10000)), COUNT(*) "
-                       "FROM %4 WHERE %5 GROUP BY %1, %2")
-            .arg(ls.key, kindColumn, kind.listPrice, ls.from, ls.where);
+                       "FROM %4 WHERE %5 GROUP BY %6, %7")
+            .arg(ls.key, kindColumn, kind.listPrice, ls.from, ls.where, groupable(ls.key), groupable(kindColumn));
     QSet<QString> halves;
     QSqlQuery q = db.exec(sql, ls.binds);
     while (q.next()) {

@@ -5,9 +5,52 @@
 #include "store/Database.h"
 #include "store/Numbering.h"
 #include "store/Schema.h"
+#include "store/ServerSettings.h"
+#include "store/SettingsStore.h"
+
+#include <QDir>
+#include <QFile>
 #include "core/Prompt.h"
 
 namespace merxa {
+
+bool databaseChoiceNeeded(const QString& dataDir)
+{
+    return !QFile::exists(QDir(dataDir).filePath(QString::fromLatin1(Database::FileName)))
+        && !ServerSettings::exists(dataDir);
+}
+
+QString connectServer(const ServerSettings& server, const QString& dataDir)
+{
+    if (server.host.trimmed().isEmpty() || server.database.trimmed().isEmpty() || server.user.trimmed().isEmpty())
+        return QStringLiteral("请输入服务器地址、数据库名和用户名。");
+    Database probe;
+    const Database::OpenStatus st = probe.openServer(server, dataDir);
+    if (st != Database::OpenStatus::Opened && st != Database::OpenStatus::Created)
+        return probe.openError();
+    probe.close();
+    if (!server.write(dataDir))
+        return QStringLiteral("无法在数据文件夹 %1 里保存服务器的连接设置。").arg(dataDir);
+    return {};
+}
+
+QString databaseText(const Database& db)
+{
+    return db.isServer() ? QStringLiteral("服务器 %1").arg(db.location())
+                         : QStringLiteral("本机数据库（%1）").arg(db.location());
+}
+
+QString openedShopText(Database& db)
+{
+    QString shop;
+    try {
+        shop = SettingsStore(db).value(QStringLiteral("店铺名称")).trimmed();
+    } catch (const DbError&) {
+    }
+    if (shop.isEmpty() || shop == QStringLiteral("无"))
+        shop = QStringLiteral("（未设置店名）");
+    return QStringLiteral("店铺：%1\n数据库：%2").arg(shop, databaseText(db));
+}
 
 LoginLogic::LoginLogic(Database& db, Session& session, Prompt& prompt)
     : m_db(db)

@@ -10,6 +10,20 @@ namespace merxa {
 class Database;
 class Prompt;
 class Session;
+struct ServerSettings;
+
+// The first start in a data folder holding neither pos.mdb nor server.ini
+// asks where the shop's data lives.
+bool databaseChoiceNeeded(const QString& dataDir);
+// Tries the server; on success writes server.ini into dataDir and returns
+// an empty text, else the reason in Chinese (nothing written).
+QString connectServer(const ServerSettings& server, const QString& dataDir);
+
+// Which database the program works on, for the login window and 系统设置:
+// "本机数据库（path）" or "服务器 host:port/database".
+QString databaseText(const Database& db);
+// The shop's name and its database, one line.
+QString openedShopText(Database& db);
 
 class LoginLogic {
 public:

@@ -36,6 +36,10 @@ LoginWindow::LoginWindow(Database& db, Session& session, MainWindow& main, Promp
     title->setFont(f);
     title->setAlignment(Qt::AlignCenter);
     layout->addWidget(title);
+    auto* where = new QLabel(openedShopText(db), this);
+    where->setObjectName(QStringLiteral("lblWhere"));
+    where->setAlignment(Qt::AlignCenter);
+    layout->addWidget(where);
     layout->addSpacing(8);
 
     auto* grid = new QGridLayout;

@@ -62,7 +62,8 @@ bool MaintenanceActions::restore(FileChooser& files)
     // The dialog starts where the backups are (when that folder exists).
     const QString folder = Maintenance::backupFolder(setting(), m_db.dataDir(), nullptr);
     const QString file = files.openFile(QStringLiteral("打开"), !folder.isEmpty() && QDir(folder).exists() ? folder : m_db.dataDir(),
-                                        QStringLiteral("(*.mdb)"));
+                                        m_db.isServer() ? QStringLiteral("(*%1)").arg(QString::fromLatin1(Maintenance::ServerBackupSuffix))
+                                                        : QStringLiteral("(*.mdb)"));
     if (file.isEmpty()) {
         m_prompt.message(QStringLiteral("请选择要恢复的数据！"));
         return false;

@@ -1,6 +1,7 @@
 #include "shell/SettingsDialog.h"
 
 #include "output/ListPrinter.h"
+#include "shell/Login.h"
 #include "store/Database.h"
 
 #include <QButtonGroup>
@@ -204,6 +205,16 @@ SettingsDialog::SettingsDialog(Database& db, Prompt& prompt, const Clock& clock,
     columns->addLayout(left, 1);
     columns->addLayout(right, 1);
     auto* buttons = new QHBoxLayout;
+    // Where the data lives: this computer's file or a server (chosen at the
+    // first start; server.ini in the data folder).
+    // A long file path is shortened in its middle; the whole of it shows
+    // when the mouse rests on it.
+    const QString where = QStringLiteral("数据库：") + databaseText(db);
+    auto* mode = label(where);
+    mode->setObjectName(QStringLiteral("lblDatabase"));
+    mode->setText(mode->fontMetrics().elidedText(where, Qt::ElideMiddle, 360));
+    mode->setToolTip(where);
+    buttons->addWidget(mode);
     buttons->addStretch();
     buttons->addWidget(ok);
     buttons->addWidget(cancel);

@@ -200,8 +200,7 @@ SaveResult save(Database& db, Prompt& prompt, const UserEdit& edit)
     }
     qint64 rowId = edit.rowId;
     if (adding) {
-        db.insert(kTable, values);
-        rowId = db.scalar(QStringLiteral("SELECT last_insert_rowid()")).toLongLong();
+        rowId = db.insertReturningId(kTable, values);
     } else {
         QStringList sets;
         QVariantList binds;

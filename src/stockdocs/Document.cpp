@@ -107,6 +107,7 @@ QString Document::saveQuestion() const
 void Document::newDocument()
 {
     m_number = store().nextNumber();
+    m_numberProposed = true;
     m_operator = m_session.currentUser;
     m_date = today();
     m_typedPayable.reset();
@@ -309,6 +310,7 @@ DocumentToSave Document::documentToSave(bool held) const
 {
     DocumentToSave d;
     d.number = m_number;
+    d.proposedNumber = m_numberProposed;
     // A till document is signed by its operator shown; elsewhere the
     // header's 操作员 and the lines' 经手人 are whoever saves.
     d.operatorName = m_parts.till ? m_operator : m_session.currentUser;
@@ -433,6 +435,7 @@ bool Document::loadStored(const QString& number, LoadReason reason)
     const QVector<DocumentLine> lines = s.loadLines(number);
 
     m_number = text(h, "单号");
+    m_numberProposed = false;
     const QString storedOperator = text(h, "操作员");
     const QString storedDate = text(h, "日期").left(10);
     if (m_parts.till) {

@@ -194,6 +194,7 @@ protected:
     HeaderParts m_parts;
     DocumentLineModel m_lines;
     QString m_number, m_operator, m_date;
+    bool m_numberProposed = false; // m_number is a new document's proposal
     QString m_discountText = QStringLiteral("1.00");
     QString m_party;
 

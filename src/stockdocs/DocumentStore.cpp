@@ -207,17 +207,55 @@ void DocumentStore::reverseStored(const StoredDocument& stored, StockPosting& st
         pointsStep().takeBack(m_db, card, total.rounded(2).toDouble(), m_kind.points);
 }
 
+QString DocumentStore::numberFor(const DocumentToSave& doc) const
+{
+    if (!doc.proposedNumber)
+        return doc.number;
+    // New documents of a kind take their numbers one at a time, until the
+    // end of the transaction (on the server; the file has one writer).
+    if (m_db.isServer())
+        m_db.scalar(QStringLiteral("SELECT pg_advisory_xact_lock(hashtext(?))"), {QStringLiteral("单号") + m_kind.prefix});
+    const StoredDocument there = read(doc.number);
+    return there.exists() || !there.lines.isEmpty() ? nextNumber() : doc.number;
+}
+
+void DocumentStore::lockShared(const QVector<DocumentLine>& lines, const StoredDocument& stored,
+                               const QString& card) const
+{
+    if (!m_db.isServer())
+        return; // the file has one writer at a time
+    QStringList codes;
+    for (const DocumentLine& l : lines)
+        codes << l.code;
+    QStringList cards{card};
+    for (const QVariantMap& l : stored.lines) {
+        codes << str(l, "商品编号");
+        cards << str(l, "会员卡号");
+    }
+    m_db.lockRows(QStringLiteral("库存"), QStringLiteral("商品编号"), codes);
+    if (m_kind.points != 0)
+        m_db.lockRows(QStringLiteral("会员"), QStringLiteral("会员卡号"), cards);
+}
+
 bool DocumentStore::hold(const DocumentToSave& doc)
 {
     if (!m_kind.holdable)
         return false;
+    bool held = false;
+    m_db.retrying([&] { held = holdOnce(doc); });
+    return held;
+}
+
+bool DocumentStore::holdOnce(const DocumentToSave& doc)
+{
     Transaction tx(m_db);
-    const StoredDocument stored = read(doc.number);
+    const QString number = numberFor(doc);
+    const StoredDocument stored = read(number);
     if (stored.exists() && !stored.held())
         return false;
-    deleteRows(doc.number);
+    deleteRows(number);
     QVariantMap h = doc.header;
-    h.insert(QStringLiteral("单号"), doc.number);
+    h.insert(QStringLiteral("单号"), number);
     h.insert(QStringLiteral("日期"), today());
     h.insert(QStringLiteral("时间"), nowTime());
     h.insert(QStringLiteral("操作员"), doc.operatorName);
@@ -230,7 +268,7 @@ bool DocumentStore::hold(const DocumentToSave& doc)
             h.insert(QString::fromUtf8(column), 0.0);
     insertRow(m_db, m_kind.headerTable, h);
     for (const DocumentLine& l : doc.lines)
-        insertRow(m_db, m_kind.lineTable, lineRow(l, doc.number, true));
+        insertRow(m_db, m_kind.lineTable, lineRow(l, number, true));
     tx.commit();
     return true;
 }
@@ -249,12 +287,21 @@ bool DocumentStore::deleteHeld(const QString& number)
 SaveResult DocumentStore::post(const DocumentToSave& doc)
 {
     SaveResult result;
-    result.number = doc.number;
+    m_db.retrying([&] { result = postOnce(doc); });
+    return result;
+}
+
+SaveResult DocumentStore::postOnce(const DocumentToSave& doc)
+{
+    SaveResult result;
     result.date = today();
     result.time = nowTime();
 
     Transaction tx(m_db);
-    const StoredDocument stored = read(doc.number);
+    // A new document replaces nothing: its number is taken below, just
+    // before it is written.
+    const StoredDocument stored = doc.proposedNumber ? StoredDocument() : read(doc.number);
+    lockShared(doc.lines, stored, doc.memberCard);
     // A completed delivery has handed its goods over: it stays as stored.
     if (m_kind.onlyCompletedPosts && stored.posted(m_kind))
         throw DbError(QStringLiteral("该单据已交易完成，不能修改。"), doc.number);
@@ -292,8 +339,10 @@ SaveResult DocumentStore::post(const DocumentToSave& doc)
         amount += l.amount;
     }
 
+    const QString number = numberFor(doc);
+    result.number = number;
     QVariantMap h = doc.header;
-    h.insert(QStringLiteral("单号"), doc.number);
+    h.insert(QStringLiteral("单号"), number);
     h.insert(QStringLiteral("日期"), result.date);
     h.insert(QStringLiteral("时间"), result.time);
     h.insert(QStringLiteral("操作员"), doc.operatorName);
@@ -315,7 +364,7 @@ SaveResult DocumentStore::post(const DocumentToSave& doc)
 
     for (int i = 0; i < doc.lines.size(); ++i) {
         const DocumentLine& l = doc.lines[i];
-        QVariantMap row = lineRow(l, doc.number, false);
+        QVariantMap row = lineRow(l, number, false);
         row.insert(QStringLiteral("日期"), result.date);
         row.insert(QStringLiteral("经手人"), doc.operatorName);
         if (!m_kind.lineKindValue.isEmpty())
@@ -343,10 +392,18 @@ SaveResult DocumentStore::post(const DocumentToSave& doc)
 
 DocumentStore::RemoveResult DocumentStore::remove(const QString& number)
 {
+    RemoveResult result = RemoveResult::NotFound;
+    m_db.retrying([&] { result = removeOnce(number); });
+    return result;
+}
+
+DocumentStore::RemoveResult DocumentStore::removeOnce(const QString& number)
+{
     Transaction tx(m_db);
     const StoredDocument stored = read(number);
     if (!stored.exists() && stored.lines.isEmpty())
         return RemoveResult::NotFound;
+    lockShared({}, stored, {});
     if (!num(stored.header, "还款金额").isZero())
         return RemoveResult::HasRepayments;
     if (stored.posted(m_kind)) {

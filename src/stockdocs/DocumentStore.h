@@ -42,6 +42,11 @@ struct StoredDocument {
 // them 成本金额 and 利润额.
 struct DocumentToSave {
     QString number;
+    // The number was proposed for a new document (nextNumber()). When
+    // another document is stored under it by the time this one is saved
+    // (another till saved first), the save takes the next free number and
+    // SaveResult::number says which.
+    bool proposedNumber = false;
     QString operatorName;   // 操作员 of the header, 经手人 of the lines
     QVariantMap header;
     QVector<DocumentLine> lines;
@@ -65,6 +70,13 @@ struct SaveResult {
 };
 
 class DocumentStore {
+    // One attempt of post() and hold(), inside their retried transaction.
+    SaveResult postOnce(const DocumentToSave& doc);
+    bool holdOnce(const DocumentToSave& doc);
+    // The number a document is saved under: its own, or the next free one
+    // when its proposed number was taken meanwhile.
+    QString numberFor(const DocumentToSave& doc) const;
+
 public:
     // points: the member points step of a kind that earns points (retail
     // sale and return); without it a member document of such a kind is
@@ -74,6 +86,11 @@ public:
 
     // The next 单号 of the kind (from an index, held documents count).
     QString nextNumber() const;
+    // The rows a save of these documents changes that other connections
+    // change too — the 库存 rows of the goods, in goods code order, then
+    // the member — locked until the transaction ends, so that two tills
+    // posting the same goods queue up instead of losing an update.
+    void lockShared(const QVector<DocumentLine>& lines, const StoredDocument& stored, const QString& card) const;
     StoredDocument read(const QString& number) const;
     // Numbers of the held documents of this kind, in the order stored.
     QStringList heldNumbers() const;
@@ -95,6 +112,11 @@ public:
     // (还款金额 ≠ 0) is not deleted.
     enum class RemoveResult { Removed, NotFound, HasRepayments };
     RemoveResult remove(const QString& number);
+
+private:
+    RemoveResult removeOnce(const QString& number);
+
+public:
 
 private:
     void reverseStored(const StoredDocument& stored, StockPosting& stock);

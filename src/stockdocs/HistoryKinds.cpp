@@ -243,18 +243,18 @@ ListQuery searchCondition(const HistoryKindDef& def, const QString& item, const 
 
 QStringList headerConditions(const HistoryKindDef& def, const ListQuery& condition, QVariantList& binds)
 {
-    // The list is read in rowid order; "+" keeps the kind and date indexes
-    // out of the plan, so every page continues the one scan instead of
-    // sorting all matching rows again.
+    // The list is read in rowid order; a column appended to '' keeps the
+    // kind and date indexes out of the plan (on either engine), so every
+    // page continues the one scan instead of sorting all matching rows
+    // again.
     QStringList c;
     if (!def.kindValue.isEmpty()) {
-        c << QStringLiteral("+h.类别=?");
+        c << QStringLiteral("(h.类别||'')=?");
         binds << def.kindValue;
     }
     if (def.postedOnly)
         c << QStringLiteral("COALESCE(h.挂单,'')<>'Y'");
-    for (const QString& cond : condition.conditions(binds))
-        c << QStringLiteral("+h.") + cond;
+    c << condition.conditions(binds, QStringLiteral("(h.\"%1\"||'')"));
     return c;
 }
 

@@ -27,7 +27,7 @@ QString limit(const char* column)
 // A stored value read as a number: its leading number, 0 when empty.
 QString number(const QString& expr)
 {
-    return QStringLiteral("COALESCE(CAST(%1 AS REAL),0)").arg(expr);
+    return QStringLiteral("COALESCE(CAST(%1 AS DOUBLE PRECISION),0)").arg(expr);
 }
 
 const QString& selectStock()
@@ -119,8 +119,7 @@ ListModel::Fetcher rows(const Database& db, const ListQuery& condition, Alarm al
     auto pages = pager(db);
     QVariantList binds;
     QStringList conditions;
-    for (const QString& c : condition.conditions(binds))
-        conditions << QStringLiteral("k.") + c;
+    conditions << condition.conditions(binds, QStringLiteral("k.\"%1\""));
     if (alarm != Alarm::None)
         conditions << alarmTest(alarm);
     return [pages, conditions, binds](QVector<ListRow>& out, int max) {
@@ -141,7 +140,7 @@ ListModel::Fetcher byCategories(const Database& db, const QStringList& names)
     return [st](QVector<ListRow>& out, int max) {
         while (st->segment < st->names.size() && out.size() < max) {
             const QVariantList binds{st->names.at(st->segment).trimmed() + u'%'};
-            if (!st->pages->read({QStringLiteral("k.商品类别 LIKE ?")}, binds, out, max - out.size())) {
+            if (!st->pages->read({QStringLiteral("lower(k.商品类别) LIKE lower(?)")}, binds, out, max - out.size())) {
                 ++st->segment;
                 st->pages->restart();
             }

@@ -1,6 +1,8 @@
 #include "store/Database.h"
 
 #include "store/Schema.h"
+#include "store/SecretBox.h"
+#include "store/ServerSettings.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -15,11 +17,20 @@
 
 namespace merxa {
 
-DbError::DbError(const QString& message, const QString& detail)
+DbError::DbError(const QString& message, const QString& detail, const QString& code)
     : std::runtime_error((message + QStringLiteral(" ") + detail).toStdString())
     , m_message(message)
     , m_detail(detail)
+    , m_code(code)
 {
+}
+
+bool DbError::isConflict() const
+{
+    // serialization failure, deadlock, unique violation (a number or a
+    // stock row taken by another till at the same moment)
+    return m_code == QLatin1String("40001") || m_code == QLatin1String("40P01")
+        || m_code == QLatin1String("23505");
 }
 
 namespace {
@@ -27,7 +38,29 @@ QAtomicInt g_connCounter;
 
 [[noreturn]] void fail(const QString& what, const QSqlError& err, const QString& sql)
 {
-    throw DbError(what, err.text() + QStringLiteral("\n") + sql);
+    throw DbError(what, err.text() + QStringLiteral("\n") + sql, err.nativeErrorCode());
+}
+
+// Why a server could not be reached, in words the shop understands; empty
+// when the driver's text says nothing known.
+QString serverReason(const QString& driverText)
+{
+    const QString t = driverText.toLower();
+    if (t.contains(QLatin1String("password authentication failed")) || t.contains(QLatin1String("no password supplied")))
+        return QStringLiteral("用户名或密码错误。");
+    if (t.contains(QLatin1String("role")) && t.contains(QLatin1String("does not exist")))
+        return QStringLiteral("服务器上没有这个用户。");
+    if (t.contains(QLatin1String("database")) && t.contains(QLatin1String("does not exist")))
+        return QStringLiteral("服务器上没有这个数据库。");
+    if (t.contains(QLatin1String("connection refused")))
+        return QStringLiteral("服务器拒绝连接（服务没有运行，或端口不对）。");
+    if (t.contains(QLatin1String("could not translate host name")))
+        return QStringLiteral("找不到这个服务器地址。");
+    if (t.contains(QLatin1String("timeout")) || t.contains(QLatin1String("timed out")))
+        return QStringLiteral("连接服务器超时。");
+    if (t.contains(QLatin1String("driver not loaded")))
+        return QStringLiteral("缺少数据库服务器的驱动（libqt6sql6-psql）。");
+    return {};
 }
 } // namespace
 
@@ -44,6 +77,11 @@ Database::~Database()
 QString Database::filePath() const
 {
     return QDir(m_dataDir).filePath(QString::fromLatin1(FileName));
+}
+
+QString Database::location() const
+{
+    return isServer() ? m_serverName : filePath();
 }
 
 QSqlDatabase Database::connection() const
@@ -69,6 +107,9 @@ void Database::close()
     }
     m_depth = 0;
     m_rollbackOnly = false;
+    m_engine = Engine::Sqlite;
+    m_serverName.clear();
+    m_server = {};
 }
 
 Database::OpenStatus Database::open(const QString& dataDir)
@@ -76,6 +117,16 @@ Database::OpenStatus Database::open(const QString& dataDir)
     close();
     m_openError.clear();
     m_dataDir = QDir(dataDir).absolutePath();
+    if (ServerSettings::exists(m_dataDir)) {
+        std::optional<ServerSettings> server;
+        try {
+            server = ServerSettings::read(m_dataDir);
+        } catch (const SecretBox::Error& e) {
+            m_openError = QStringLiteral("无法读取服务器的密码：%1").arg(e.message());
+            return OpenStatus::CannotOpen;
+        }
+        return openServer(*server, m_dataDir);
+    }
     const QString path = filePath();
     const QFileInfo info(path);
     const bool existed = info.exists();
@@ -99,34 +150,87 @@ Database::OpenStatus Database::open(const QString& dataDir)
             return OpenStatus::CannotOpen;
         }
     }
+    return openSchema(!existed);
+}
 
+Database::OpenStatus Database::openServer(const ServerSettings& server, const QString& dataDir)
+{
+    close();
+    m_openError.clear();
+    m_dataDir = QDir(dataDir).absolutePath();
+    m_engine = Engine::Postgres;
+    m_server = server;
+    m_serverName = server.describe();
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), m_connName);
+        db.setHostName(server.host);
+        db.setPort(server.port);
+        db.setDatabaseName(server.database);
+        db.setUserName(server.user);
+        db.setPassword(server.password);
+        db.setConnectOptions(QStringLiteral("connect_timeout=5;application_name=merxa"));
+        if (!db.open()) {
+            // The driver's own (English) text only when no known reason
+            // explains it: the technician then reads the server's words.
+            const QString text = db.lastError().text();
+            const QString reason = serverReason(text);
+            m_openError = reason.isEmpty()
+                ? QStringLiteral("无法连接数据库服务器 %1。服务器的回答：%2").arg(m_serverName, text.simplified())
+                : QStringLiteral("无法连接数据库服务器 %1：%2").arg(m_serverName, reason);
+            close();
+            return OpenStatus::CannotOpen;
+        }
+    }
+    bool empty = false;
     try {
-        const int version = existed ? Schema::version(*this) : 0;
+        // An empty database becomes a new shop; any other needs our version table.
+        empty = scalar(QStringLiteral("SELECT COUNT(*) FROM information_schema.tables "
+                                      "WHERE table_schema=current_schema()"))
+                    .toInt()
+             == 0;
+    } catch (const DbError& e) {
+        m_openError = QStringLiteral("无法使用数据库服务器 %1：%2").arg(m_serverName, e.message());
+        close();
+        return OpenStatus::CannotOpen;
+    }
+    return openSchema(empty);
+}
+
+Database::OpenStatus Database::openSchema(bool fresh)
+{
+    const QString where = location();
+    try {
+        const int version = fresh ? 0 : Schema::version(*this);
         if (version < 0) {
-            m_openError = QStringLiteral("文件 %1 不是 Merxa 的数据库，程序不会改动它。\n"
+            m_openError = QStringLiteral("%1 不是 Merxa 的数据库，程序不会改动它。\n"
                                          "请把它移走，或用 --data-dir 指定另一个数据文件夹。")
-                              .arg(path);
+                              .arg(isServer() ? QStringLiteral("服务器上的数据库 ") + where
+                                              : QStringLiteral("文件 ") + where);
             close();
             return OpenStatus::NotMerxa;
         }
         if (version > Schema::CurrentVersion) {
             m_openError = QStringLiteral("数据库 %1 由更新版本的 Merxa 建立（版本 %2），请使用新版程序打开。")
-                              .arg(path)
+                              .arg(where)
                               .arg(version);
             close();
             return OpenStatus::TooNew;
         }
-        // A posted sale survives a crash or a power cut: write-ahead log,
-        // synced at every commit.
-        exec(QStringLiteral("PRAGMA journal_mode=WAL"));
-        exec(QStringLiteral("PRAGMA synchronous=FULL"));
-        if (!existed) {
+        if (!isServer()) {
+            // A posted sale survives a crash or a power cut: write-ahead
+            // log, synced at every commit.
+            exec(QStringLiteral("PRAGMA journal_mode=WAL"));
+            exec(QStringLiteral("PRAGMA synchronous=FULL"));
+        }
+        if (fresh) {
             Schema::create(*this);
             return OpenStatus::Created;
         }
         Schema::upgrade(*this);
     } catch (const DbError& e) {
-        m_openError = QStringLiteral("无法使用数据库文件 %1：%2").arg(path, e.message());
+        qWarning("%s", qPrintable(e.detail()));
+        m_openError = (isServer() ? QStringLiteral("无法使用数据库服务器 %1：%2") : QStringLiteral("无法使用数据库文件 %1：%2"))
+                          .arg(where, e.message());
         close();
         return OpenStatus::CannotOpen;
     }
@@ -148,6 +252,13 @@ QSqlQuery Database::exec(const QString& sql, const QVariantList& binds) const
         throw DbError(QStringLiteral("数据库没有打开。"), sql);
     QSqlQuery q(db);
     q.setForwardOnly(true);
+    // The server prepares no CREATE, ALTER or DROP: a statement without
+    // values runs as it is.
+    if (binds.isEmpty() && isServer()) {
+        if (!q.exec(sql))
+            fail(QStringLiteral("数据库读写失败。"), q.lastError(), sql);
+        return q;
+    }
     if (!q.prepare(sql))
         fail(QStringLiteral("数据库语句有误。"), q.lastError(), sql);
     for (const QVariant& v : binds)
@@ -230,16 +341,29 @@ QList<QVariantMap> Database::rows(const QString& sql, const QVariantList& binds)
     return out;
 }
 
-void Database::insert(const QString& table, const QVariantMap& values) const
+static QString insertSql(const QString& table, const QVariantMap& values, QVariantList& binds)
 {
     QStringList cols, marks;
-    QVariantList binds;
     for (auto it = values.cbegin(); it != values.cend(); ++it) {
         cols << QStringLiteral("\"%1\"").arg(it.key());
         marks << QStringLiteral("?");
         binds << it.value();
     }
-    run(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)").arg(table, cols.join(u','), marks.join(u',')), binds);
+    return QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)").arg(table, cols.join(u','), marks.join(u','));
+}
+
+void Database::insert(const QString& table, const QVariantMap& values) const
+{
+    QVariantList binds;
+    const QString sql = insertSql(table, values, binds);
+    run(sql, binds);
+}
+
+qint64 Database::insertReturningId(const QString& table, const QVariantMap& values) const
+{
+    QVariantList binds;
+    const QString sql = insertSql(table, values, binds);
+    return exec(sql, binds).lastInsertId().toLongLong();
 }
 
 bool Database::hasTable(const QString& table) const
@@ -288,6 +412,39 @@ void Database::rollback()
     }
     connection().rollback();
     m_rollbackOnly = false;
+}
+
+void Database::lockRows(const QString& table, const QString& column, QStringList keys) const
+{
+    if (!isServer())
+        return;
+    keys.removeAll(QString());
+    if (keys.isEmpty())
+        return;
+    keys.sort();
+    keys.removeDuplicates();
+    // One statement for any number of keys: the keys joined by a character
+    // no code holds, split again by the server.
+    rows(QStringLiteral("SELECT 1 FROM %1 WHERE \"%2\" = ANY(string_to_array(?, chr(31))) ORDER BY \"%2\" FOR UPDATE")
+             .arg(table, column),
+         {keys.join(QChar(0x1f))});
+}
+
+void Database::retrying(const std::function<void()>& work)
+{
+    if (m_depth > 0) {
+        work();
+        return;
+    }
+    for (int attempt = 0;; ++attempt) {
+        try {
+            work();
+            return;
+        } catch (const DbError& e) {
+            if (!e.isConflict() || attempt + 1 >= ConflictRetries)
+                throw;
+        }
+    }
 }
 
 Transaction::Transaction(Database& db)

@@ -1,6 +1,7 @@
 #pragma once
-// The shop's database: the file pos.mdb in the data folder, reached through
-// QtSql. Every statement goes through exec() with bound values; a failed
+#include "store/ServerSettings.h"
+// The shop's database: the file pos.mdb in the data folder, or the server
+// named by the data folder's server.ini, reached through QtSql. Every statement goes through exec() with bound values; a failed
 // statement throws DbError, which the application reports and survives.
 #include <QHash>
 #include <QList>
@@ -9,6 +10,7 @@
 #include <QString>
 #include <QVariant>
 #include <QVariantMap>
+#include <functional>
 #include <stdexcept>
 
 struct sqlite3;
@@ -17,15 +19,22 @@ namespace merxa {
 
 class DbError : public std::runtime_error {
 public:
-    DbError(const QString& message, const QString& detail = {});
+    DbError(const QString& message, const QString& detail = {}, const QString& code = {});
     // What the user reads, in Chinese.
     QString message() const { return m_message; }
     // The driver's own text and the statement, for the details.
     QString detail() const { return m_detail; }
+    // The engine's error code (SQLSTATE on the server), empty when none.
+    QString code() const { return m_code; }
+    // Another connection's work stood in the way (serialization failure,
+    // deadlock, a number taken at the same moment): running the whole
+    // transaction again is expected to succeed.
+    bool isConflict() const;
 
 private:
     QString m_message;
     QString m_detail;
+    QString m_code;
 };
 
 class Database {
@@ -33,6 +42,10 @@ public:
     static constexpr const char* FileName = "pos.mdb";
     // How long a statement waits for another connection's lock.
     static constexpr int BusyTimeoutMs = 5000;
+    // How often a transaction that met a conflict is run again.
+    static constexpr int ConflictRetries = 20;
+
+    enum class Engine { Sqlite, Postgres };
 
     enum class OpenStatus {
         Opened,     // an existing Merxa database, upgraded to this version
@@ -47,8 +60,12 @@ public:
     Database(const Database&) = delete;
     Database& operator=(const Database&) = delete;
 
-    // Opens dataDir/pos.mdb, creating it with the whole schema when missing.
+    // Opens the server named by dataDir/server.ini when there is one, else
+    // dataDir/pos.mdb; a missing file or an empty server database is
+    // created with the whole schema.
     OpenStatus open(const QString& dataDir);
+    // Opens the given server (dataDir keeps backups and pictures).
+    OpenStatus openServer(const ServerSettings& server, const QString& dataDir);
     // A Chinese explanation of the last failed open.
     QString openError() const { return m_openError; }
     void close();
@@ -56,6 +73,12 @@ public:
 
     QString dataDir() const { return m_dataDir; }
     QString filePath() const;
+    Engine engine() const { return m_engine; }
+    bool isServer() const { return m_engine == Engine::Postgres; }
+    // What is open, for messages: the file's path or "host:port/database".
+    QString location() const;
+    // The server's connection, for the backup tools (empty on a file).
+    const ServerSettings& server() const { return m_server; }
     QSqlDatabase connection() const;
     // The engine handle, for whole-file operations (backup and restore).
     sqlite3* sqliteHandle() const;
@@ -72,6 +95,8 @@ public:
     QList<QVariantMap> rows(const QString& sql, const QVariantList& binds = {}) const;
     // Adds one row; the column names come from the program, never from input.
     void insert(const QString& table, const QVariantMap& values) const;
+    // The same, returning the new row's rowid.
+    qint64 insertReturningId(const QString& table, const QVariantMap& values) const;
     bool hasTable(const QString& table) const;
 
     // Transaction nesting: only the outermost Transaction begins and ends.
@@ -79,8 +104,20 @@ public:
     void commit();
     void rollback();
     int transactionDepth() const { return m_depth; }
+    // On the server, locks the rows of table whose column holds one of the
+    // keys until the transaction ends, taken in key order so that two
+    // connections locking overlapping keys never wait on each other in a
+    // circle. Does nothing on a file, where one writer works at a time.
+    void lockRows(const QString& table, const QString& column, QStringList keys) const;
+    // Runs work, which makes its own Transaction; when it fails on a
+    // conflict with another connection (DbError::isConflict), its
+    // transaction has been rolled back and it is run again, up to
+    // ConflictRetries times. Inside an open transaction it just runs work:
+    // the outermost caller retries.
+    void retrying(const std::function<void()>& work);
 
 private:
+    OpenStatus openSchema(bool created);
     // run(), scalar(), row(), rows() and insert() keep their statements
     // prepared for the life of the connection: a posting runs the same few
     // statements for every line.
@@ -91,6 +128,9 @@ private:
     QString m_connName;
     QString m_dataDir;
     QString m_openError;
+    QString m_serverName;
+    ServerSettings m_server;
+    Engine m_engine = Engine::Sqlite;
     int m_depth = 0;
     bool m_rollbackOnly = false;
 };

@@ -185,6 +185,35 @@ QStringList codeTerms(const QList<uint>& piece)
     return terms;
 }
 
+// ---- PostgreSQL -----------------------------------------------------------
+// The goods table itself carries a trigram index (pg_trgm, shipped with the
+// server) on lower() of each covered column: the list's own condition
+// lower(column) LIKE lower(?) is answered through it, so the server needs
+// no plan of its own. Without pg_trgm on the server, or without the right
+// to add it, the goods are read by a scan: the same rows, only slower.
+QString serverIndexName(const Covered& c)
+{
+    return QStringLiteral("商品检索_%1").arg(QString::fromUtf8(c.index));
+}
+
+void createServer(Database& db)
+{
+    if (!db.scalar(QStringLiteral("SELECT COUNT(*) FROM pg_available_extensions WHERE name='pg_trgm'")).toInt())
+        return;
+    // A refused extension must not end the transaction that makes the shop.
+    db.exec(QStringLiteral("SAVEPOINT goods_search"));
+    try {
+        db.exec(QStringLiteral("CREATE EXTENSION IF NOT EXISTS pg_trgm"));
+        db.exec(QStringLiteral("RELEASE SAVEPOINT goods_search"));
+    } catch (const DbError&) {
+        db.exec(QStringLiteral("ROLLBACK TO SAVEPOINT goods_search"));
+        return;
+    }
+    for (const Covered& c : {kCode, kName})
+        db.exec(QStringLiteral("CREATE INDEX IF NOT EXISTS \"%1\" ON 商品信息 USING gin (lower(\"%2\") gin_trgm_ops)")
+                    .arg(serverIndexName(c), QString::fromUtf8(c.goods)));
+}
+
 } // namespace
 
 bool covers(const QString& column)
@@ -194,6 +223,10 @@ bool covers(const QString& column)
 
 void create(Database& db)
 {
+    if (db.isServer()) {
+        createServer(db);
+        return;
+    }
     createNumbers(db);
     createNames(db);
     createCodes(db);
@@ -201,7 +234,7 @@ void create(Database& db)
 
 void ensure(Database& db)
 {
-    if (present(db) || !db.hasTable(QString::fromUtf8(kNames)))
+    if (db.isServer() || present(db) || !db.hasTable(QString::fromUtf8(kNames)))
         return;
     dropIndexes(db);
     createNames(db);
@@ -210,12 +243,21 @@ void ensure(Database& db)
 
 void drop(Database& db)
 {
+    if (db.isServer()) {
+        for (const Covered& c : {kCode, kName})
+            db.exec(QStringLiteral("DROP INDEX IF EXISTS \"%1\"").arg(serverIndexName(c)));
+        return;
+    }
     dropIndexes(db);
     db.exec(QStringLiteral("DROP TABLE IF EXISTS 商品检索序号"));
 }
 
 bool present(const Database& db)
 {
+    if (db.isServer())
+        return db.scalar(QStringLiteral("SELECT COUNT(*) FROM pg_indexes WHERE indexname=?"), {serverIndexName(kName)})
+                   .toInt()
+            > 0;
     return db.hasTable(QString::fromUtf8(kCodes));
 }
 
@@ -252,6 +294,13 @@ std::optional<Plan> plan(const QString& column, const QString& pattern)
                                                          terms.join(QStringLiteral(" AND "))))
             << pattern;
     return p;
+}
+
+std::optional<Plan> plan(const Database& db, const QString& column, const QString& pattern)
+{
+    if (db.isServer() || !present(db))
+        return std::nullopt; // the server's index serves the table's own condition
+    return plan(column, pattern);
 }
 
 } // namespace merxa::GoodsSearch

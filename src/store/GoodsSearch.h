@@ -49,6 +49,10 @@ struct Plan {
 // nothing when the index cannot narrow that pattern (a column it does not
 // cover, a pattern of wildcards only): the caller then reads the table.
 std::optional<Plan> plan(const QString& column, const QString& pattern);
+// The plan on this database: the one above on a file that holds the index;
+// nothing on the server, whose index on the goods table answers the list's
+// plain condition, nor on a file without the index.
+std::optional<Plan> plan(const Database& db, const QString& column, const QString& pattern);
 
 } // namespace GoodsSearch
 } // namespace merxa

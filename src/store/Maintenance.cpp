@@ -2,6 +2,7 @@
 
 #include "store/Database.h"
 #include "store/Schema.h"
+#include "store/ServerDump.h"
 #include "store/SettingsStore.h"
 
 #include <QDateTime>
@@ -124,6 +125,12 @@ QString Maintenance::backupFilePath(const QString& folder, const QDate& date)
                                  QStringLiteral(".mdb"));
 }
 
+QString Maintenance::serverBackupFilePath(const QString& folder, const QDate& date)
+{
+    return QDir(folder).filePath(QStringLiteral("pos") + date.toString(QStringLiteral("yyyy-MM-dd")) +
+                                 QString::fromLatin1(ServerBackupSuffix));
+}
+
 QString Maintenance::backupFolder(const QString& setting, const QString& dataDir, QString* error)
 {
     const QString s = setting.trimmed();
@@ -160,19 +167,30 @@ bool Maintenance::backup(const QString& folderSetting, const QDate& date, QStrin
         *error = QStringLiteral("无法建立备份文件夹 %1。").arg(dir);
         return false;
     }
-    const QString path = backupFilePath(dir, date);
+    const QString path = m_db.isServer() ? serverBackupFilePath(dir, date) : backupFilePath(dir, date);
     if (target)
         *target = path;
+    if (m_db.isServer())
+        return backupServer(path, error);
     sqlite3* src = m_db.sqliteHandle();
     if (!src) {
         *error = QStringLiteral("数据库没有打开。");
         return false;
     }
+    return writeBeside(path, error, [&](const QString& temp, QString* why) {
+        return copyToFile(src, temp, why, m_busyWait);
+    });
+}
+
+bool Maintenance::writeBeside(const QString& path, QString* error,
+                              const std::function<bool(const QString& temp, QString* why)>& write)
+{
     // Write beside the target first, so a failed copy never spoils the
     // day's earlier backup.
     const QString temp = path + QStringLiteral(".part");
     QString why;
-    if (!copyToFile(src, temp, &why, m_busyWait)) {
+    if (!write(temp, &why)) {
+        QFile::remove(temp);
         *error = QStringLiteral("数据备份失败：%1。").arg(why);
         return false;
     }
@@ -222,8 +240,52 @@ bool Maintenance::isMerxaDatabase(const QString& path, QString* reason)
     return true;
 }
 
+bool Maintenance::backupServer(const QString& path, QString* error)
+{
+    return writeBeside(path, error, [&](const QString& temp, QString* why) {
+        return ServerDump::dump(m_db.server(), temp, why);
+    });
+}
+
+bool Maintenance::restoreServer(const QString& source, QString* keptCopy, QString* error)
+{
+    if (!ServerDump::isDumpFile(source)) {
+        *error = QStringLiteral("数据恢复失败：这个文件不是服务器数据库的备份。原有数据没有改动。");
+        return false;
+    }
+    QString why;
+    const QString kept = QDir(m_db.dataDir())
+                             .filePath(QStringLiteral("pos-恢复前-") +
+                                       QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd-HHmmss")) +
+                                       QString::fromLatin1(ServerBackupSuffix));
+    if (!ServerDump::dump(m_db.server(), kept, &why)) {
+        *error = QStringLiteral("数据恢复失败：无法保留现有数据（%1）。原有数据没有改动。").arg(why);
+        return false;
+    }
+    if (keptCopy)
+        *keptCopy = kept;
+    // The restore replaces the tables this connection has statements
+    // prepared on: it lets go of them first and opens the database anew.
+    const QString dataDir = m_db.dataDir();
+    const ServerSettings server = m_db.server();
+    m_db.close();
+    const bool ok = ServerDump::restore(server, source, &why);
+    const Database::OpenStatus st = m_db.openServer(server, dataDir);
+    if (!ok) {
+        *error = QStringLiteral("数据恢复失败：%1。原有数据没有改动。").arg(why);
+        return false;
+    }
+    if (st != Database::OpenStatus::Opened) {
+        *error = QStringLiteral("数据恢复失败：%1").arg(m_db.openError());
+        return false;
+    }
+    return true;
+}
+
 bool Maintenance::restore(const QString& source, QString* keptCopy, QString* error)
 {
+    if (m_db.isServer())
+        return restoreServer(source, keptCopy, error);
     QString why;
     const QString live = QFileInfo(m_db.filePath()).canonicalFilePath();
     if (!live.isEmpty() && QFileInfo(source).canonicalFilePath() == live) {

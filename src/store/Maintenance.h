@@ -34,6 +34,9 @@ public:
 
     // folder + "pos" + date + ".mdb".
     static QString backupFilePath(const QString& folder, const QDate& date);
+    // A server's backup (pg_dump custom format): folder + "pos" + date + ".dump".
+    static constexpr const char* ServerBackupSuffix = ".dump";
+    static QString serverBackupFilePath(const QString& folder, const QDate& date);
 
     // The folder a 数据库备份地址 names on this computer: a relative path is
     // taken from the data folder, and so is the default of older shops
@@ -56,6 +59,13 @@ public:
     bool restore(const QString& source, QString* keptCopy, QString* error);
 
 private:
+    bool backupServer(const QString& path, QString* error);
+    // Writes path through a temporary file beside it, replaced only when
+    // write succeeded.
+    static bool writeBeside(const QString& path, QString* error,
+                            const std::function<bool(const QString& temp, QString* why)>& write);
+    bool restoreServer(const QString& source, QString* keptCopy, QString* error);
+
     Database& m_db;
     BusyWait m_busyWait;
 };

@@ -43,13 +43,26 @@ namespace Schema {
 // 1: the original tables; 2: web addresses; 3: mail port and security;
 // 4: receipt paper width; 5: remarks on payment and receipt lines;
 // 7: the goods search index (store/GoodsSearch.h); 8: the receipt switch
-// 打印小票, the landing panel 登录后打开 and the walk-in customer 零售客户.
-inline constexpr int CurrentVersion = 8;
+// 打印小票, the landing panel 登录后打开 and the walk-in customer 零售客户;
+// 9: every table of the file declares its row number (RowId below).
+inline constexpr int CurrentVersion = 9;
+// The version from which every table has its row number as a column.
+inline constexpr int RowIdVersion = 9;
 
 // The customer of a sale to a passer-by: every retail sale starts with it.
 inline const QString kWalkInCustomer = QStringLiteral("零售客户");
 // Adds the walk-in customer when no customer has that name.
 void ensureWalkInCustomer(Database& db);
+
+// Every row's number, given by the database when the row is added, never
+// changed, in the order rows were added: lists page by it, forms address a
+// row by it, under the one name rowid on both engines, always the first
+// column of a table. The file declares it as "rowid INTEGER PRIMARY KEY"
+// (the engine's own row number made a column, which a VACUUM keeps; files
+// before version 9 are rebuilt once so); the server has an identity
+// column that also takes given numbers (a shop copied from its file keeps
+// them).
+inline constexpr const char* RowId = "rowid";
 
 // Every table with its columns in order, as this version has them.
 const QList<TableDef>& tables();

@@ -51,8 +51,8 @@ void TestListQuery::conditionsAndRowsAsDescribed()
     QFETCH(QStringList, names);
     test::TempShop shop;
     Database& db = shop.db();
-    db.exec("CREATE TABLE 流水 (名称 TEXT, 金额 REAL, 日期 TEXT)");
-    db.exec("INSERT INTO 流水 VALUES ('甲', 1.5, '2024-03-01'), ('乙', 2, '2024-03-02'), "
+    db.exec("CREATE TABLE 流水 (" + test::rowIdColumn(db) + ", 名称 TEXT, 金额 REAL, 日期 TEXT)");
+    db.exec("INSERT INTO 流水 (名称, 金额, 日期) VALUES ('甲', 1.5, '2024-03-01'), ('乙', 2, '2024-03-02'), "
             "(' 丙'' ', 2.675, '2024-03-03 18:30:00'), ('丁', NULL, '2024-03-04')");
     ListQuery q = ListQuery::make({QStringLiteral("名称")}, field, text);
     if (from.isValid() || to.isValid())
@@ -67,8 +67,8 @@ void TestListQuery::cellFormats()
 {
     test::TempShop shop;
     Database& db = shop.db();
-    db.exec("CREATE TABLE 流水 (名称 TEXT, 金额 REAL, 日期 TEXT)");
-    db.exec("INSERT INTO 流水 VALUES (' 丙 ', 2.675, '2024-03-03 18:30:00'), (NULL, NULL, 'later')");
+    db.exec("CREATE TABLE 流水 (" + test::rowIdColumn(db) + ", 名称 TEXT, 金额 REAL, 日期 TEXT)");
+    db.exec("INSERT INTO 流水 (名称, 金额, 日期) VALUES (' 丙 ', 2.675, '2024-03-03 18:30:00'), (NULL, NULL, 'later')");
     const QVector<ListRow> rows = readList(db, QStringLiteral("流水"), columns());
     QCOMPARE(rows.at(0), ListRow({"丙", "2.68", "2024-03-03"}));
     QCOMPARE(rows.at(1), ListRow({"", "0.00", "later"}));

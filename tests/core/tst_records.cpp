@@ -47,9 +47,9 @@ void TestRecords::configuredListSavesAndShows()
 {
     test::TempShop shop;
     Database& db = shop.db();
-    db.exec("CREATE TABLE 卡 (卡号 TEXT, 姓名 TEXT, 积分 TEXT, 类型 TEXT, 折扣 TEXT, 备注 TEXT)");
-    db.exec("CREATE TABLE 卡类 (名称 TEXT, 折扣 REAL)");
-    db.exec("INSERT INTO 卡类 VALUES ('金卡', 0.8)");
+    db.exec("CREATE TABLE 卡 (" + test::rowIdColumn(db) + ", 卡号 TEXT, 姓名 TEXT, 积分 TEXT, 类型 TEXT, 折扣 TEXT, 备注 TEXT)");
+    db.exec("CREATE TABLE 卡类 (" + test::rowIdColumn(db) + ", 名称 TEXT, 折扣 REAL)");
+    db.exec("INSERT INTO 卡类 (名称, 折扣) VALUES ('金卡', 0.8)");
     const RecordKind kind = cards();
     test::ScriptedPrompt prompt;
     QCOMPARE(records::proposeCode(db, kind), QString());

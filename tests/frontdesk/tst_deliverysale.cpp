@@ -306,14 +306,14 @@ void TestDeliverySale::failedSaveLeavesTheTillAsItWas()
     Till t;
     t.fill();
     t.enterLines();
-    t.db().exec(QStringLiteral("CREATE TRIGGER refuse BEFORE UPDATE ON 库存 BEGIN SELECT RAISE(ABORT, 'disk full'); END"));
+    test::refuseWrites(t.db(), QStringLiteral("库存"), QStringLiteral("UPDATE"), QStringLiteral("disk full"));
     QCOMPARE(t.sale.complete(t.prompt).status, DeliverySale::SaveOutcome::Failed);
     QVERIFY(t.prompt.last().startsWith(QStringLiteral("操作没有完成")));
     QCOMPARE(count(t.db(), QStringLiteral("配送单")), 0);
     QCOMPARE(count(t.db(), QStringLiteral("配送单明细")), 0);
     QCOMPARE(t.sale.number(), QStringLiteral("PSD00000001"));
     QCOMPARE(t.sale.lines()->count(), 2);
-    t.db().exec(QStringLiteral("DROP TRIGGER refuse"));
+    test::allowWrites(t.db(), QStringLiteral("库存"));
     QCOMPARE(t.sale.complete(t.prompt).status, DeliverySale::SaveOutcome::Saved);
     QCOMPARE(stock(t.db(), QStringLiteral("6901")).quantity, 8.0);
 }

@@ -1,3 +1,5 @@
+// MERXA_SQLITE_ONLY: the kill test of the file (integrity_check); on the server
+// tests/server/tst_concurrent_tills.cpp kills a till among others.
 // A till process posting sales and returns is killed (SIGKILL) at random
 // moments, many times. After every kill the database must be intact, every
 // stored document whole (its header and all its lines, or nothing), and 库存

@@ -176,6 +176,8 @@ void TestRetailSale::memberDiscountOutOfRangeSellsAtFullPrice()
 {
     QFETCH(QVariant, stored);
     QFETCH(double, used);
+    if (onServer() && stored.typeId() == QMetaType::QString && !isNumeric(stored.toString()) && !stored.toString().isEmpty())
+        QSKIP("a server's number column holds no letters: a shop copied there has none (tst_copy_to_server)");
     Till t;
     addMember(t.db(), QStringLiteral("C1"), QStringLiteral("无"), stored, 0);
     t.sale.enterGoods(t.prompt, QStringLiteral("6902"));
@@ -439,7 +441,7 @@ void TestRetailSale::heldCopiesOnlyAreDeletedOrDiscarded()
 void TestRetailSale::failedPostingLeavesTheTillAsItWas()
 {
     Till t;
-    t.db().exec(QStringLiteral("CREATE TRIGGER refuse BEFORE UPDATE ON 库存 BEGIN SELECT RAISE(ABORT, 'disk full'); END"));
+    test::refuseWrites(t.db(), QStringLiteral("库存"), QStringLiteral("UPDATE"), QStringLiteral("disk full"));
     t.sale.enterGoods(t.prompt, QStringLiteral("6901"));
     Settlement f = t.sale.beginSettlement(t.prompt).figures;
     f.paid = f.due;
@@ -449,7 +451,7 @@ void TestRetailSale::failedPostingLeavesTheTillAsItWas()
     QCOMPARE(t.sale.lines()->count(), 1);
     QCOMPARE(count(t.db(), QStringLiteral("零售单")), 0);
     QCOMPARE(count(t.db(), QStringLiteral("零售单明细")), 0);
-    t.db().exec(QStringLiteral("DROP TRIGGER refuse"));
+    test::allowWrites(t.db(), QStringLiteral("库存"));
     QCOMPARE(t.sale.post(t.prompt, f).status, RetailSale::PostOutcome::Posted);
 }
 

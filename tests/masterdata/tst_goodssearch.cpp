@@ -55,7 +55,7 @@ QStringList viaList(Database& db, const QString& field, const QString& text)
 QStringList viaScan(Database& db, const QString& field, const QString& text)
 {
     QStringList out;
-    for (const QVariantMap& r : db.rows(QStringLiteral("SELECT 商品编号 FROM 商品信息 WHERE \"%1\" LIKE ? ORDER BY rowid")
+    for (const QVariantMap& r : db.rows(QStringLiteral("SELECT 商品编号 FROM 商品信息 WHERE lower(\"%1\") LIKE lower(?) ORDER BY rowid")
                                             .arg(field),
                                         {QStringLiteral("%") + text.trimmed() + QStringLiteral("%")}))
         out << r.value(QStringLiteral("商品编号")).toString();
@@ -119,8 +119,11 @@ void TestGoodsSearch::keptInStepWithTheGoods()
     for (const QString& field : {QStringLiteral("商品名称"), QStringLiteral("商品编号")})
         for (const QString& text : kTexts + QStringList{"米线", "X69", "新米"})
             QVERIFY2(viaList(db, field, text) == viaScan(db, field, text), qPrintable(field + u' ' + text));
-    // Emptying the table empties the index.
+    // Emptying the table empties the index (the file's own table; the
+    // server's index belongs to the goods table).
     db.exec(QStringLiteral("DELETE FROM 商品信息"));
+    if (db.isServer())
+        return;
     QCOMPARE(db.scalar(QStringLiteral("SELECT COUNT(*) FROM 商品检索 WHERE 商品检索 MATCH ?"),
                        {QStringLiteral("{名称} : \"米粉\"")})
                  .toInt(),
@@ -145,6 +148,8 @@ void TestGoodsSearch::builtWhenAnOlderFileIsUpgraded()
 // the codes' index of its own when it is opened, filled from the goods.
 void TestGoodsSearch::codeIndexMadeWhenMissing()
 {
+    if (merxa::test::onServer())
+        QSKIP("an older file's search tables: the server's index is on the goods table");
     TempShop shop;
     for (const char* t : {"新增", "删除", "修改"})
         shop.db().exec(QStringLiteral("DROP TRIGGER 商品编号检索_%1").arg(QString::fromUtf8(t)));
@@ -162,6 +167,13 @@ void TestGoodsSearch::codeIndexMadeWhenMissing()
 
 void TestGoodsSearch::narrowsOnlyWhatItCovers()
 {
+    // On the server the list's plain condition goes through the goods
+    // table's own index, which the server keeps.
+    TempShop shop;
+    QVERIFY(GoodsSearch::present(shop.db()));
+    QCOMPARE(bool(GoodsSearch::plan(shop.db(), QStringLiteral("商品名称"), QStringLiteral("%米粉%"))),
+             !shop.db().isServer());
+
     QVERIFY(GoodsSearch::plan(QStringLiteral("商品名称"), QStringLiteral("%米粉%")));
     QVERIFY(GoodsSearch::plan(QStringLiteral("商品编号"), QStringLiteral("%6_1%")));
     QVERIFY(!GoodsSearch::plan(QStringLiteral("商品品牌"), QStringLiteral("%米粉%")));

@@ -180,7 +180,7 @@ void TestMasterdataWidgets::goodsFormCategoryButtonKeepsTheChoice()
 {
     TempShop shop;
     Database& db = shop.db();
-    db.exec("INSERT INTO 商品类别 VALUES ('2_','1_','饮料',3,1), ('3_','1_','食品',3,1)");
+    db.exec("INSERT INTO 商品类别 (\"key\",parent,text,image,selectedimage) VALUES ('2_','1_','饮料',3,1), ('3_','1_','食品',3,1)");
     test::ScriptedPrompt prompt;
     GoodsForm form(db, prompt, noFiles, FormMode::Add, nullptr);
     auto* category = child<QComboBox>(&form, "Text5");
@@ -188,7 +188,7 @@ void TestMasterdataWidgets::goodsFormCategoryButtonKeepsTheChoice()
     bool adds = false;
     form.openCategoryWindow = [&] {
         if (adds)
-            db.exec("INSERT INTO 商品类别 VALUES ('4_','1_','日用品',3,1)");
+            db.exec("INSERT INTO 商品类别 (\"key\",parent,text,image,selectedimage) VALUES ('4_','1_','日用品',3,1)");
         return adds;
     };
     child<QPushButton>(&form, "Command4")->click(); // closed without adding
@@ -204,7 +204,7 @@ void TestMasterdataWidgets::goodsPanelQueryFilterAndDelete()
     TempShop shop;
     Database& db = shop.db();
     db.exec("DELETE FROM 商品类别");
-    db.exec("INSERT INTO 商品类别 VALUES ('1_','0_','全部',2,1), ('2_','1_','饮料',3,1), ('3_','2_','茶饮料',4,1)");
+    db.exec("INSERT INTO 商品类别 (\"key\",parent,text,image,selectedimage) VALUES ('1_','0_','全部',2,1), ('2_','1_','饮料',3,1), ('3_','2_','茶饮料',4,1)");
     addGoods(db, "A1", "茶饮料");
     addGoods(db, "B2", "饮料");
     addGoods(db, "C3", "其他");

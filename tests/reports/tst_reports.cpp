@@ -292,6 +292,8 @@ void TestReports::pagesRunTheNumberOnWithoutGapsOrRepeats()
 
 void TestReports::firstPageIsReadThroughADateIndex()
 {
+    if (test::onServer())
+        QSKIP("the file's query plans: the server plans by its statistics");
     // The first rows of a date range come from an index in date order:
     // no scan of the line table, no sort of all its matching lines.
     for (const reports::ReportDef& r : reports::all()) {

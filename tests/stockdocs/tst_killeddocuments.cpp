@@ -1,3 +1,5 @@
+// MERXA_SQLITE_ONLY: the kill test of the file (integrity_check); on the server
+// tests/server/tst_concurrent_tills.cpp kills a till among others.
 // A process saving, re-saving, holding and deleting documents of every kind
 // is killed (SIGKILL) at random moments, many times. After every kill the
 // database must be intact, every stored document whole (its header and all

@@ -339,8 +339,8 @@ void TestStockDocs::failureMidPostingChangesNothing()
     QCOMPARE(memberPoints(db, QStringLiteral("M1")), 22.0);
 
     // The disk refuses the second line of the re-save.
-    db.exec(QStringLiteral("CREATE TRIGGER refuse BEFORE INSERT ON 零售单明细 WHEN NEW.商品编号='B' "
-                           "BEGIN SELECT RAISE(ABORT, 'disk full'); END"));
+    test::refuseWrites(db, QStringLiteral("零售单明细"), QStringLiteral("INSERT"), QStringLiteral("disk full"),
+                       QStringLiteral("NEW.商品编号='B'"));
     doc.lines = documentOf(db, store, {QStringLiteral("A"), QStringLiteral("B")}).lines;
     QVERIFY_THROWS_EXCEPTION(DbError, store.post(doc));
     QCOMPARE(db.transactionDepth(), 0);
@@ -361,7 +361,7 @@ void TestStockDocs::failureMidPostingChangesNothing()
     QCOMPARE(store.nextNumber(), other.number);
 
     // A member sale on a store not handed the points step is refused whole.
-    db.exec(QStringLiteral("DROP TRIGGER refuse"));
+    test::allowWrites(db, QStringLiteral("零售单明细"));
     other.lines = documentOf(db, store, {QStringLiteral("A")}).lines;
     QVERIFY_THROWS_EXCEPTION(DbError, DocumentStore(db, k).post(other));
     QCOMPARE(count(db, QStringLiteral("零售单")), 1);
@@ -506,6 +506,8 @@ void TestStockDocs::oddTextsAreStoredExactly()
 
 void TestStockDocs::nextNumberComesFromAnIndex()
 {
+    if (onServer())
+        QSKIP("the file's query plans: the server plans by its statistics (its unique index: test_server_store)");
     TempShop shop;
     Database& db = shop.db();
     for (const char* table : {"零售单", "批发单", "采购单", "配送单", "调失单"}) {
@@ -527,6 +529,8 @@ void TestStockDocs::nextNumberComesFromAnIndex()
 
 void TestStockDocs::databaseIsDurable()
 {
+    if (onServer())
+        QSKIP("the file's journal: the server's durability is its own");
     TempShop shop;
     QCOMPARE(shop.db().scalar(QStringLiteral("PRAGMA journal_mode")).toString(), QStringLiteral("wal"));
     QCOMPARE(shop.db().scalar(QStringLiteral("PRAGMA synchronous")).toInt(), 2); // FULL

@@ -548,14 +548,14 @@ void TestStockDocument::failedSaveLeavesTheScreen()
     doc.enterGoods(s.prompt, QStringLiteral("B002"));
     const QString number = doc.number();
     // Writing a line fails, after the header was written.
-    s.db().exec(QStringLiteral("CREATE TRIGGER 坏盘 BEFORE INSERT ON 采购单明细 BEGIN SELECT RAISE(ABORT, '磁盘已满'); END"));
+    test::refuseWrites(s.db(), QStringLiteral("采购单明细"), QStringLiteral("INSERT"), QStringLiteral("磁盘已满"));
     QVERIFY(!doc.save(s.prompt));
     QVERIFY(s.prompt.last().startsWith(QStringLiteral("操作没有完成，单据保持原样：")));
     QCOMPARE(doc.number(), number);
     QCOMPARE(doc.lines()->count(), 1);
     QCOMPARE(count(s.db(), QStringLiteral("采购单")), 0);
     QCOMPARE(stock(s.db(), QStringLiteral("B002")).quantity, 10.0);
-    s.db().exec(QStringLiteral("DROP TRIGGER 坏盘"));
+    test::allowWrites(s.db(), QStringLiteral("采购单明细"));
     QVERIFY(doc.save(s.prompt));
     QCOMPARE(stock(s.db(), QStringLiteral("B002")).quantity, 9.0);
 }

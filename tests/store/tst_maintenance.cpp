@@ -1,3 +1,5 @@
+// MERXA_SQLITE_ONLY: copies of the file; the server's backup and restore are
+// tested in tests/server/tst_server_store.cpp.
 #include "store/Maintenance.h"
 #include "store/Schema.h"
 #include "store/SettingsStore.h"

@@ -32,6 +32,7 @@ private Q_SLOTS:
     void masterCodes();
     void transactionRollsBackUnlessCommitted();
     void upgradeToVersion8KeepsReceiptsAndAddsTheWalkInCustomer();
+    void rowNumbersSurviveTheRebuildAndVacuum();
 };
 
 void TestStore::formats_data()
@@ -82,6 +83,15 @@ void TestStore::schemaHasEveryTableAndColumn()
 {
     test::TempShop shop;
     const QSqlDatabase c = shop.db().connection();
+    // The columns of a table after its row number, which comes first on
+    // both engines.
+    const auto columnsOf = [&](const QString& table) {
+        const QSqlRecord r = c.record(table);
+        QStringList names;
+        for (int i = 0; i < r.count(); ++i)
+            names << r.fieldName(i);
+        return names.value(0) == QString::fromLatin1(Schema::RowId) ? names.mid(1) : QStringList{"no row number"};
+    };
     // A sample of the tables with their exact column lists.
     const QList<QPair<QString, QString>> expected = {
         {"用户", "编号,名称,密码," + Schema::rightColumns().join(u',')},
@@ -95,19 +105,13 @@ void TestStore::schemaHasEveryTableAndColumn()
         {"商品类别", "key,parent,text,image,selectedimage"},
     };
     for (const auto& [table, columns] : expected) {
-        const QSqlRecord r = c.record(table);
-        QStringList names;
-        for (int i = 0; i < r.count(); ++i)
-            names << r.fieldName(i);
+        const QStringList names = columnsOf(table);
         QCOMPARE(names.join(u','), columns);
     }
     QCOMPARE(Schema::rightColumns().size(), 53);
     // Every table of the definition exists with exactly its columns.
     for (const TableDef& t : Schema::tables()) {
-        const QSqlRecord r = c.record(t.name);
-        QStringList names;
-        for (int i = 0; i < r.count(); ++i)
-            names << r.fieldName(i);
+        const QStringList names = columnsOf(t.name);
         QVERIFY2(names == t.columns, qPrintable(t.name));
     }
     QCOMPARE(Schema::tables().size(), 37);
@@ -200,6 +204,8 @@ void TestStore::upgradeFromVersion1KeepsData()
 
 void TestStore::everyOlderVersionUpgradesToANewFile()
 {
+    if (test::onServer())
+        QSKIP("the layout of the file: the server has its row number column too");
     test::TempShop fresh;
     const QStringList expected = storedSchema(fresh.db());
     QVERIFY(expected.filter(QStringLiteral("系统设置:")).value(0).contains(QStringLiteral(",小票纸宽 INTEGER,")));
@@ -217,20 +223,23 @@ void TestStore::everyOlderVersionUpgradesToANewFile()
 
 void TestStore::failedUpgradeLeavesTheOlderFile()
 {
+    if (test::onServer())
+        QSKIP("the layout of the file: the server has its row number column too");
     test::TempShop shop(Schema::CurrentVersion - 2);
     Database& db = shop.db();
     db.exec(QStringLiteral("UPDATE 系统设置 SET 店铺名称='老店'"));
     db.insert(QStringLiteral("商品信息"), {{"商品编号", "001"}, {"商品名称", "可乐"}});
     const QStringList before = storedSchema(db);
-    // A column of the last step is already there (a file changed by hand):
-    // the step before it runs, then the last one fails.
+    // A column of the last step that adds one is already there (a file
+    // changed by hand): the steps before it run, then that one fails.
     const ColumnDef* last = nullptr;
     const TableDef* owner = nullptr;
     for (const TableDef& t : Schema::tables())
         for (const ColumnDef& c : t.defs)
-            if (c.since == Schema::CurrentVersion)
+            if (!last || c.since >= last->since)
                 last = &c, owner = &t;
     QVERIFY(last);
+    QVERIFY(last->since > Schema::CurrentVersion - 2);
     db.exec(QStringLiteral("ALTER TABLE %1 ADD COLUMN \"%2\" TEXT").arg(owner->name, last->name));
     const QStringList changed = storedSchema(db);
     QVERIFY_THROWS_EXCEPTION(DbError, Schema::upgrade(db));
@@ -388,6 +397,53 @@ void TestStore::upgradeToVersion8KeepsReceiptsAndAddsTheWalkInCustomer()
             QCOMPARE(db.scalar(QStringLiteral("SELECT 编号 FROM 客户 WHERE 名称='零售客户'")).toString(),
                      QStringLiteral("KH0002"));
     }
+}
+
+// Version 9 rebuilds every table of an older file with its row number
+// declared: the rows keep their numbers (gaps too), order and values, the
+// indexes and the goods search's triggers are back, and a VACUUM changes
+// no number.
+void TestStore::rowNumbersSurviveTheRebuildAndVacuum()
+{
+    if (test::onServer())
+        QSKIP("the file's rebuild: a server database has its row numbers from the start");
+    test::TempShop shop(8);
+    Database& db = shop.db();
+    for (int i = 1; i <= 6; ++i)
+        db.insert(QStringLiteral("商品信息"), {{QStringLiteral("商品编号"), QStringLiteral("G%1").arg(7 - i)},
+                                              {QStringLiteral("商品名称"), QStringLiteral("货%1").arg(i)},
+                                              {QStringLiteral("零售价"), QStringLiteral("%1.25").arg(i)}});
+    for (const char* card : {"M3", "M1", "M2"})
+        db.insert(QStringLiteral("会员"), {{QStringLiteral("会员卡号"), QString::fromUtf8(card)}, {QStringLiteral("积分"), 7}});
+    db.exec(QStringLiteral("DELETE FROM 商品信息 WHERE 商品编号 IN ('G6','G3')"));
+    db.exec(QStringLiteral("DELETE FROM 会员 WHERE 会员卡号='M1'"));
+    const auto snapshot = [&] {
+        QList<QVariantMap> all =
+            db.rows(QStringLiteral("SELECT rowid AS n, 商品编号, 商品名称, 零售价 FROM 商品信息 ORDER BY rowid"));
+        all += db.rows(QStringLiteral("SELECT rowid AS n, 会员卡号, 积分 FROM 会员 ORDER BY rowid"));
+        all += db.rows(QStringLiteral("SELECT rowid AS n, \"key\", text FROM 商品类别 ORDER BY rowid"));
+        return all;
+    };
+    const QList<QVariantMap> before = snapshot();
+    QCOMPARE(before.first().value(QStringLiteral("n")).toLongLong(), 2);
+    QCOMPARE(before.at(2).value(QStringLiteral("n")).toLongLong(), 5);
+
+    shop.reopen();
+    QCOMPARE(Schema::version(db), Schema::CurrentVersion);
+    QCOMPARE(snapshot(), before);
+    QCOMPARE(db.connection().record(QStringLiteral("会员")).fieldName(0), QString::fromLatin1(Schema::RowId));
+    test::TempShop fresh;
+    const QString objects = QStringLiteral("SELECT COUNT(*) FROM sqlite_master WHERE type=? AND tbl_name=?");
+    for (const char* type : {"index", "trigger"})
+        QCOMPARE(db.scalar(objects, {QString::fromUtf8(type), QStringLiteral("商品信息")}).toInt(),
+                 fresh.db().scalar(objects, {QString::fromUtf8(type), QStringLiteral("商品信息")}).toInt());
+    QVERIFY_THROWS_EXCEPTION(DbError, db.insert(QStringLiteral("商品信息"), {{QStringLiteral("商品编号"), QStringLiteral("G1")}}));
+
+    db.exec(QStringLiteral("VACUUM"));
+    QCOMPARE(snapshot(), before);
+    // A new row is numbered after the last.
+    db.insert(QStringLiteral("会员"), {{QStringLiteral("会员卡号"), QStringLiteral("M4")}});
+    QCOMPARE(db.scalar(QStringLiteral("SELECT rowid FROM 会员 WHERE 会员卡号='M4'")).toLongLong(), 4);
 }
 
 QTEST_GUILESS_MAIN(TestStore)

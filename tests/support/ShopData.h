@@ -66,7 +66,7 @@ inline double memberPoints(Database& db, const QString& card)
 
 inline void setPointsRule(Database& db, const QString& moneyPerPoint, const QString& autoUpgrade)
 {
-    db.exec(QStringLiteral("UPDATE 系统设置 SET N元积一分=?, 会员自动升级=?"), {moneyPerPoint, autoUpgrade});
+    db.exec(QStringLiteral("UPDATE 系统设置 SET \"N元积一分\"=?, 会员自动升级=?"), {moneyPerPoint, autoUpgrade});
 }
 
 } // namespace merxa::test

@@ -1,0 +1,100 @@
+// One till of a crowd: posts COUNT documents through the document store as
+// fast as it can — sales (half of them to a member), returns and purchases
+// of the same few goods every other till sells too — then prints
+// "done POSTED P50_MS P99_MS MAX_MS". Prints "ready" once the database is open.
+//   till_crowd DATA_DIR COUNT LINES [GOODS]
+// LINES: 0 mixes sales of 1 to 8 lines with returns and purchases; a
+// number posts only sales of that many lines (the benchmark). GOODS: how
+// many of the shop's goods the lines are drawn from (kCrowdGoods).
+#include "TillCrowd.h"
+
+#include "members/MemberPoints.h"
+#include "stockdocs/DocumentStore.h"
+#include "store/Database.h"
+#include "store/DocumentKinds.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QRandomGenerator>
+#include <algorithm>
+#include <cstdio>
+#include <vector>
+
+using namespace merxa;
+using namespace merxa::test;
+
+namespace {
+
+DocumentToSave documentOf(QRandomGenerator& rng, const DocumentStore& store, int lines, int goods)
+{
+    DocumentToSave d;
+    d.number = store.nextNumber();
+    d.proposedNumber = true;
+    d.operatorName = QStringLiteral("收银员");
+    const int count = lines > 0 ? lines : 1 + rng.bounded(8);
+    const int first = rng.bounded(goods);
+    double quantity = 0, amount = 0;
+    for (int i = 0; i < count; ++i) {
+        DocumentLine l;
+        l.code = crowdGoodsCode((first + i) % goods);
+        l.name = QStringLiteral("商品") + l.code;
+        l.quantity = 1 + rng.bounded(3);
+        l.listPrice = l.unitPrice = kCrowdCost;
+        l.amount = Decimal::product(l.quantity, Decimal(kCrowdCost));
+        l.expiry = QStringLiteral("2027-06-30");
+        quantity += l.quantity;
+        amount += l.amount;
+        d.lines << l;
+    }
+    d.header.insert(QStringLiteral("合计数量"), quantity);
+    d.header.insert(QStringLiteral("合计金额"), amount);
+    d.header.insert(QStringLiteral("应付金额"), amount);
+    d.header.insert(QStringLiteral("实付金额"), amount);
+    d.header.insert(QStringLiteral("欠款金额"), 0.0);
+    return d;
+}
+
+} // namespace
+
+int main(int argc, char* argv[])
+{
+    QCoreApplication app(argc, argv);
+    if (argc < 4)
+        return 2;
+    Database db;
+    if (db.open(QString::fromLocal8Bit(argv[1])) != Database::OpenStatus::Opened) {
+        std::fprintf(stderr, "%s\n", qPrintable(db.openError()));
+        return 2;
+    }
+    const int count = QByteArray(argv[2]).toInt();
+    const int lines = QByteArray(argv[3]).toInt();
+    const int goods = argc > 4 ? QByteArray(argv[4]).toInt() : kCrowdGoods;
+    std::printf("ready\n");
+    std::fflush(stdout);
+    QRandomGenerator rng(QRandomGenerator::global()->generate());
+    std::vector<double> ms;
+    ms.reserve(count);
+    for (int n = 0; n < count; ++n) {
+        const int pick = rng.bounded(10);
+        const DocKind kind = lines > 0 || pick < 8 ? DocKind::Retail
+                           : pick == 8          ? DocKind::RetailReturn
+                                                : DocKind::Purchase;
+        DocumentStore store(db, DocumentKinds::byId(kind), &MemberPoints::postingStep());
+        QElapsedTimer t;
+        t.start();
+        try {
+            DocumentToSave d = documentOf(rng, store, kind == DocKind::Retail ? lines : 0, goods);
+            if (kind == DocKind::Retail && rng.bounded(2))
+                d.memberCard = crowdMemberCard(rng.bounded(kCrowdMembers));
+            store.post(d);
+        } catch (const DbError& e) {
+            std::fprintf(stderr, "%s %s\n", qPrintable(e.message()), qPrintable(e.detail()));
+            return 3;
+        }
+        ms.push_back(t.nsecsElapsed() / 1e6);
+    }
+    std::sort(ms.begin(), ms.end());
+    auto at = [&](double q) { return ms.empty() ? 0.0 : ms[std::min(ms.size() - 1, size_t(q * ms.size()))]; };
+    std::printf("done %d %.2f %.2f %.2f\n", count, at(0.5), at(0.99), ms.empty() ? 0.0 : ms.back());
+    return 0;
+}
