@@ -285,7 +285,10 @@ void TestMembersLogic::memberDiscountFromType()
     ScriptedPrompt prompt;
     Database& db = shop.db();
     addType(db, "HYLB0001", "金卡", 0.9);
-    addType(db, "HYLB0002", "坏卡", "abc");
+    // A text in the number column comes only from an older file; the
+    // server's number column cannot hold one.
+    if (!test::onServer())
+        addType(db, "HYLB0002", "坏卡", "abc");
     struct Case {
         const char* card;
         const char* type;
@@ -354,7 +357,9 @@ void TestMembersLogic::modifyAndDeleteHitOnlyTheirRow()
     QCOMPARE(prompt.last(), QStringLiteral("确认删除[7]吗?"));
     QCOMPARE(test::count(db, "会员"), 3);
     QVERIFY(records::remove(db, prompt, members::kind(), rows[2]));
-    QCOMPARE(db.scalar("SELECT group_concat(会员名称) FROM 会员 WHERE 会员卡号='7'").toString(), QStringLiteral("甲"));
+    const QList<QVariantMap> left = db.rows("SELECT 会员名称 FROM 会员 WHERE 会员卡号='7'");
+    QCOMPARE(left.size(), 1);
+    QCOMPARE(left.first().value("会员名称").toString(), QStringLiteral("甲"));
 }
 
 void TestMembersLogic::queryIsBoundAndWhitelisted()

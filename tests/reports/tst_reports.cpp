@@ -311,6 +311,8 @@ void TestReports::firstPageIsReadThroughADateIndex()
 
 void TestReports::olderFileGetsTheDateIndexWhenOpened()
 {
+    if (test::onServer())
+        QSKIP("the file's query plans: the server plans by its statistics");
     TempShop shop;
     shop.db().exec(QStringLiteral("DROP INDEX \"ix_day_零售单明细\""));
     const reports::ReportDef& retail = *reports::byName(QStringLiteral("零售报表"));

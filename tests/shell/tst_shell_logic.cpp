@@ -178,6 +178,8 @@ void TestShellLogic::initialiseAsksFirst()
 
 void TestShellLogic::backupSaysWhere()
 {
+    if (test::onServer())
+        QSKIP("a shop file's backup; the server's own is tested with its tools");
     test::TempShop shop;
     Database& db = shop.db();
     test::ScriptedPrompt prompt;
@@ -216,6 +218,8 @@ void TestShellLogic::backupFolderComesFromTheDataFolder_data()
 
 void TestShellLogic::backupFolderComesFromTheDataFolder()
 {
+    if (test::onServer())
+        QSKIP("a shop file's backup; the server's own is tested with its tools");
     QFETCH(QString, setting);
     QFETCH(QString, folder);
     QFETCH(QString, refusal);
@@ -252,6 +256,8 @@ void TestShellLogic::backupFolderComesFromTheDataFolder()
 
 void TestShellLogic::restoreChecksTheFile()
 {
+    if (test::onServer())
+        QSKIP("a shop file's backup; the server's own is tested with its tools");
     test::TempShop shop;
     Database& db = shop.db();
     test::ScriptedPrompt prompt;

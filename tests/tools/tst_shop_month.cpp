@@ -11,6 +11,7 @@
 #include "store/Format.h"
 #include "support/TestSupport.h"
 
+#include <QSqlQuery>
 #include <QtTest>
 #include <map>
 
@@ -378,13 +379,19 @@ void TestShopMonth::loginsAreStoredAsHashesWithTheirRights()
 QString TestShopMonth::fingerprint(Database& db)
 {
     QStringList parts;
-    for (const char* sql : {"SELECT group_concat(单号||日期||时间||应付金额||实付金额||欠款金额) FROM 零售单",
-                            "SELECT group_concat(商品编号||数量||金额||成本价) FROM 零售单明细",
-                            "SELECT group_concat(单号||日期||应付金额) FROM 采购单",
-                            "SELECT group_concat(单号||流程||应付金额) FROM 配送单",
-                            "SELECT group_concat(商品编号||库存量||金额) FROM 库存",
-                            "SELECT group_concat(会员卡号||积分||会员类型) FROM 会员"})
-        parts << db.scalar(u(sql)).toString();
+    // Every row of each table, in the order stored, on either engine.
+    for (const char* sql : {"SELECT 单号||日期||时间||应付金额||实付金额||欠款金额 FROM 零售单 ORDER BY rowid",
+                            "SELECT 商品编号||数量||金额||成本价 FROM 零售单明细 ORDER BY rowid",
+                            "SELECT 单号||日期||应付金额 FROM 采购单 ORDER BY rowid",
+                            "SELECT 单号||流程||应付金额 FROM 配送单 ORDER BY rowid",
+                            "SELECT 商品编号||库存量||金额 FROM 库存 ORDER BY rowid",
+                            "SELECT 会员卡号||积分||会员类型 FROM 会员 ORDER BY rowid"}) {
+        QStringList rows;
+        QSqlQuery q = db.exec(u(sql));
+        while (q.next())
+            rows << q.value(0).toString();
+        parts << rows.join(u',');
+    }
     return parts.join(u'|');
 }
 
