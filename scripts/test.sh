@@ -163,6 +163,8 @@ package_check() (
   for _ in $(seq 1 50); do [ -e "/tmp/.X11-unix/X${display#:}" ] && break; sleep 0.1; done
   env -i PATH=/usr/bin:/bin HOME="$home" DISPLAY="$display" LANG=C.UTF-8 merxa >"$home/merxa.log" 2>&1 &
   app=$!
+  # A new shop first asks where its data lives; Enter takes 本机数据库.
+  check sh -c "timeout 30 env DISPLAY=$display xdotool search --sync --limit 1 --name '^选择数据库$' windowfocus --sync && env DISPLAY=$display xdotool key Return"
   check sh -c "timeout 30 env DISPLAY=$display xdotool search --sync --name '^建立系统管理员$' >/dev/null"
   check test -f "$home/.local/share/Merxa/pos.mdb"
   check sh -c "! grep -q 皮肤 '$home/merxa.log'"
