@@ -28,6 +28,24 @@ QStringList withGoods(const char* before, const char* after)
     return cols(before) + cols(kGoodsCols) + cols(after);
 }
 
+constexpr ColumnType T = ColumnType::Text;
+constexpr ColumnType N = ColumnType::Number;
+constexpr ColumnType I = ColumnType::Integer;
+
+struct LaterColumn {
+    const char* name;
+    ColumnType type;
+};
+
+// A table the given version added, with its columns and their types.
+[[maybe_unused]] TableDef later(int version, const char* name, std::initializer_list<LaterColumn> columns)
+{
+    TableDef t{QString::fromUtf8(name), {}, {}, version};
+    for (const LaterColumn& c : columns)
+        t.defs << ColumnDef{QString::fromUtf8(c.name), c.type, version};
+    return t;
+}
+
 QList<TableDef> buildTables()
 {
     QList<TableDef> t;
@@ -101,6 +119,10 @@ QList<TableDef> buildTables()
     // Kept for older shops' data; nothing but the initialise function uses them.
     for (const char* name : {"交班结算", "公司信息", "数据统计", "采购计划"})
         t << TableDef{QString::fromUtf8(name), cols("编号,日期,备注")};
+
+    // Tables added after version 1: each lists its typed columns and the
+    // version that added it, e.g.
+    //   t << later(10, "付款明细", {{"单号", T}, {"金额", N}});
     return t;
 }
 
@@ -171,12 +193,18 @@ QList<ColumnDef> addedColumns(const QString& table)
     return added;
 }
 
-// The version 1 tables with their types, then the later columns.
+// The version 1 tables with their types, then the later columns. A table
+// added later brings its typed columns (later() above), all of its version.
 QList<TableDef> withVersions(QList<TableDef> tables)
 {
     for (TableDef& t : tables) {
-        for (const QString& c : t.columns)
-            t.defs << ColumnDef{c, numericColumns().contains(c) ? ColumnType::Number : ColumnType::Text, 1};
+        if (t.defs.isEmpty()) {
+            for (const QString& c : t.columns)
+                t.defs << ColumnDef{c, numericColumns().contains(c) ? ColumnType::Number : ColumnType::Text, 1};
+        } else {
+            for (const ColumnDef& c : t.defs)
+                t.columns << c.name;
+        }
         for (const ColumnDef& c : addedColumns(t.name)) {
             t.defs << c;
             t.columns << c.name;
