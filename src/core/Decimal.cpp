@@ -135,6 +135,12 @@ QString Decimal::toString(int places) const
     return s;
 }
 
+QString Decimal::quantityText() const
+{
+    const Decimal q = rounded(QuantityPlaces);
+    return toString(q.m_units % (Scale / 100) == 0 ? 2 : QuantityPlaces);
+}
+
 QString Decimal::toText() const
 {
     QString s = toString(Places);

@@ -38,6 +38,8 @@ class Decimal {
 public:
     static constexpr int Places = 4;
     static constexpr qint64 Scale = 10000;
+    // Quantities keep three places (a weight in kg: 0.458), money two.
+    static constexpr int QuantityPlaces = 3;
 
     constexpr Decimal() = default;
     template <std::integral I>
@@ -76,6 +78,8 @@ public:
     Decimal rounded(int places = 2, Rounding rounding = Rounding::HalfAway) const;
     // "0.00" (rounded half away to `places`); never "-0.00".
     QString toString(int places = 2) const;
+    // A quantity as shown: "0.00", or "0.000" when its third place is not 0.
+    QString quantityText() const;
     // The exact value, no trailing zeros: "2.5", "-3", "0.0001".
     QString toText() const;
     // The value a statement binds: its exact text, which a NUMERIC column

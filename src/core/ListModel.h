@@ -20,7 +20,8 @@ struct ListColumn {
     int width = 80;                  // pixels; 0 hides the column
     Qt::Alignment align = Qt::AlignLeft;
     // The format of the column's texts (and of its export): "text" (trimmed),
-    // "money" ("0.00"), "date" ("yyyy-MM-dd"), "secret" (always "******").
+    // "money" ("0.00"), "quantity" ("0.00", or "0.000" when a third place is
+    // there), "date" ("yyyy-MM-dd"), "secret" (always "******").
     QString tag = QStringLiteral("text");
     // The source field of a list read from a table: a column name of the
     // program's own, never one a user typed. Empty: the heading.

@@ -12,6 +12,8 @@ RowBuilder::Format RowBuilder::formatOf(const QString& tag)
 {
     if (tag == QStringLiteral("money"))
         return Format::Money;
+    if (tag == QStringLiteral("quantity"))
+        return Format::Quantity;
     if (tag == QStringLiteral("date"))
         return Format::Date;
     if (tag == QStringLiteral("secret"))
@@ -24,6 +26,8 @@ QString RowBuilder::cellText(const QVariant& v, Format format)
     switch (format) {
     case Format::Money:
         return fmtMoney(v);
+    case Format::Quantity:
+        return fmtQuantity(v);
     case Format::Secret:
         // A stored secret (a password hash) is never shown, printed or exported.
         return QStringLiteral("******");

@@ -25,7 +25,7 @@ public:
     RowBuilder(const QVector<ListColumn>& columns, const QSqlRecord& record);
     ListRow row(const QSqlQuery& q) const;
 
-    enum class Format { Text, Money, Date, Secret };
+    enum class Format { Text, Money, Quantity, Date, Secret };
     static Format formatOf(const QString& tag);
     static QString cellText(const QVariant& value, Format format);
 

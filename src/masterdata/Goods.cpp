@@ -138,7 +138,7 @@ QVector<ListColumn> listColumns()
 {
     // The goods fields, then the stock on hand read with the page from 库存.
     QVector<ListColumn> columns = fieldColumns();
-    columns << ListColumn{QStringLiteral("库存量"), 70, Qt::AlignRight, QStringLiteral("money"), QStringLiteral("库存量"),
+    columns << ListColumn{QStringLiteral("库存量"), 70, Qt::AlignRight, QStringLiteral("quantity"), QStringLiteral("库存量"),
                           QStringLiteral("SELECT k.库存量 FROM 库存 k WHERE k.商品编号=g.商品编号")};
     return columns;
 }

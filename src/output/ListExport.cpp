@@ -29,7 +29,7 @@ CellFormat cellFormatForTag(const QString& tag)
     const QString t = tag.toLower();
     if (t.isEmpty() || t == QStringLiteral("string") || t == QStringLiteral("text"))
         return CellFormat::Text;
-    if (t == QStringLiteral("number") || t == QStringLiteral("money"))
+    if (t == QStringLiteral("number") || t == QStringLiteral("money") || t == QStringLiteral("quantity"))
         return CellFormat::Number;
     if (t == QStringLiteral("date"))
         return CellFormat::Date;

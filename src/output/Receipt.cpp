@@ -30,7 +30,7 @@ void appendItems(QStringList& out, const QList<ReceiptItem>& items)
     out << QStringLiteral("  商品名称\t数量\t金额") << kRule37;
     for (const ReceiptItem& item : items) {
         out << item.name;
-        out << item.code + u'\t' + item.quantity.toString() + u'\t' + item.amount.toString();
+        out << item.code + u'\t' + item.quantity.quantityText() + u'\t' + item.amount.toString();
     }
     out << kRule38;
 }
@@ -102,7 +102,7 @@ QStringList receiptLines(const Receipt& r)
     QStringList out;
     out << QStringLiteral("     欢迎光临") + r.shopName << QString() << QStringLiteral("单号：") + r.number << QString();
     appendItems(out, r.items);
-    out << QStringLiteral("数量：") + r.totalQuantity.toString()
+    out << QStringLiteral("数量：") + r.totalQuantity.quantityText()
         << QStringLiteral("合计金额：") + r.total.toText()
         << QStringLiteral("优惠金额：") + r.discount.toText()
         << QStringLiteral("应收金额：") + r.due.toText()
@@ -122,7 +122,7 @@ QStringList deliveryNoteLines(const DeliveryNote& n)
         << QStringLiteral("客户名称： ") + n.customerName << QStringLiteral("客户电话： ") + n.customerPhone
         << QStringLiteral("客户地址： ") + n.address << QString();
     appendItems(out, n.items);
-    out << QStringLiteral("合计数量： ") + n.totalQuantity.toString()
+    out << QStringLiteral("合计数量： ") + n.totalQuantity.quantityText()
         << QStringLiteral("商品金额： ") + n.goodsAmount.toString()
         << QStringLiteral("送货费：   ") + n.fee.toString()
         << QStringLiteral("合计金额： ") + (n.goodsAmount.rounded(2) + n.fee.rounded(2)).toText()

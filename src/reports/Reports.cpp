@@ -74,7 +74,8 @@ QList<ReportDef> build()
 ListColumn col(const char* heading, int width, const char* tag = "text", const char* field = nullptr)
 {
     const QString t = s(tag);
-    const Qt::Alignment align = (t == QStringLiteral("money")) ? Qt::AlignRight : Qt::AlignLeft;
+    const Qt::Alignment align =
+        (t == QStringLiteral("money") || t == QStringLiteral("quantity")) ? Qt::AlignRight : Qt::AlignLeft;
     return {s(heading), width, align, t, field ? s(field) : QString()};
 }
 
@@ -82,7 +83,7 @@ ListColumn col(const char* heading, int width, const char* tag = "text", const c
 QVector<ListColumn> lineColumns(const DocumentKindDef& kind)
 {
     const ListColumn picture = col("图片", 60, "text", "商品图片");
-    const ListColumn quantity = col("数量", 70, "money");
+    const ListColumn quantity = col("数量", 70, "quantity");
     const ListColumn amount = col("金额", 80, "money");
     const ListColumn remark = col("备注", 120);
     const QVector<ListColumn> priced = {col("原价", 70, "money", kind.listPriceColumn.toUtf8().constData()),
@@ -98,7 +99,7 @@ QVector<ListColumn> lineColumns(const DocumentKindDef& kind)
         // stocktake screen writes it as "0.00", so a stored number shows so.
         ListColumn difference = col("盈亏", 70);
         difference.align = Qt::AlignRight;
-        return {col("账面数量", 80, "money"), col("实盘数量", 80, "money"), difference,
+        return {col("账面数量", 80, "quantity"), col("实盘数量", 80, "quantity"), difference,
                 col("原价", 70, "money", "单价"), amount, remark};
     }
     default:

@@ -348,7 +348,7 @@ ListModel::Fetcher statisticLines(const Database& db, const QString& grouping, c
                 ListRow r;
                 for (int c = 2; c <= 7; ++c)
                     r << q.value(c).toString().trimmed();
-                r << signedMoney(8) << fmtMoney(q.value(9)) << fmtMoney(q.value(10)) << fmtMoney(q.value(11))
+                r << (sg * Decimal::fromVariant(q.value(8))).quantityText() << fmtMoney(q.value(9)) << fmtMoney(q.value(10)) << fmtMoney(q.value(11))
                   << signedMoney(12) << fmtMoney(q.value(13)) << signedMoney(14);
                 if (withProfit)
                     r << signedMoney(15);
@@ -537,8 +537,9 @@ QVector<ListColumn> lineColumns(bool withProfit)
 {
     auto text = [](const char* h, int w) { return column(s(h), w); };
     auto money = [](const char* h) { return column(s(h), 80, Qt::AlignRight, s("money")); };
+    auto quantity = [](const char* h) { return column(s(h), 80, Qt::AlignRight, s("quantity")); };
     QVector<ListColumn> cols{text("商品编号", 100), text("商品名称", 140), text("类别", 80), text("规格", 70),
-                             text("单位", 50),      text("品牌", 80),      money("数量"),     money("原价"),
+                             text("单位", 50),      text("品牌", 80),      quantity("数量"),  money("原价"),
                              money("折扣"),         money("折后单价"),     money("金额"),     money("成本价"),
                              money("成本金额")};
     if (withProfit)

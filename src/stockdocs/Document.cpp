@@ -189,7 +189,7 @@ Decimal Document::debt() const
 
 QString Document::totalQuantityText() const
 {
-    return m_lines.isEmpty() ? QString() : m_lines.totalQuantity().toString();
+    return m_lines.isEmpty() ? QString() : m_lines.totalQuantity().quantityText();
 }
 
 QString Document::totalAmountText() const

@@ -129,10 +129,10 @@ QVector<DocumentLine> DocumentStore::loadLines(const QString& number) const
         readGoodsColumns(r, g);
         DocumentLine l = DocumentLine::fromGoods(g);
         if (m_kind.lineShape == LineShape::Stocktake) {
-            l.bookQuantity = num(r, "账面数量").rounded(2);
-            l.quantity = num(r, "实盘数量").rounded(2);
+            l.bookQuantity = num(r, "账面数量").rounded(Decimal::QuantityPlaces);
+            l.quantity = num(r, "实盘数量").rounded(Decimal::QuantityPlaces);
         } else {
-            l.quantity = num(r, "数量").rounded(2);
+            l.quantity = num(r, "数量").rounded(Decimal::QuantityPlaces);
         }
         l.listPrice = Decimal::fromVariant(r.value(m_kind.listPriceColumn)).rounded(2);
         if (m_kind.lineShape == LineShape::Priced || m_kind.lineShape == LineShape::PricedWithExpiry) {

@@ -26,6 +26,10 @@ ListColumn money(const char* heading, const char* field = "", int width = 75)
 {
     return {s(heading), width, Qt::AlignRight, QStringLiteral("money"), s(field)};
 }
+ListColumn quantity(const char* heading, const char* field = "", int width = 75)
+{
+    return {s(heading), width, Qt::AlignRight, QStringLiteral("quantity"), s(field)};
+}
 ListColumn date(const char* heading, const char* field = "")
 {
     return {s(heading), 85, Qt::AlignLeft, QStringLiteral("date"), s(field)};
@@ -42,16 +46,16 @@ QVector<ListColumn> deliveryHeader()
 {
     return {text("单号", "", 120), date("日期"), text("当前流程", "流程"), text("操作员"), text("客户", "", 100),
             text("客户电话", "", 100), text("客户地址", "", 140), text("送货人"), number("送货费"),
-            money("合计数量"), money("合计金额"), money("优惠金额"), money("应付金额"), money("实付金额"),
+            quantity("合计数量"), money("合计金额"), money("优惠金额"), money("应付金额"), money("实付金额"),
             money("欠款金额"), text("备注", "", 120)};
 }
 QVector<ListColumn> scrapHeader()
 {
-    return {text("单据编号", "单号", 120), money("合计数量"), money("合计金额"), text("操作员"), date("日期")};
+    return {text("单据编号", "单号", 120), quantity("合计数量"), money("合计金额"), text("操作员"), date("日期")};
 }
 QVector<ListColumn> stocktakeHeader()
 {
-    return {text("单据编号", "单号", 120), money("合计数量"), money("合计金额"), text("操作员"), date("日期"),
+    return {text("单据编号", "单号", 120), quantity("合计数量"), money("合计金额"), text("操作员"), date("日期"),
             text("时间"), text("经手人")};
 }
 QVector<ListColumn> retailHeader()
@@ -89,16 +93,16 @@ QVector<ListColumn> purchaseLines()
 }
 QVector<ListColumn> deliveryLines()
 {
-    return withGoods({text("图片", "商品图片"), money("数量", "", 60), money("原价", "吊牌价"), money("折扣", "", 55),
+    return withGoods({text("图片", "商品图片"), quantity("数量", "", 60), money("原价", "吊牌价"), money("折扣", "", 55),
                       money("折后单价"), money("金额"), text("备注", "", 120)});
 }
 QVector<ListColumn> scrapLines()
 {
-    return withGoods({text("图片", "商品图片"), money("数量", "", 60), money("价格"), money("金额"), text("备注", "", 120)});
+    return withGoods({text("图片", "商品图片"), quantity("数量", "", 60), money("价格"), money("金额"), text("备注", "", 120)});
 }
 QVector<ListColumn> stocktakeLines()
 {
-    return withGoods({money("账面数量"), money("实盘数量"), money("盈亏", "", 60), money("原价", "单价"), money("金额"),
+    return withGoods({quantity("账面数量"), quantity("实盘数量"), quantity("盈亏", "", 60), money("原价", "单价"), money("金额"),
                       text("备注", "", 120)});
 }
 QVector<ListColumn> retailLines()

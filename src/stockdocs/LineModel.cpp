@@ -50,6 +50,12 @@ bool isNumberField(DocumentLineModel::Field f)
     }
 }
 
+bool isQuantityField(DocumentLineModel::Field f)
+{
+    using F = DocumentLineModel;
+    return f == F::BookQuantity || f == F::Quantity || f == F::Difference;
+}
+
 Decimal number(const DocumentLine& l, DocumentLineModel::Field f)
 {
     using F = DocumentLineModel;
@@ -138,12 +144,19 @@ int DocumentLineModel::rowOf(const QString& code) const
     return -1;
 }
 
-int DocumentLineModel::enter(const DocumentLine& line, Decimal quantity)
+int DocumentLineModel::enter(const DocumentLine& line, Decimal quantity, std::optional<Decimal> amount)
 {
+    if (m_shape == LineShape::Stocktake)
+        amount.reset();
     const int row = rowOf(line.code);
     if (row >= 0) {
         DocumentLine& l = m_lines[row];
-        l.quantity = (l.quantity + quantity).rounded(2);
+        l.quantity = (l.quantity + quantity).rounded(Decimal::QuantityPlaces);
+        if (amount) {
+            l.amount = (l.amount + *amount).rounded(2);
+            lineChanged(row);
+            return row;
+        }
         switch (m_shape) {
         case LineShape::Stocktake:
         case LineShape::Scrap:
@@ -158,9 +171,11 @@ int DocumentLineModel::enter(const DocumentLine& line, Decimal quantity)
     }
     DocumentLine added = line;
     if (quantity != 1) {
-        added.quantity = quantity.rounded(2);
+        added.quantity = quantity.rounded(Decimal::QuantityPlaces);
         recompute(added);
     }
+    if (amount)
+        added.amount = amount->rounded(2);
     const int n = m_lines.size();
     beginInsertRows({}, n, n);
     m_lines.append(added);
@@ -182,7 +197,7 @@ void DocumentLineModel::setQuantity(int row, Decimal v)
     if (row < 0 || row >= m_lines.size())
         return;
     DocumentLine& l = m_lines[row];
-    l.quantity = v.rounded(2);
+    l.quantity = v.rounded(Decimal::QuantityPlaces);
     switch (m_shape) {
     case LineShape::Stocktake:
         l.amount = times(v - l.bookQuantity, l.listPrice);
@@ -313,7 +328,7 @@ Decimal DocumentLineModel::totalQuantity() const
     Decimal t;
     for (const DocumentLine& l : m_lines)
         t += l.quantity;
-    return t.rounded(2);
+    return t.rounded(Decimal::QuantityPlaces);
 }
 
 Decimal DocumentLineModel::totalAmount() const
@@ -363,7 +378,9 @@ QVariant DocumentLineModel::data(const QModelIndex& index, int role) const
         return {};
     if (isNumberField(f)) {
         const Decimal n = number(l, f);
-        return role == Qt::DisplayRole ? QVariant(n.toString()) : QVariant(n.toDouble());
+        if (role == ValueRole)
+            return n.toDouble();
+        return isQuantityField(f) ? n.quantityText() : n.toString();
     }
     QVariant v;
     switch (f) {

@@ -8,6 +8,7 @@
 
 #include <QAbstractTableModel>
 #include <QVector>
+#include <optional>
 
 namespace merxa {
 
@@ -37,8 +38,10 @@ public:
 
     // Enters a line of the given quantity: a line with the same code counts
     // up by it (数量 + q, 金额 + q × 折后单价), otherwise the line is appended
-    // with it. Returns its row.
-    int enter(const DocumentLine& line, Decimal quantity = 1);
+    // with it. Returns its row. An amount given (a label scale's priced
+    // code) is what the line's 金额 grows by, exactly, in place of q × price
+    // (not on a stocktake, whose 金额 is the difference's).
+    int enter(const DocumentLine& line, Decimal quantity = 1, std::optional<Decimal> amount = {});
     // Replaces all lines (a recalled or loaded document).
     void setLines(const QVector<DocumentLine>& lines);
 

@@ -1,6 +1,7 @@
 #include "stockdocs/ScreenActions.h"
 
 #include "core/Prompt.h"
+#include "core/ScaleCode.h"
 #include "store/Database.h"
 #include "store/Format.h"
 
@@ -10,7 +11,7 @@ namespace merxa::screenactions {
 
 QString plainNumber(Decimal v)
 {
-    return v.rounded(2).toText();
+    return v.rounded(Decimal::QuantityPlaces).toText();
 }
 
 void reportFailure(Prompt& prompt, const std::exception& e)
@@ -42,6 +43,63 @@ CodeEntry parseCodeEntry(const QString& typed)
     return e;
 }
 
+namespace {
+
+// A label scale's code read against the goods: the quantity it weighs and,
+// for a priced code, the amount printed. goods is empty when the code was
+// refused (and told); nothing at all when the code is no scale code.
+struct Weighed {
+    std::optional<GoodsInfo> goods;
+    Decimal quantity;
+    std::optional<Decimal> amount;
+};
+
+std::optional<Weighed> readScaleCode(Database& db, Prompt& prompt, const QString& code)
+{
+    const ScaleCode scale = ScaleCode::read(code, ScaleCodeFormat::load(db));
+    if (scale.status == ScaleCode::Status::NotScale)
+        return std::nullopt;
+    Weighed w;
+    if (scale.status == ScaleCode::Status::BadCheckDigit) {
+        prompt.message(QStringLiteral("条码“%1”的校验位不对，请重新扫描。").arg(code));
+        return w;
+    }
+    // The scale knows the goods by five digits: "00123" or "123".
+    auto goods = goodsdata::find(db, scale.goodsCode);
+    if (!goods) {
+        QString plain = scale.goodsCode;
+        while (plain.size() > 1 && plain.startsWith(u'0'))
+            plain.remove(0, 1);
+        goods = goodsdata::find(db, plain);
+    }
+    if (!goods) {
+        prompt.message(QStringLiteral("条码秤条码中的商品编号“%1”不存在。").arg(scale.goodsCode));
+        return w;
+    }
+    const bool byWeight = scale.kind == ScaleCodeFormat::Kind::Weight;
+    if (scale.value.isZero()) {
+        prompt.message(byWeight ? QStringLiteral("条码中的重量为0。") : QStringLiteral("条码中的金额为0。"));
+        return w;
+    }
+    if (byWeight) {
+        w.quantity = scale.value;
+    } else {
+        // The amount stays as printed; the weight is worked back from the
+        // price to three places.
+        const Decimal price = goods->retailPrice.rounded(2);
+        if (price <= 0) {
+            prompt.message(QStringLiteral("该商品没有零售价，不能由金额算出数量。"));
+            return w;
+        }
+        w.quantity = Decimal::quotient(scale.value, price, Decimal::QuantityPlaces);
+        w.amount = scale.value;
+    }
+    w.goods = goods;
+    return w;
+}
+
+} // namespace
+
 int enterGoods(Database& db, Prompt& prompt, DocumentLineModel& lines, const QString& code, double discount,
                const Available& available)
 {
@@ -56,7 +114,18 @@ int enterGoods(Database& db, Prompt& prompt, DocumentLineModel& lines, const QSt
             prompt.message(entry.error);
             return -1;
         }
-        const auto goods = goodsdata::find(db, entry.code);
+        auto goods = goodsdata::find(db, entry.code);
+        std::optional<Weighed> weighed;
+        if (!goods && entry.code.size() == 13) {
+            weighed = readScaleCode(db, prompt, entry.code);
+            if (weighed && !weighed->goods)
+                return -1;
+        }
+        const Decimal times = entry.quantity; // "2*" before a scale code: two such packs
+        if (weighed) {
+            goods = weighed->goods;
+            entry.quantity = Decimal::product(entry.quantity, weighed->quantity, Decimal::QuantityPlaces);
+        }
         if (!goods) {
             prompt.message(QStringLiteral("该商品不存在。"));
             return -1;
@@ -69,14 +138,18 @@ int enterGoods(Database& db, Prompt& prompt, DocumentLineModel& lines, const QSt
             }
             const int row = lines.rowOf(goods->code);
             const Decimal wanted = (row >= 0 ? lines.line(row).quantity : Decimal()) + entry.quantity;
-            if (entry.quantity != 1 && onHand < wanted) {
+            if ((weighed || entry.quantity != 1) && onHand < wanted) {
                 prompt.message(QStringLiteral("库存不足。现有库存量为") + plainNumber(onHand) + QStringLiteral("。"));
                 return -1;
             }
         }
         const Decimal book =
-            lines.shape() == LineShape::Stocktake ? goodsdata::stockOnHand(db, goods->code).rounded(2) : Decimal();
-        return lines.enter(lines.lineFor(*goods, discount, book), entry.quantity);
+            lines.shape() == LineShape::Stocktake ? goodsdata::stockOnHand(db, goods->code).rounded(Decimal::QuantityPlaces) : Decimal();
+        const DocumentLine line = lines.lineFor(*goods, discount, book);
+        std::optional<Decimal> amount;
+        if (weighed && weighed->amount)
+            amount = Decimal::product(Decimal::product(*weighed->amount, times, Decimal::Places), line.discount);
+        return lines.enter(line, entry.quantity, amount);
     } catch (const DbError& e) {
         reportFailure(prompt, e);
         return -1;

@@ -22,7 +22,8 @@ namespace screenactions {
 // The stock a code may still take out: nothing given means no stock test.
 using Available = std::function<Decimal(const QString& code)>;
 
-// A number as a person writes it, to two places: no trailing zeros ("12", "3.5").
+// A quantity as a person writes it, to three places: no trailing zeros
+// ("12", "3.5", "0.458").
 QString plainNumber(Decimal v);
 // "操作没有完成，单据保持原样：" and what failed.
 void reportFailure(Prompt& prompt, const std::exception& e);
@@ -44,7 +45,11 @@ CodeEntry parseCodeEntry(const QString& typed);
 // test a code of no stock is refused ("库存不足。"), and so is a quantity
 // that brings the line above the stock ("库存不足。现有库存量为n。"). A new
 // line takes the discount given and, on a stocktake, the stock on hand as
-// its book quantity. Returns the line's row, or -1.
+// its book quantity. A code of no goods that is a label scale's code
+// (core/ScaleCode.h) enters its goods by weight, or by the amount printed,
+// kept exactly (× the line's 折扣), and the weight worked back from the
+// 零售价 to three places; a wrong check digit or an unknown goods code in it
+// is told and enters nothing. Returns the line's row, or -1.
 int enterGoods(Database& db, Prompt& prompt, DocumentLineModel& lines, const QString& code, double discount,
                const Available& available);
 // The value an edit of the line starts from.

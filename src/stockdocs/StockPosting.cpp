@@ -11,8 +11,9 @@ Decimal number(const QVariantMap& m, const char* column)
     return Decimal::fromVariant(m.value(QString::fromUtf8(column)));
 }
 
-// q × price, the value a move takes in or out: exact for quantities and
-// prices in cents (the row's 金额 is rounded once, after the move).
+// q × price, the value a move takes in or out, to ten-thousandths: exact
+// for quantities and prices in cents (a weight of three places times a
+// price is rounded there once); the row's 金额 is rounded after the move.
 Decimal valueOf(int sign, Decimal q, Decimal price)
 {
     return Decimal::product(q, price, Decimal::Places) * sign;
@@ -148,7 +149,7 @@ void StockPosting::moveRow(const QString& code, const StockRow& r, Decimal dq, D
             row.insert(QString::fromUtf8(c), QString());
         for (auto it = newRow.cbegin(); it != newRow.cend(); ++it)
             row.insert(it.key(), it.value());
-        after.quantity = dq.rounded(2);
+        after.quantity = dq.rounded(Decimal::QuantityPlaces);
         after.value = newRowValue.rounded(2);
         after.cost = newRowCost.rounded(2);
         after.expiry = row.value(QStringLiteral("过期日期")).toString();
@@ -161,7 +162,7 @@ void StockPosting::moveRow(const QString& code, const StockRow& r, Decimal dq, D
         m_rows.insert(code, after);
         return;
     }
-    after.quantity = (r.quantity + dq).rounded(2);
+    after.quantity = (r.quantity + dq).rounded(Decimal::QuantityPlaces);
     after.value = (r.value + dv).rounded(2);
     after.cost = r.cost.rounded(2);
     after.expiry = r.expiry;

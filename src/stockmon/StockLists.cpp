@@ -79,7 +79,7 @@ QVector<ListColumn> listColumns()
     return {
         field("商品编号"), field("商品名称"), category, supplier,
         field("商品规格"), field("商品单位"), field("商品品牌"), field("过期日期"),
-        {QStringLiteral("库存量"), 70, right, money, QStringLiteral("库存量")},
+        {QStringLiteral("库存量"), 70, right, QStringLiteral("quantity"), QStringLiteral("库存量")},
         {QStringLiteral("成本价"), 70, right, money, QStringLiteral("成本价")},
         {QStringLiteral("成本金额"), 80, right, money, QStringLiteral("金额")},
         field("库存上限"), field("库存下限"),

@@ -56,6 +56,19 @@ QString fmtMoney(double value)
     return QString::number(roundHalfAway(value, 2), 'f', 2);
 }
 
+QString fmtQuantity(double value)
+{
+    const double r = roundHalfAway(value, 3);
+    if (std::llround(r * 1000) % 10 == 0)
+        return fmtMoney(r);
+    return QString::number(r, 'f', 3);
+}
+
+QString fmtQuantity(const QVariant& value)
+{
+    return fmtQuantity(toNumber(value));
+}
+
 bool isNumeric(const QString& text)
 {
     const QString t = text.trimmed();

@@ -1,6 +1,6 @@
 #pragma once
-// Display and storage formats: money and quantities "0.00", dates
-// "yyyy-MM-dd", times "HH:MM:SS".
+// Display and storage formats: money "0.00", quantities "0.00" or "0.000",
+// dates "yyyy-MM-dd", times "HH:MM:SS".
 #include <QDate>
 #include <QString>
 #include <QTime>
@@ -20,6 +20,11 @@ QString fmtMoney(double value);
 QString fmtMoney(const QString& text);
 // "0.00" of a stored value (number, numeric text, null).
 QString fmtMoney(const QVariant& value);
+
+// A quantity: "0.00", or "0.000" when its third place is not 0 (a weight
+// in kg, 0.458); rounded half away to three places, never "-0.00".
+QString fmtQuantity(double value);
+QString fmtQuantity(const QVariant& value);
 
 // True when the trimmed text is a plain decimal number ("12", "-3.5", ".5").
 bool isNumeric(const QString& text);

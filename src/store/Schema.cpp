@@ -162,6 +162,9 @@ constexpr AddedColumn kAddedColumns[] = {
     {5, "收款单明细", "备注", ColumnType::Text},
     {8, "系统设置", "打印小票", ColumnType::Text},
     {8, "系统设置", "登录后打开", ColumnType::Text},
+    {11, "系统设置", "条码秤前缀", ColumnType::Text},
+    {11, "系统设置", "条码秤格式", ColumnType::Text},
+    {11, "系统设置", "条码秤小数位", ColumnType::Integer},
 };
 
 constexpr bool addedInOrder()

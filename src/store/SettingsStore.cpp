@@ -42,6 +42,10 @@ QVariantMap SettingsStore::defaults()
         // No receipt printer is chosen yet: nothing to print.
         {QStringLiteral("打印小票"), QStringLiteral("N")},
         {QStringLiteral("登录后打开"), QStringLiteral("商品信息")},
+        // A label scale's codes: "2", the price in yuan with two places.
+        {QStringLiteral("条码秤前缀"), QStringLiteral("2")},
+        {QStringLiteral("条码秤格式"), QStringLiteral("金额")},
+        {QStringLiteral("条码秤小数位"), 2},
     };
 }
 

@@ -2,6 +2,7 @@
 // rounding halves away (and to even where asked), and products and
 // quotients rounded once.
 #include "core/Decimal.h"
+#include "store/Format.h"
 
 #include <QtTest>
 #include <cmath>
@@ -21,6 +22,8 @@ private Q_SLOTS:
     void productsAndQuotients_data();
     void productsAndQuotients();
     void mixingWithDoublesDoesNotCompile();
+    void quantityTexts_data();
+    void quantityTexts();
 };
 
 void TestDecimal::texts_data()
@@ -168,6 +171,31 @@ void TestDecimal::mixingWithDoublesDoesNotCompile()
     static_assert(!Addable<Decimal, double>);
     static_assert(Multipliable<Decimal, int> && Addable<Decimal, int> && Addable<Decimal, Decimal>);
     QCOMPARE(Decimal::fromUnits(12345) * 3, Decimal::fromUnits(37035));
+}
+
+// A quantity shows two places unless it has a third (a weight in kg); the
+// Decimal and the double of a stored value read the same.
+void TestDecimal::quantityTexts_data()
+{
+    QTest::addColumn<QString>("value");
+    QTest::addColumn<QString>("shown");
+    QTest::newRow("whole") << "3" << "3.00";
+    QTest::newRow("two places") << "1.5" << "1.50";
+    QTest::newRow("kg") << "0.458" << "0.458";
+    QTest::newRow("third place 0") << "2.120" << "2.12";
+    QTest::newRow("fourth place rounds to third") << "1.0045" << "1.005";
+    QTest::newRow("fourth place rounds away the third") << "1.0096" << "1.01";
+    QTest::newRow("below a thousandth") << "1.0004" << "1.00";
+    QTest::newRow("negative kg") << "-0.125" << "-0.125";
+    QTest::newRow("no minus zero") << "-0.0004" << "0.00";
+}
+
+void TestDecimal::quantityTexts()
+{
+    QFETCH(QString, value);
+    QFETCH(QString, shown);
+    QCOMPARE(Decimal::parse(value)->quantityText(), shown);
+    QCOMPARE(fmtQuantity(QVariant(value)), shown);
 }
 
 QTEST_GUILESS_MAIN(TestDecimal)
