@@ -13,6 +13,7 @@ PACKAGES=(
   openssl python3 python3-xlrd python3-openpyxl python3-aiosmtpd
   dpkg-dev file librsvg2-bin desktop-file-utils appstream
   postgresql libqt6sql6-psql
+  libzint-dev zbar-tools
 )
 
 missing=()

@@ -6,7 +6,9 @@
 #include "masterdata/Goods.h"
 #include "masterdata/GoodsBrowser.h"
 #include "masterdata/GoodsForm.h"
+#include "output/LabelDialog.h"
 #include "output/ListOutput.h"
+#include "store/SettingsStore.h"
 #include "core/ListModel.h"
 #include "ui/ListView.h"
 #include "ui/FileDialogChooser.h"
@@ -49,6 +51,7 @@ GoodsPanel::GoodsPanel(Database& db, Prompt& prompt, FileChooser& files, QWidget
             });
     connect(button(7, QStringLiteral("查看或修改商品分类")), &QPushButton::clicked, this,
             [this] { CategoryWindow::open(m_db, m_prompt, this); });
+    connect(button(8, QStringLiteral("打印标签")), &QPushButton::clicked, this, &GoodsPanel::printLabels);
     buttons->addStretch();
 
     auto* lay = new QVBoxLayout(this);
@@ -104,6 +107,35 @@ void GoodsPanel::modifyGoods()
     if (form.exec() != QDialog::Accepted)
         return;
     listView()->putSavedRow(row, form.savedLine());
+}
+
+QList<LabelGoods> GoodsPanel::selectedLabels() const
+{
+    const ListModel* m = m_browser->model();
+    QList<LabelGoods> out;
+    for (int row : listView()->selectedRowIndexes()) {
+        LabelGoods g;
+        g.code = m->cell(row, goods::ColCode).trimmed();
+        g.name = m->cell(row, goods::ColName).trimmed();
+        g.unit = m->cell(row, goods::ColUnit).trimmed();
+        g.price = Decimal::parse(m->cell(row, goods::ColRetail)).value_or(Decimal());
+        if (!g.code.isEmpty())
+            out << g;
+    }
+    return out;
+}
+
+void GoodsPanel::printLabels()
+{
+    const QList<LabelGoods> chosen = selectedLabels();
+    if (chosen.isEmpty()) {
+        m_prompt.message(QStringLiteral("请先在商品列表中选择要打印标签的商品。"));
+        return;
+    }
+    QString printer;
+    guarded(this, [&] { printer = SettingsStore(m_db).value(QStringLiteral("报表打印机名称")); });
+    LabelDialog dialog(m_prompt, chosen, printer, this);
+    dialog.exec();
 }
 
 void GoodsPanel::deleteGoods()

@@ -1,8 +1,9 @@
 #pragma once
 // The goods work panel: category tree, query line, goods list and the
-// buttons 添加, 修改, 删除, Excel 输出, 打印, 查看或修改商品分类.
+// buttons 添加, 修改, 删除, Excel 输出, 打印, 查看或修改商品分类, 打印标签.
 #include "core/ListQuery.h"
 #include "core/FileChooser.h"
+#include "output/Labels.h"
 
 #include <QWidget>
 
@@ -37,6 +38,9 @@ private:
     void addGoods();
     void modifyGoods();
     void deleteGoods();
+    // 打印标签: the label dialog for the selected goods.
+    void printLabels();
+    QList<LabelGoods> selectedLabels() const;
 
     Database& m_db;
     Prompt& m_prompt;

@@ -173,6 +173,29 @@ SettingsDialog::SettingsDialog(Database& db, Prompt& prompt, const Clock& clock,
     pg->addWidget(m_printReceipt, 3, 1, Qt::AlignLeft);
     connect(m_receiptPrinter, &QComboBox::currentTextChanged, this, &SettingsDialog::updatePrintReceipt);
 
+    // The codes the shop's label scale prints on weighed goods.
+    auto* scale = new QGroupBox(QStringLiteral("条码秤"), this);
+    auto* sg = new QGridLayout(scale);
+    m_scalePrefix = new QLineEdit(this);
+    m_scalePrefix->setObjectName(QStringLiteral("txtScalePrefix"));
+    m_scalePrefix->setMaxLength(2);
+    m_scalePrefix->setMaximumWidth(60);
+    m_scaleFormat = combo("cboScaleFormat", false);
+    m_scaleFormat->addItems(ScaleCodeFormat::kindNames());
+    m_scaleDecimals = combo("cboScaleDecimals", false);
+    for (int i = 0; i <= 3; ++i)
+        m_scaleDecimals->addItem(QString::number(i), i);
+    sg->addWidget(label(QStringLiteral("前缀:")), 0, 0);
+    sg->addWidget(m_scalePrefix, 0, 1, Qt::AlignLeft);
+    sg->addWidget(label(QStringLiteral("格式:")), 0, 2);
+    sg->addWidget(m_scaleFormat, 0, 3, Qt::AlignLeft);
+    sg->addWidget(label(QStringLiteral("小数位:")), 0, 4);
+    sg->addWidget(m_scaleDecimals, 0, 5, Qt::AlignLeft);
+    auto* scaleNote = label(QStringLiteral("13位条码：前缀（一位时其后一位不读）+ 商品编号5位 + 金额或重量5位 + 校验位"));
+    scaleNote->setWordWrap(true);
+    sg->addWidget(scaleNote, 1, 0, 1, 6);
+    sg->setColumnStretch(5, 1);
+
     // Where a user who may open both the goods list and the till starts.
     auto* start = new QGroupBox(QStringLiteral("登录后打开"), this);
     m_landing = combo("cboLanding", false);
@@ -192,6 +215,7 @@ SettingsDialog::SettingsDialog(Database& db, Prompt& prompt, const Clock& clock,
     left->addWidget(mail);
     left->addWidget(autoBox);
     left->addWidget(sms);
+    left->addWidget(scale);
     left->addStretch();
     auto* right = new QVBoxLayout;
     right->addWidget(shop);
@@ -251,6 +275,9 @@ void SettingsDialog::showForm(const SettingsForm& f)
     updatePrintReceipt();
     m_security->setCurrentText(f.security);
     m_port->setText(f.port);
+    m_scalePrefix->setText(f.scale.prefix);
+    m_scaleFormat->setCurrentText(ScaleCodeFormat::kindName(f.scale.kind));
+    m_scaleDecimals->setCurrentIndex(m_scaleDecimals->findData(f.scale.decimals));
     m_autoMail->setChecked(f.autoMail);
     m_autoUpgrade->setChecked(f.autoUpgrade);
     // Both day options may be stored as 'N'.
@@ -296,6 +323,9 @@ SettingsForm SettingsDialog::form() const
     f.autoUpgrade = m_autoUpgrade->isChecked();
     f.port = m_port->text();
     f.security = m_security->currentText();
+    f.scale.prefix = m_scalePrefix->text();
+    f.scale.kind = m_scaleFormat->currentIndex() == 1 ? ScaleCodeFormat::Kind::Weight : ScaleCodeFormat::Kind::Price;
+    f.scale.decimals = m_scaleDecimals->currentData().toInt();
     f.passwordStored = m_passwordStored;
     return f;
 }

@@ -53,6 +53,9 @@ private:
     QComboBox* m_landing;
     QLineEdit* m_port;
     QComboBox* m_security;
+    QLineEdit* m_scalePrefix;
+    QComboBox* m_scaleFormat;
+    QComboBox* m_scaleDecimals;
     QCheckBox* m_autoMail;
     QCheckBox* m_autoUpgrade;
     QRadioButton* m_previousDay;

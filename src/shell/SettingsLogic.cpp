@@ -122,6 +122,7 @@ SettingsForm SettingsLogic::load(const QStringList& printers) const
     f.autoUpgrade = v("会员自动升级") == QStringLiteral("Y");
     f.port = v("邮箱端口").isEmpty() ? QStringLiteral("25") : v("邮箱端口");
     f.security = securityChoices().contains(v("邮箱加密方式")) ? v("邮箱加密方式") : kNone;
+    f.scale = ScaleCodeFormat::fromSettings(r);
     return f;
 }
 
@@ -164,6 +165,12 @@ bool SettingsLogic::save(const SettingsForm& in)
     const int portNumber = port.toInt(&portOk);
     if (!portOk || portNumber < 1 || portNumber > 65535)
         return fail("邮箱端口必须是 1 到 65535 之间的数字。");
+    ScaleCodeFormat scale = in.scale;
+    scale.prefix = scale.prefix.trimmed();
+    if (const QString why = scale.problem(); !why.isEmpty()) {
+        m_prompt.message(why);
+        return false;
+    }
 
     QVariantMap values;
     for (int i = 1; i <= 12; ++i)
@@ -197,6 +204,9 @@ bool SettingsLogic::save(const SettingsForm& in)
     values.insert(QStringLiteral("会员自动升级"), yn(in.autoUpgrade));
     values.insert(QStringLiteral("邮箱端口"), QString::number(portNumber));
     values.insert(QStringLiteral("邮箱加密方式"), securityChoices().contains(in.security) ? in.security : kNone);
+    values.insert(QStringLiteral("条码秤前缀"), scale.prefix);
+    values.insert(QStringLiteral("条码秤格式"), ScaleCodeFormat::kindName(scale.kind));
+    values.insert(QStringLiteral("条码秤小数位"), scale.decimals);
 
     Q_EMIT autoMailChanged(yn(in.autoMail), time);
     try {

@@ -2,6 +2,8 @@
 // The system settings window's logic: the row 'NO1' of 系统设置 shown as the
 // window's controls, checked and saved, and the daily sales mail sent on
 // demand.
+#include "core/ScaleCode.h"
+
 #include <QObject>
 #include <QString>
 #include <QStringList>
@@ -31,6 +33,8 @@ struct SettingsForm {
     bool autoUpgrade = true;  // Check2
     QString port = QStringLiteral("25");
     QString security = QStringLiteral("无");
+    // The label scale's codes: 条码秤前缀, 条码秤格式, 条码秤小数位.
+    ScaleCodeFormat scale;
     // A password is stored: an empty password box keeps it.
     bool passwordStored = false;
 };

@@ -116,6 +116,13 @@ int enterGoods(Database& db, Prompt& prompt, DocumentLineModel& lines, const QSt
         }
         auto goods = goodsdata::find(db, entry.code);
         std::optional<Weighed> weighed;
+        // A 12-digit code is printed on its label as an EAN-13 with its
+        // check digit, and scanned so.
+        if (!goods && entry.code.size() == 13 && ean13CheckDigit(entry.code) == entry.code.back().unicode() - u'0') {
+            goods = goodsdata::find(db, entry.code.left(12));
+            if (goods)
+                entry.code = goods->code;
+        }
         if (!goods && entry.code.size() == 13) {
             weighed = readScaleCode(db, prompt, entry.code);
             if (weighed && !weighed->goods)

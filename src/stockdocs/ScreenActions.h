@@ -45,7 +45,9 @@ CodeEntry parseCodeEntry(const QString& typed);
 // test a code of no stock is refused ("库存不足。"), and so is a quantity
 // that brings the line above the stock ("库存不足。现有库存量为n。"). A new
 // line takes the discount given and, on a stocktake, the stock on hand as
-// its book quantity. A code of no goods that is a label scale's code
+// its book quantity. An EAN-13 of no goods is the goods of its first
+// twelve digits when there is one (its label added the check digit). A
+// code of no goods that is a label scale's code
 // (core/ScaleCode.h) enters its goods by weight, or by the amount printed,
 // kept exactly (× the line's 折扣), and the weight worked back from the
 // 零售价 to three places; a wrong check digit or an unknown goods code in it

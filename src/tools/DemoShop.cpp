@@ -106,6 +106,8 @@ const char* const kTradeCustomers = "东街小吃店 红星饭店 阳光幼儿�
 const char* const kHomeCustomers = "张丽 王建国 刘芳 陈静 赵敏 孙伟";
 const char* const kSurnames = "王 李 张 刘 陈 杨 黄 赵 吴 周 徐 孙 马 朱 胡 郭 何 高 林 罗";
 const char* const kGiven = "伟 芳 娜 敏 静 丽 强 磊 军 洋 勇 艳 杰 娟 涛 明 超 霞 平 刚";
+const char* const kWeighedUnit = "千克";
+const char* const kWeighedCategory = "称重商品";
 const char* const kStreets = "人民路 解放路 中山路 建设路 和平街 新华街 长江路 文化路";
 
 
@@ -153,7 +155,11 @@ private:
                                     {u("店铺联系电话"), u("0531-88886666")},
                                     {u("店铺地址"), u("济南市历下区文化路88号")},
                                     {u("N元积一分"), u("10")},
-                                    {u("会员自动升级"), u("Y")}});
+                                    {u("会员自动升级"), u("Y")},
+                                    // The label scale at the fresh counter prints weights in grams.
+                                    {u("条码秤前缀"), u("2")},
+                                    {u("条码秤格式"), u("重量")},
+                                    {u("条码秤小数位"), 3}});
     }
 
     void users()
@@ -204,6 +210,7 @@ private:
             }
         }
         suppliers << words(kOtherSuppliers);
+        units << u(kWeighedUnit);
         for (const QString& n : units)
             saveRecord(MasterList::Units, {n});
         for (const QString& n : brands)
@@ -242,6 +249,7 @@ private:
             for (const Section& s : d.sections)
                 tree.rename(tree.addChild(dk), u(s.name));
         }
+        tree.rename(tree.addChild(root), u(kWeighedCategory));
         tree.save(m_db);
     }
 
@@ -283,6 +291,58 @@ private:
         for (const QVariantMap& row : m_db.rows(u("SELECT * FROM 商品信息 ORDER BY rowid")))
             m_goods << goodsdata::fromRow(row);
         m_summary.goods = int(m_goods.size());
+        weighedGoods();
+    }
+
+    // Loose goods sold by weight: five-digit codes, as the label scale
+    // knows them, priced per kg. They are bought in by weight and weighed
+    // at the till (a held sale of the last day); the daily trade leaves
+    // them out, so every sale total stays in whole pieces.
+    void weighedGoods()
+    {
+        struct Loose {
+            const char* code;
+            const char* name;
+            double price;
+        };
+        const QString supplier = words(kOtherSuppliers).value(1);
+        for (const Loose& l : {Loose{"00101", "红富士苹果", 12.80}, Loose{"00102", "香蕉", 5.98},
+                               Loose{"00103", "散装大米", 4.20}, Loose{"00104", "五花肉", 26.00},
+                               Loose{"00105", "西红柿", 6.50}}) {
+            goods::Record r;
+            r.code = u(l.code);
+            r.name = u(l.name);
+            r.unit = u(kWeighedUnit);
+            r.category = u(kWeighedCategory);
+            r.supplier = supplier;
+            r.retail = fmtMoney(l.price);
+            r.wholesale = fmtMoney(l.price * 0.9);
+            r.upper = fmtMoney(200.0);
+            r.lower = fmtMoney(5.0);
+            r.expiry = m_o.lastDay.addDays(30);
+            if (goods::save(m_db, m_prompt, r, QString()) != goods::Field::None)
+                throw DbError(u("演示商品未能保存。"), r.code);
+            m_weighed << *goodsdata::find(m_db, r.code);
+        }
+        m_summary.goods += int(m_weighed.size());
+    }
+
+    // The code the label scale prints for a weight in grams.
+    static QString scaleCode(const QString& goodsCode, int grams)
+    {
+        return articleCode(u("20") + goodsCode + QString::number(grams).rightJustified(5, u'0'));
+    }
+
+    // The first delivery of loose goods, weighed in on the scale's grams.
+    void purchaseWeighed()
+    {
+        QVector<DocumentLine> lines;
+        int grams = 18350;
+        for (const GoodsInfo& g : m_weighed) {
+            lines << line(g, Decimal::fromUnits(qint64(grams) * 10), Decimal::product(g.retailPrice, Decimal(0.65)));
+            grams += 7125;
+        }
+        postTrade("采购入库", m_weighed.first().supplier, lines, totals(lines).due);
     }
 
     void members()
@@ -371,7 +431,7 @@ private:
             m.list += Decimal::product(l.quantity, l.listPrice, Decimal::Places).toDouble();
             m.due += l.amount.toDouble();
         }
-        m.quantity = r2(m.quantity), m.list = r2(m.list), m.due = r2(m.due);
+        m.quantity = roundHalfAway(m.quantity, Decimal::QuantityPlaces), m.list = r2(m.list), m.due = r2(m.due);
         return m;
     }
 
@@ -674,6 +734,11 @@ private:
         sale.open(u("零售"));
         for (int i = 0; i < 3; ++i)
             sale.enterGoods(m_prompt, someGoods().code);
+        // Two bags from the scale: apples and rice, weighed in grams.
+        if (m_weighed.size() >= 3) {
+            sale.enterGoods(m_prompt, scaleCode(m_weighed[0].code, 1236));
+            sale.enterGoods(m_prompt, scaleCode(m_weighed[2].code, 2505));
+        }
         const QString number = sale.number();
         if (!sale.lines()->lines().isEmpty() && sale.hold(m_prompt)) {
             stamp(sale.kind(), number, nextTime());
@@ -693,6 +758,7 @@ private:
             m_minute = 7 * 60 + 30;
             if (i == 0) {
                 purchase([this](const GoodsInfo&) { return double(m_rng.between(30, 90)); }, 70);
+                purchaseWeighed();
             } else if (i % 5 == 0) {
                 purchase([this](const GoodsInfo& g) { return onHand(g.code) < 20 ? double(m_rng.between(40, 80)) : 0.0; },
                          75);
@@ -734,6 +800,7 @@ private:
     Session m_session;
     QString m_office;
     QList<GoodsInfo> m_goods;
+    QList<GoodsInfo> m_weighed; // sold by weight (kg)
     QHash<QString, double> m_costRate;
     QStringList m_tradeCustomers, m_homeCustomers, m_employees, m_couriers, m_cards;
     QDate m_day;

@@ -114,6 +114,7 @@ private Q_SLOTS:
     void manualSendButtonWaitsForTheServer();
     void dialogControlsAndStates();
     void receiptSwitchAndLanding();
+    void scaleCodeSettings();
 
 private:
     QTemporaryDir m_config;
@@ -161,6 +162,12 @@ void TestSettings::checksInOrder_data()
     QTest::newRow("pictures") << Change([](SettingsForm& f) { f.texts[12].clear(); }) << "商品图片保存地址不能为空。";
     QTest::newRow("port") << Change([](SettingsForm& f) { f.port = QStringLiteral("70000"); })
                           << "邮箱端口必须是 1 到 65535 之间的数字。";
+    for (const char* prefix : {"", "123", "2a", "二"})
+        QTest::newRow(qPrintable(QStringLiteral("scale prefix ") + QString::fromUtf8(prefix)))
+            << Change([prefix](SettingsForm& f) { f.scale.prefix = QString::fromUtf8(prefix); })
+            << "条码秤前缀须为一位或两位数字。";
+    QTest::newRow("scale decimals") << Change([](SettingsForm& f) { f.scale.decimals = 4; })
+                                    << "条码秤小数位须为 0 到 3。";
 }
 
 void TestSettings::checksInOrder()
@@ -466,6 +473,44 @@ void TestSettings::receiptSwitchAndLanding()
     QVERIFY(receipt->isEnabled());
     receipt->setCurrentText(QStringLiteral("是"));
     QVERIFY(d.form().printReceipt);
+}
+
+// A new shop reads "2", amounts to two places; what is saved loads back,
+// the dialog shows it, and an older value the program cannot read takes
+// its default.
+void TestSettings::scaleCodeSettings()
+{
+    test::TempShop shop;
+    test::ScriptedPrompt p;
+    SettingsLogic logic(shop.db(), p, Clock::system());
+    const ScaleCodeFormat first = logic.load({}).scale;
+    QCOMPARE(first.prefix, QStringLiteral("2"));
+    QCOMPARE(first.kind, ScaleCodeFormat::Kind::Price);
+    QCOMPARE(first.decimals, 2);
+
+    SettingsForm f = fullForm();
+    f.scale = {QStringLiteral(" 21 "), ScaleCodeFormat::Kind::Weight, 3};
+    QVERIFY(logic.save(f));
+    const QVariantMap r = SettingsStore(shop.db()).load();
+    QCOMPARE(r.value(QStringLiteral("条码秤前缀")).toString(), QStringLiteral("21"));
+    QCOMPARE(r.value(QStringLiteral("条码秤格式")).toString(), QStringLiteral("重量"));
+    QCOMPARE(r.value(QStringLiteral("条码秤小数位")).toInt(), 3);
+    QCOMPARE(ScaleCodeFormat::load(shop.db()).kind, ScaleCodeFormat::Kind::Weight);
+
+    const QStringList printers;
+    SettingsDialog dialog(shop.db(), p, Clock::system(), nullptr, &printers);
+    QCOMPARE(dialog.findChild<QLineEdit*>(QStringLiteral("txtScalePrefix"))->text(), QStringLiteral("21"));
+    QCOMPARE(dialog.findChild<QComboBox*>(QStringLiteral("cboScaleFormat"))->currentText(), QStringLiteral("重量"));
+    QCOMPARE(dialog.findChild<QComboBox*>(QStringLiteral("cboScaleDecimals"))->currentText(), QStringLiteral("3"));
+    QCOMPARE(dialog.form().scale.prefix, QStringLiteral("21"));
+
+    SettingsStore(shop.db()).update({{QStringLiteral("条码秤前缀"), QStringLiteral("x")},
+                                     {QStringLiteral("条码秤格式"), QStringLiteral("?")},
+                                     {QStringLiteral("条码秤小数位"), 9}});
+    const ScaleCodeFormat odd = ScaleCodeFormat::load(shop.db());
+    QCOMPARE(odd.prefix, QStringLiteral("2"));
+    QCOMPARE(odd.kind, ScaleCodeFormat::Kind::Price);
+    QCOMPARE(odd.decimals, 2);
 }
 
 QTEST_MAIN(TestSettings)

@@ -1,5 +1,6 @@
 // A label scale's EAN-13 codes read as the settings say the scale prints
-// them, entered on a document by weight or by the amount printed, and the
+// them, entered on a document by weight or by the amount printed (and a
+// 12-digit code scanned with the check digit its label added), and the
 // weights' third decimal kept through the line, the posting, the stock and
 // a reload.
 #include "core/ScaleCode.h"
@@ -46,6 +47,7 @@ struct Shop {
         addGoods(db(), QStringLiteral("7"), 5.00, QStringLiteral("香蕉"));
         addGoods(db(), QStringLiteral("2000000000015"), 3.00, QStringLiteral("店内码商品"));
         addGoods(db(), QStringLiteral("00050"), 0, QStringLiteral("无价商品"));
+        addGoods(db(), QStringLiteral("690001001000"), 8.00, QStringLiteral("酱油"));
         db().insert(QStringLiteral("供应商"), {{QStringLiteral("编号"), QStringLiteral("GYS0001")},
                                               {QStringLiteral("名称"), QStringLiteral("果园")}});
     }
@@ -128,6 +130,9 @@ void TestScaleCodes::entering_data()
     // A goods whose own code looks like a scale code is that goods.
     QTest::newRow("own code first") << "2" << int(Weight) << 3 << "2000000000015" << ""
                                     << "2000000000015" << "1.00" << "3.00";
+    // Its label printed a 12-digit code as an EAN-13 with its check digit.
+    QTest::newRow("12-digit code scanned from its label") << "2" << int(Weight) << 3 << "6900010010003" << ""
+                                                          << "690001001000" << "1.00" << "8.00";
     QTest::newRow("other prefix is no scale code") << "21" << int(Weight) << 3 << "2200042012346"
                                                    << "该商品不存在。" << "" << "" << "";
 }
