@@ -1,6 +1,7 @@
 #include "masterdata/GoodsPanel.h"
 
 #include "masterdata/CategoryWindow.h"
+#include "core/Prompt.h"
 #include "store/Database.h"
 #include "ui/ErrorReport.h"
 #include "masterdata/Goods.h"

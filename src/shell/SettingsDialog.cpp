@@ -175,7 +175,7 @@ SettingsDialog::SettingsDialog(Database& db, Prompt& prompt, const Clock& clock,
 
     // The codes the shop's label scale prints on weighed goods.
     auto* scale = new QGroupBox(QStringLiteral("条码秤"), this);
-    auto* sg = new QGridLayout(scale);
+    auto* scg = new QGridLayout(scale);
     m_scalePrefix = new QLineEdit(this);
     m_scalePrefix->setObjectName(QStringLiteral("txtScalePrefix"));
     m_scalePrefix->setMaxLength(2);
@@ -185,16 +185,16 @@ SettingsDialog::SettingsDialog(Database& db, Prompt& prompt, const Clock& clock,
     m_scaleDecimals = combo("cboScaleDecimals", false);
     for (int i = 0; i <= 3; ++i)
         m_scaleDecimals->addItem(QString::number(i), i);
-    sg->addWidget(label(QStringLiteral("前缀:")), 0, 0);
-    sg->addWidget(m_scalePrefix, 0, 1, Qt::AlignLeft);
-    sg->addWidget(label(QStringLiteral("格式:")), 0, 2);
-    sg->addWidget(m_scaleFormat, 0, 3, Qt::AlignLeft);
-    sg->addWidget(label(QStringLiteral("小数位:")), 0, 4);
-    sg->addWidget(m_scaleDecimals, 0, 5, Qt::AlignLeft);
+    scg->addWidget(label(QStringLiteral("前缀:")), 0, 0);
+    scg->addWidget(m_scalePrefix, 0, 1, Qt::AlignLeft);
+    scg->addWidget(label(QStringLiteral("格式:")), 0, 2);
+    scg->addWidget(m_scaleFormat, 0, 3, Qt::AlignLeft);
+    scg->addWidget(label(QStringLiteral("小数位:")), 0, 4);
+    scg->addWidget(m_scaleDecimals, 0, 5, Qt::AlignLeft);
     auto* scaleNote = label(QStringLiteral("13位条码：前缀（一位时其后一位不读）+ 商品编号5位 + 金额或重量5位 + 校验位"));
     scaleNote->setWordWrap(true);
-    sg->addWidget(scaleNote, 1, 0, 1, 6);
-    sg->setColumnStretch(5, 1);
+    scg->addWidget(scaleNote, 1, 0, 1, 6);
+    scg->setColumnStretch(5, 1);
 
     // Where a user who may open both the goods list and the till starts.
     auto* start = new QGroupBox(QStringLiteral("登录后打开"), this);

@@ -197,7 +197,9 @@ void DocumentLineModel::setQuantity(int row, Decimal v)
     if (row < 0 || row >= m_lines.size())
         return;
     DocumentLine& l = m_lines[row];
-    l.quantity = v.rounded(Decimal::QuantityPlaces);
+    // A typed quantity has two places (the value box's); only a scale's
+    // weight brings a third (enter()).
+    l.quantity = v.rounded(2);
     switch (m_shape) {
     case LineShape::Stocktake:
         l.amount = times(v - l.bookQuantity, l.listPrice);

@@ -8,9 +8,11 @@
 
 #include <QComboBox>
 #include <QDir>
+#include <QImage>
 #include <QPdfWriter>
 #include <QPrinter>
 #include <QProcess>
+#include <QPushButton>
 #include <QSpinBox>
 #include <QTableWidget>
 #include <QTemporaryDir>
@@ -45,20 +47,35 @@ QSizeF pdfPageMm(const QString& path)
 }
 
 // Every barcode zbarimg reads on the PDF's pages, "EAN-13:…" or
-// "CODE-128:…", sorted.
-QStringList decoded(const QString& pdf, const QString& dir)
+// "CODE-128:…", sorted. Each label's place on the page is cut out and read
+// alone: the reader takes one code once per picture, and a code must lie
+// within its label.
+QStringList decoded(const QString& pdf, const QString& dir, const LabelLayout& layout)
 {
+    constexpr int dpi = 300;
     QProcess raster;
-    raster.start(QStringLiteral("pdftoppm"), {QStringLiteral("-png"), QStringLiteral("-r"), QStringLiteral("300"),
+    raster.start(QStringLiteral("pdftoppm"), {QStringLiteral("-png"), QStringLiteral("-r"), QString::number(dpi),
                                                QStringLiteral("-gray"), pdf, dir + QStringLiteral("/page")});
     raster.waitForFinished(120000);
-    QStringList pages;
-    for (const QString& png : QDir(dir).entryList({QStringLiteral("page*.png")}))
-        pages << dir + u'/' + png;
-    if (pages.isEmpty())
+    const double px = dpi / 25.4;
+    QStringList cells;
+    for (const QString& png : QDir(dir).entryList({QStringLiteral("page*.png")})) {
+        const QImage page(dir + u'/' + png);
+        for (int slot = 0; slot < layout.perPage(); ++slot) {
+            const int col = slot % layout.columns, row = slot / layout.columns;
+            const QRectF mm(layout.margins.left() + col * (layout.label.width() + layout.gap.width()),
+                            layout.margins.top() + row * (layout.label.height() + layout.gap.height()),
+                            layout.label.width(), layout.label.height());
+            const QRect cell(int(mm.x() * px), int(mm.y() * px), int(mm.width() * px), int(mm.height() * px));
+            const QString name = dir + QStringLiteral("/cell-%1-%2.png").arg(png).arg(slot);
+            page.copy(cell).save(name);
+            cells << name;
+        }
+    }
+    if (cells.isEmpty())
         return {QStringLiteral("no page rendered")};
     QProcess zbar;
-    zbar.start(QStringLiteral("zbarimg"), QStringList{QStringLiteral("-q")} + pages);
+    zbar.start(QStringLiteral("zbarimg"), QStringList{QStringLiteral("-q")} + cells);
     zbar.waitForFinished(120000);
     QStringList out = QString::fromUtf8(zbar.readAllStandardOutput()).split(u'\n', Qt::SkipEmptyParts);
     out.sort();
@@ -143,7 +160,7 @@ void TestLabels::labelsDecodeToTheirCodes()
     QVERIFY2(qAbs(page.width() - l->page.width()) < 0.5 && qAbs(page.height() - l->page.height()) < 0.5,
              qPrintable(QStringLiteral("%1 x %2 mm").arg(page.width()).arg(page.height())));
     // The Chinese code has no barcode, only its text.
-    QCOMPARE(decoded(pdf, dir.path()),
+    QCOMPARE(decoded(pdf, dir.path(), *l),
              (QStringList{QStringLiteral("CODE-128:A001"), QStringLiteral("CODE-128:SP-2024-0001"),
                           QStringLiteral("EAN-13:6901234567892"), QStringLiteral("EAN-13:6901234567892")}));
 }
@@ -166,7 +183,7 @@ void TestLabels::copiesFillThePages()
     }
     QCOMPARE(pdfPages(pdf), 2);
     QStringList expected = QStringList(20, QStringLiteral("CODE-128:A001")) + QStringList(5, QStringLiteral("CODE-128:C003"));
-    QCOMPARE(decoded(pdf, dir.path()), expected);
+    QCOMPARE(decoded(pdf, dir.path(), sheet), expected);
 }
 
 // The dialog's copies, layout and printer reach the printed pages.
@@ -192,7 +209,7 @@ void TestLabels::dialogPrintsWhatItShows()
     printer.setOutputFileName(pdf);
     QVERIFY(dialog.printTo(printer));
     QCOMPARE(pdfPages(pdf), 4);
-    QCOMPARE(decoded(pdf, dir.path()), (QStringList{QStringLiteral("CODE-128:B002")}
+    QCOMPARE(decoded(pdf, dir.path(), dialog.layout()), (QStringList{QStringLiteral("CODE-128:B002")}
                                         + QStringList(3, QStringLiteral("EAN-13:6901234567892"))));
 
     // No copies at all: nothing to print, and it says so.

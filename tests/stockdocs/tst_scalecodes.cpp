@@ -199,12 +199,14 @@ void TestScaleCodes::weightsKeepThreePlacesThroughThePosting()
     Document again(s.db(), s.session, QStringLiteral("采购入库"));
     QVERIFY(again.load(number));
     QCOMPARE(again.lines()->line(0).quantity.toText(), QStringLiteral("1.234"));
+    const DocumentLineModel& m = *again.lines();
+    QCOMPARE(m.data(m.index(0, m.columnOf(DocumentLineModel::Quantity)), Qt::DisplayRole).toString(),
+             QStringLiteral("1.234"));
     Document sale(s.db(), s.session, QStringLiteral("批发销售"));
     s.db().insert(QStringLiteral("客户"), {{QStringLiteral("编号"), QStringLiteral("KH0001")},
                                           {QStringLiteral("名称"), QStringLiteral("甲方")}});
     sale.setParty(QStringLiteral("甲方"));
-    QCOMPARE(sale.enterGoods(s.prompt, QStringLiteral("00042")), 0);
-    QVERIFY(sale.changeQuantity(s.prompt, 0, 0.734));
+    QCOMPARE(sale.enterGoods(s.prompt, QStringLiteral("2100042007345")), 0); // 0.734 kg
     QVERIFY(sale.save(s.prompt));
     QCOMPARE(stock(s.db(), QStringLiteral("00042")).quantity, 0.5);
 }
