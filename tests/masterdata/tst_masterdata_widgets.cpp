@@ -28,7 +28,9 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QTableWidget>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <QTreeWidget>
 #include <QtTest>
 
@@ -79,6 +81,7 @@ private Q_SLOTS:
     void goodsFormSavesWithPicture();
     void goodsFormCategoryButtonKeepsTheChoice();
     void goodsPanelQueryFilterAndDelete();
+    void goodsPanelLabelsOfTheSelectedGoods();
     void categoryWindowButtonsAndRename();
     void pickerHandsOverAndStaysOpen();
     void partnerFormRequiredFieldTakesFocus();
@@ -238,6 +241,42 @@ void TestMasterdataWidgets::goodsPanelQueryFilterAndDelete()
     QCOMPARE(prompt.shown, QStringList{"确认删除[B2]吗?"});
     QCOMPARE(m->rowCount(), 2);
     QCOMPARE(test::count(db, "商品信息"), 2);
+}
+
+// 打印标签 opens the label dialog with the goods selected in the list, the
+// report printer preselected; with none selected it says what to do.
+void TestMasterdataWidgets::goodsPanelLabelsOfTheSelectedGoods()
+{
+    TempShop shop;
+    Database& db = shop.db();
+    for (const char* code : {"A1", "B2", "C3"})
+        addGoods(db, QString::fromUtf8(code), QStringLiteral("饮料"));
+    db.exec("UPDATE 商品信息 SET 零售价=3.5, 商品单位='瓶'");
+    test::ScriptedPrompt prompt;
+    GoodsPanel panel(db, prompt, noFiles);
+    panel.LoadShangPinXiaoShou();
+    auto* labels = child<QPushButton>(&panel, "Command1_8");
+    QCOMPARE(labels->text(), QStringLiteral("打印标签"));
+
+    panel.listView()->clearSelection();
+    labels->click();
+    QCOMPARE(prompt.shown, QStringList{"请先在商品列表中选择要打印标签的商品。"});
+
+    panel.listView()->selectRow(0);
+    panel.listView()->selectionModel()->select(panel.listView()->model()->index(2, 0),
+                                               QItemSelectionModel::Select | QItemSelectionModel::Rows);
+    QStringList shown;
+    QTimer::singleShot(0, [&] {
+        QWidget* d = QApplication::activeModalWidget();
+        QVERIFY(d && d->objectName() == QStringLiteral("frmLabels"));
+        auto* table = child<QTableWidget>(d, "tblLabels");
+        for (int r = 0; r < table->rowCount(); ++r)
+            shown << table->item(r, 0)->text() + u' ' + table->item(r, 2)->text() + u' ' + table->item(r, 3)->text();
+        static_cast<QDialog*>(d)->reject();
+    });
+    labels->click();
+    QCOMPARE(shown, (QStringList{"A1 瓶 3.50", "C3 瓶 3.50"}));
+    QCOMPARE(prompt.shown.size(), 1);
 }
 
 void TestMasterdataWidgets::categoryWindowButtonsAndRename()
