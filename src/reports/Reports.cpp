@@ -133,7 +133,7 @@ QString searchCondition(const DocumentKindDef& kind, const QString& item, const 
 
 QString stocktakeDifference(const QString& stored)
 {
-    return isNumeric(stored) ? fmtMoney(stored) : stored;
+    return isNumeric(stored) ? fmtQuantity(toNumber(stored)) : stored;
 }
 
 } // namespace

@@ -164,7 +164,7 @@ QVariantMap DocumentStore::lineRow(const DocumentLine& l, const QString& number,
     case LineShape::Stocktake:
         m.insert(QStringLiteral("账面数量"), l.bookQuantity.toVariant());
         m.insert(QStringLiteral("实盘数量"), l.quantity.toVariant());
-        m.insert(QStringLiteral("盈亏"), l.difference().rounded(2).toVariant());
+        m.insert(QStringLiteral("盈亏"), l.difference().rounded(Decimal::QuantityPlaces).toVariant());
         m.insert(QStringLiteral("单价"), l.listPrice.toVariant());
         break;
     case LineShape::Scrap:
