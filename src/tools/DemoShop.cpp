@@ -295,8 +295,8 @@ private:
     }
 
     // Loose goods sold by weight: five-digit codes, as the label scale
-    // knows them, priced per kg. They are bought in by weight and weighed
-    // at the till (a held sale of the last day); the daily trade leaves
+    // knows them, priced per kg. They are bought in by weight on the last
+    // day and weighed at the till (a held sale); the daily trade leaves
     // them out, so every sale total stays in whole pieces.
     void weighedGoods()
     {
@@ -333,7 +333,7 @@ private:
         return articleCode(u("20") + goodsCode + QString::number(grams).rightJustified(5, u'0'));
     }
 
-    // The first delivery of loose goods, weighed in on the scale's grams.
+    // A delivery of loose goods, weighed in on the scale's grams.
     void purchaseWeighed()
     {
         QVector<DocumentLine> lines;
@@ -758,7 +758,6 @@ private:
             m_minute = 7 * 60 + 30;
             if (i == 0) {
                 purchase([this](const GoodsInfo&) { return double(m_rng.between(30, 90)); }, 70);
-                purchaseWeighed();
             } else if (i % 5 == 0) {
                 purchase([this](const GoodsInfo& g) { return onHand(g.code) < 20 ? double(m_rng.between(40, 80)) : 0.0; },
                          75);
@@ -788,8 +787,12 @@ private:
                 settle(SettlementSides::supplier(), 3);
                 settle(SettlementSides::customer(), 3);
             }
-            if (i == m_o.days - 1 && m_o.heldDocuments)
-                heldDocuments();
+            if (i == m_o.days - 1) {
+                // Last of all, so the month before is the same with or without it.
+                purchaseWeighed();
+                if (m_o.heldDocuments)
+                    heldDocuments();
+            }
         }
     }
 
