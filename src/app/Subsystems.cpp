@@ -188,6 +188,12 @@ void wireSubsystems(MainWindow& main, Database& db, Session& session)
             printReceipt(db, main.prompt(), sale);
         till->setPrinterNotice(receipts->notice());
     };
+    till->printShiftSlip = [&main, &db](const counter::Shift& s) {
+        ShiftSlip slip{s.number,   s.till,     s.cashier,     s.opened,  s.closed,   s.closedBy,
+                       s.cashFloat, s.cashIn,  s.change,      s.cashRefunds, s.payouts, s.expected(),
+                       s.counted,  s.difference, s.takings,   {},        {}};
+        printShiftSlip(db, main.prompt(), slip);
+    };
     till->openDrawer = [&main, &db, receipts, till] {
         if (receipts->mayPrint())
             openCashDrawer(db, main.prompt());
