@@ -50,7 +50,7 @@ struct Settlement {
     Decimal due;      // 应付金额 mdblZH: Σ 金额
     Decimal paid;     // 付款金额 / 实付金额 mdblSF
     // The payments by method making up paid; none: paid is all cash.
-    QVector<Payment> payments;
+    QVector<Payment> payments = {};
     Decimal change() const { return paid - due; }                     // 找回金额 d134
     Decimal debt() const { return paid < due ? due - paid : Decimal(); } // 欠款金额 mdblQK
 };

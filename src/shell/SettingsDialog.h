@@ -10,6 +10,7 @@ class QCheckBox;
 class QComboBox;
 class QLabel;
 class QLineEdit;
+class QListWidget;
 class QRadioButton;
 
 namespace merxa {
@@ -59,6 +60,7 @@ private:
     QRadioButton* m_currentDay;
     QList<QWidget*> m_mailTimeControls;
     QList<QWidget*> m_pointControls;
+    QListWidget* m_methods; // lstPayMethods
 };
 
 } // namespace merxa
