@@ -135,20 +135,23 @@ DocumentToSave RetailSale::toSave(const Settlement& f, const QVector<Payment>& l
     return d;
 }
 
-RetailSale::PostOutcome RetailSale::post(Prompt& prompt, const Settlement& figures)
+RetailSale::PostOutcome RetailSale::post(Prompt& prompt, const Settlement& settled)
 {
     PostOutcome out;
     if (m_lines.isEmpty())
         return out;
     // Without payment lines the amount paid is cash.
     const QVector<Payment> given =
-        figures.payments.isEmpty() ? QVector<Payment>{Payment{payments::kCash, figures.paid, {}}} : figures.payments;
-    const counter::CheckedPayments checked = counter::check(given, figures.due, m_memberAttached);
+        settled.payments.isEmpty() ? QVector<Payment>{Payment{payments::kCash, settled.paid, {}}} : settled.payments;
+    const counter::CheckedPayments checked = counter::check(given, settled.due, m_memberAttached);
     if (!checked.refusal.isEmpty()) {
         prompt.message(checked.refusal);
         out.status = PostOutcome::BackToPayment;
         return out;
     }
+    // What is paid is what the payments come to.
+    Settlement figures = settled;
+    figures.paid = checked.paid;
     if (figures.paid.rounded(2) < figures.due.rounded(2)
         && !prompt.askYesNo(QStringLiteral("付款金额小于实付金额, 是否允许欠款？"))) {
         out.status = PostOutcome::BackToPayment;
