@@ -5,12 +5,14 @@
 
 #include <QDialog>
 #include <QStringList>
+#include <functional>
 
 class QCheckBox;
 class QComboBox;
 class QLabel;
 class QLineEdit;
 class QListWidget;
+class QPushButton;
 class QRadioButton;
 
 namespace merxa {
@@ -31,6 +33,8 @@ public:
     SettingsLogic& logic() { return m_logic; }
     // The controls as a form (what 确定 saves).
     SettingsForm form() const;
+    // The button 客显设置… opens this till's customer display settings.
+    void setDisplaySettingsAction(std::function<void()> open);
 
 Q_SIGNALS:
     // Emitted on 确定 once the checks pass: the main window's timer values.
@@ -61,6 +65,8 @@ private:
     QList<QWidget*> m_mailTimeControls;
     QList<QWidget*> m_pointControls;
     QListWidget* m_methods; // lstPayMethods
+    QPushButton* m_displayButton = nullptr;
+    std::function<void()> m_openDisplaySettings;
 };
 
 } // namespace merxa
