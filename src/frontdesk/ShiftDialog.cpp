@@ -122,7 +122,7 @@ ShiftDialog::ShiftDialog(Database& db, Prompt& prompt, const QString& till, cons
     lay->addWidget(m_payoutRow);
     lay->addLayout(amountRow);
     lay->addLayout(buttons);
-    setMinimumWidth(560);
+    setMinimumWidth(720);
 
     new DialogKeys(this, {{Qt::Key_Return, m_confirm}, {Qt::Key_Escape, back}, {Qt::Key_F2, m_payoutButton}});
     try {
