@@ -126,6 +126,7 @@ public:
         : m_db(db)
         , m_o(o)
         , m_rng(o.seed)
+        , m_money(o.seed ^ 0x5a5a5a5au)
     {
         m_clock.b = this;
     }
@@ -350,6 +351,14 @@ private:
 
     // ---- the counter's money: shifts, top-ups, payouts ----------------
 
+    // A moment just after the last document, from the money's own draws;
+    // the day's clock of the documents does not move for it.
+    QString moneyTime()
+    {
+        const int minute = std::min(m_minute + m_money.between(0, 1), 22 * 60 - 1);
+        return QTime(minute / 60, minute % 60, m_money.below(60)).toString(u("HH:mm:ss"));
+    }
+
     // The day's shift of the till, opened with its float before the first sale.
     void openShift()
     {
@@ -363,43 +372,43 @@ private:
     void closeShift()
     {
         const counter::Shift s = counter::shift(m_db, m_shift);
-        const int slip = m_rng.below(10);
+        const int slip = m_money.below(10);
         const Decimal off = slip == 0 ? Decimal(-2) : (slip == 1 ? Decimal(1) : Decimal());
         counter::close(m_db, m_shift, m_session.currentUser, s.expected() + off);
-        m_db.run(u("UPDATE 交班结算 SET 交班时间=? WHERE 编号=?"), {fmtDate(m_day) + u(" ") + nextTime(), m_shift});
+        m_db.run(u("UPDATE 交班结算 SET 交班时间=? WHERE 编号=?"), {fmtDate(m_day) + u(" ") + moneyTime(), m_shift});
     }
 
     // A member pays money onto the card.
     void topUp()
     {
         storedvalue::TopUp t;
-        t.card = m_rng.pick(m_cards);
-        t.amount = Decimal(m_rng.pick(QList<int>{200, 300, 500, 1000}));
-        t.method = m_rng.chance(60) ? payments::kCash : u("微信");
+        t.card = m_money.pick(m_cards);
+        t.amount = Decimal(m_money.pick(QList<int>{200, 300, 500, 1000}));
+        t.method = m_money.chance(60) ? payments::kCash : u("微信");
         t.operatorName = m_session.currentUser;
         t.till = m_till;
         const storedvalue::Movement m = storedvalue::topUp(m_db, t);
-        stampMoney(m.number, nextTime());
+        stampMoney(m.number, moneyTime());
     }
 
     // Cash out of the drawer for a small expense.
     void payout()
     {
-        counter::payout(m_db, m_till, m_session.currentUser, Decimal(m_rng.between(2, 8) * 10),
-                        m_rng.pick(words("快递费 零钱袋 清洁用品 送水费")));
+        counter::payout(m_db, m_till, m_session.currentUser, Decimal(m_money.between(2, 8) * 10),
+                        m_money.pick(words("快递费 零钱袋 清洁用品 送水费")));
         m_db.run(u("UPDATE 现金支出 SET 日期=?, 时间=? WHERE rowid=(SELECT MAX(rowid) FROM 现金支出)"),
-                 {fmtDate(m_day), nextTime()});
+                 {fmtDate(m_day), moneyTime()});
     }
 
     // How a sale of this much is paid: cash in notes, exactly by card or
     // phone, part by card and the rest in cash, or from the member's card.
     QVector<Payment> paymentsFor(Decimal due, const QString& card)
     {
-        const int how = m_rng.below(100);
+        const int how = m_money.below(100);
         if (!card.isEmpty() && how < 30 && storedvalue::balance(m_db, card) >= due)
             return {Payment{payments::kStoredValue, due, {}}};
         if (how < 45)
-            return {Payment{m_rng.pick(QList<QString>{u("微信"), u("支付宝"), u("银行卡")}), due, {}}};
+            return {Payment{m_money.pick(QList<QString>{u("微信"), u("支付宝"), u("银行卡")}), due, {}}};
         if (how < 52 && due > 20) {
             const Decimal byCard = Decimal(std::floor(due.toDouble() / 2));
             const Decimal rest = due - byCard;
@@ -416,7 +425,7 @@ private:
     const GoodsInfo& someGoods()
     {
         const int n = int(m_goods.size());
-        return m_goods.at(m_rng.chance(60) ? m_rng.below(std::max(1, n / 3)) * 3 % n : m_rng.below(n));
+        return m_goods.at(m_money.chance(60) ? m_money.below(std::max(1, n / 3)) * 3 % n : m_money.below(n));
     }
 
     DocumentLine line(const GoodsInfo& g, Decimal quantity, Decimal listPrice, Decimal discount = 1)
@@ -468,7 +477,7 @@ private:
             store.hold(d);
         else
             store.post(d);
-        stamp(k, d.number, nextTime());
+        stamp(k, d.number, moneyTime());
         count(hold);
         return d.number;
     }
@@ -490,16 +499,16 @@ private:
             if (q <= 0)
                 continue;
             // Prices from the wholesaler move a little from delivery to delivery.
-            const double price = r2(cost(g) * (0.96 + 0.02 * m_rng.below(5)));
-            DocumentLine l = line(g, q, price, m_rng.chance(20) ? 0.95 : 1.0);
-            l.expiry = fmtDate(m_day.addDays(m_rng.between(60, 720)));
+            const double price = r2(cost(g) * (0.96 + 0.02 * m_money.below(5)));
+            DocumentLine l = line(g, q, price, m_money.chance(20) ? 0.95 : 1.0);
+            l.expiry = fmtDate(m_day.addDays(m_money.between(60, 720)));
             bySupplier[g.supplier] << l;
         }
         for (auto it = bySupplier.cbegin(); it != bySupplier.cend(); ++it) {
             for (int from = 0; from < it.value().size(); from += 30) {
                 const QVector<DocumentLine> part = it.value().mid(from, 30);
                 const double due = totals(part).due;
-                const double paid = m_rng.chance(paidPercent) ? due : roundHalfAway(due * 0.1 * m_rng.below(8), 0);
+                const double paid = m_money.chance(paidPercent) ? due : roundHalfAway(due * 0.1 * m_money.below(8), 0);
                 postTrade("采购入库", it.key(), part, paid);
             }
         }
@@ -508,7 +517,7 @@ private:
     void purchaseReturn()
     {
         const GoodsInfo& g = someGoods();
-        const int q = m_rng.between(2, 5);
+        const int q = m_money.between(2, 5);
         if (onHand(g.code) < q + 5)
             return;
         DocumentLine l = line(g, q, cost(g));
@@ -819,6 +828,9 @@ private:
     Database& m_db;
     Options m_o;
     SeededRandom m_rng;
+    // The counter's money draws from its own sequence: the shop's documents
+    // stay those of the same seed without it.
+    SeededRandom m_money;
     FixedPrompt m_prompt;
     Session m_session;
     QString m_office;

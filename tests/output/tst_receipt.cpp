@@ -161,7 +161,7 @@ void TestReceipt::paymentsStoredValueAndShiftSlip()
         QVERIFY2(s.contains(l), qPrintable(l));
     QVERIFY(s.indexOf(QStringLiteral("  现金\t\t299.50")) > s.indexOf(QStringLiteral("差额：\t\t-2.00")));
     // Every line fits a 58 mm receipt.
-    for (const QString& l : fitToPaper(s, receiptColumns(58)))
+    for (const QString& l : merxa::fitToPaper(s, receiptColumns(58)))
         QVERIFY2(printWidth(l) <= receiptColumns(58), qPrintable(l));
 }
 
