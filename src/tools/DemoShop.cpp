@@ -425,7 +425,7 @@ private:
     const GoodsInfo& someGoods()
     {
         const int n = int(m_goods.size());
-        return m_goods.at(m_money.chance(60) ? m_money.below(std::max(1, n / 3)) * 3 % n : m_money.below(n));
+        return m_goods.at(m_rng.chance(60) ? m_rng.below(std::max(1, n / 3)) * 3 % n : m_rng.below(n));
     }
 
     DocumentLine line(const GoodsInfo& g, Decimal quantity, Decimal listPrice, Decimal discount = 1)
@@ -477,7 +477,7 @@ private:
             store.hold(d);
         else
             store.post(d);
-        stamp(k, d.number, moneyTime());
+        stamp(k, d.number, nextTime());
         count(hold);
         return d.number;
     }
@@ -499,16 +499,16 @@ private:
             if (q <= 0)
                 continue;
             // Prices from the wholesaler move a little from delivery to delivery.
-            const double price = r2(cost(g) * (0.96 + 0.02 * m_money.below(5)));
-            DocumentLine l = line(g, q, price, m_money.chance(20) ? 0.95 : 1.0);
-            l.expiry = fmtDate(m_day.addDays(m_money.between(60, 720)));
+            const double price = r2(cost(g) * (0.96 + 0.02 * m_rng.below(5)));
+            DocumentLine l = line(g, q, price, m_rng.chance(20) ? 0.95 : 1.0);
+            l.expiry = fmtDate(m_day.addDays(m_rng.between(60, 720)));
             bySupplier[g.supplier] << l;
         }
         for (auto it = bySupplier.cbegin(); it != bySupplier.cend(); ++it) {
             for (int from = 0; from < it.value().size(); from += 30) {
                 const QVector<DocumentLine> part = it.value().mid(from, 30);
                 const double due = totals(part).due;
-                const double paid = m_money.chance(paidPercent) ? due : roundHalfAway(due * 0.1 * m_money.below(8), 0);
+                const double paid = m_rng.chance(paidPercent) ? due : roundHalfAway(due * 0.1 * m_rng.below(8), 0);
                 postTrade("采购入库", it.key(), part, paid);
             }
         }
@@ -517,7 +517,7 @@ private:
     void purchaseReturn()
     {
         const GoodsInfo& g = someGoods();
-        const int q = m_money.between(2, 5);
+        const int q = m_rng.between(2, 5);
         if (onHand(g.code) < q + 5)
             return;
         DocumentLine l = line(g, q, cost(g));
