@@ -2,6 +2,7 @@
 
 #include "store/Numbering.h"
 
+#include "store/AuditLog.h"
 #include "store/Database.h"
 #include "store/DocumentKinds.h"
 #include "store/GoodsSearch.h"
@@ -123,6 +124,7 @@ QList<TableDef> buildTables()
     // Tables added after version 1: each lists its typed columns and the
     // version that added it, e.g.
     //   t << later(10, "付款明细", {{"单号", T}, {"金额", N}});
+    t << later(12, "操作日志", {{"日期", T}, {"时间", T}, {"用户", T}, {"操作", T}, {"内容", T}});
     return t;
 }
 
@@ -497,12 +499,21 @@ void declareRowIds(Database& db)
         GoodsSearch::create(db);
 }
 
+// Version 12: the audit log refuses changes; whoever manages the users
+// may read it.
+void auditLog(Database& db)
+{
+    AuditLog::create(db);
+    db.exec(QStringLiteral("UPDATE 用户 SET 操作日志='Y' WHERE 用户管理='Y'"));
+}
+
 const DataStep kDataSteps[] = {
     {3, sealClearMailPasswords},
     {5, emptySettlementRemarks},
     {7, createGoodsSearch},
     {8, receiptsAndWalkInCustomer},
     {9, declareRowIds},
+    {12, auditLog},
 };
 
 // Brings a database of version v-1 to version v: the tables and columns
@@ -585,6 +596,8 @@ void createAt(Database& db, int version)
     db.insert(QStringLiteral("系统设置"), settings);
     if (version >= 7)
         createGoodsSearch(db);
+    if (version >= 12)
+        AuditLog::create(db);
     ensureIndexes(db);
     tx.commit();
 }

@@ -44,9 +44,10 @@ namespace Schema {
 // 4: receipt paper width; 5: remarks on payment and receipt lines;
 // 7: the goods search index (store/GoodsSearch.h); 8: the receipt switch
 // 打印小票, the landing panel 登录后打开 and the walk-in customer 零售客户;
-// 9: every table of the file declares its row number (RowId below).
+// 9: every table of the file declares its row number (RowId below);
+// 12: the audit log 操作日志 (store/AuditLog.h) and the right to read it.
 // A table added later lists its typed columns with later() in Schema.cpp.
-inline constexpr int CurrentVersion = 9;
+inline constexpr int CurrentVersion = 12;
 // The version from which every table has its row number as a column.
 inline constexpr int RowIdVersion = 9;
 
