@@ -100,7 +100,8 @@ void wireSubsystems(MainWindow& main, Database& db, Session& session)
     auto workers = masterList(Panels::Employees, MasterList::Employees);
 
     // Users and their rights (LoadYongHu).
-    placeWhenNeeded(main, Panels::Users, [&db, &prompt] { return makeUsersPanel(db, prompt); }, &RecordPanel::load);
+    placeWhenNeeded(main, Panels::Users, [&db, &prompt, &session] { return makeUsersPanel(db, prompt, session); },
+                    &RecordPanel::load);
 
     // Stock monitoring: the stock list, the limit alarm, the expiry list
     // (LoadKuCun, LoadKuCunBaoJing(0), LoadKuCunYouXiaoQi).

@@ -2,6 +2,7 @@
 
 #include "core/Prompt.h"
 #include "shell/Passwords.h"
+#include "store/AuditLog.h"
 #include "store/Database.h"
 #include "store/Schema.h"
 #include "core/ListRows.h"
@@ -199,6 +200,13 @@ SaveResult save(Database& db, Prompt& prompt, const UserEdit& edit)
         return {Field::Rights};
     }
     qint64 rowId = edit.rowId;
+    QStringList granted, taken;
+    const QVariantMap before = adding ? QVariantMap() : db.row(QStringLiteral("SELECT * FROM 用户 WHERE rowid=?"), {edit.rowId});
+    for (int i = 0; i < rightColumns.size(); ++i) {
+        const bool had = before.value(rightColumns.at(i)).toString().trimmed() == QStringLiteral("Y");
+        if (edit.rights.value(i) != had)
+            (had ? taken : granted) << rightColumns.at(i);
+    }
     if (adding) {
         rowId = db.insertReturningId(kTable, values);
     } else {
@@ -214,6 +222,14 @@ SaveResult save(Database& db, Prompt& prompt, const UserEdit& edit)
             prompt.message(QStringLiteral("该用户已被删除，修改没有保存。"));
             return {Field::None, 0};
         }
+    }
+    if (adding || !granted.isEmpty() || !taken.isEmpty()) {
+        QStringList detail{(adding ? QStringLiteral("新增用户 ") : QStringLiteral("用户 ")) + name};
+        if (!granted.isEmpty())
+            detail << QStringLiteral("授予：") + granted.join(QStringLiteral("、"));
+        if (!taken.isEmpty())
+            detail << QStringLiteral("取消：") + taken.join(QStringLiteral("、"));
+        AuditLog::add(db, edit.by, AuditLog::kRightsChanged, detail.join(QStringLiteral("；")));
     }
     tx.commit();
     return {Field::None, rowId};

@@ -38,6 +38,7 @@ struct UserEdit {
     QString name;        // 名称
     QString password;    // as typed; when changing a user, empty keeps the stored one
     QList<bool> rights;  // the 53 rights in column order
+    QString by = {};     // who saves: the audit log names him when rights change
 };
 
 // A role: a name and the rights (用户 columns) it grants; every other
@@ -71,7 +72,8 @@ struct SaveResult {
 // trimmed; the password as the hash of its trimmed text. A 名称 that another
 // user holds, in any letter case, is refused; a repeated 编号 is accepted.
 // Taking 用户管理 from its last holder while other users remain is refused
-// (Field::Rights).
+// (Field::Rights). A new user, or rights granted or taken, leave a row of
+// the audit log.
 SaveResult save(Database& db, Prompt& prompt, const UserEdit& edit);
 
 // frmPass: checks the old password the way the login does (trimmed), the
