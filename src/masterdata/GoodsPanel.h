@@ -1,10 +1,11 @@
 #pragma once
 // The goods work panel: category tree, query line, goods list and the
-// buttons 添加, 修改, 删除, Excel 输出, 打印, 查看或修改商品分类.
+// buttons 添加, 修改, 删除, 导入, Excel 输出, 打印, 查看或修改商品分类.
 #include "core/ListQuery.h"
 #include "core/FileChooser.h"
 
 #include <QWidget>
+#include <functional>
 
 class QPushButton;
 class QTreeWidget;
@@ -32,11 +33,14 @@ public:
     const ListQuery& sCon2() const;
     ListView* listView() const;
     QTreeWidget* treeView() const;
+    // Who works, named in the audit log by an import (set by the wiring).
+    std::function<QString()> currentUser;
 
 private:
     void addGoods();
     void modifyGoods();
     void deleteGoods();
+    void importGoods();
 
     Database& m_db;
     Prompt& m_prompt;

@@ -16,6 +16,7 @@
 #include "members/Members.h"
 #include "shell/Users.h"
 #include "stockdocs/DocumentStore.h"
+#include "store/AuditLog.h"
 #include "store/Database.h"
 #include "store/DocumentKinds.h"
 #include "store/Format.h"
@@ -638,6 +639,32 @@ private:
         }
     };
 
+    // The audit log of a day, as the till leaves it: the logins (now and
+    // then after a wrong password), a line taken off a sale or a price or
+    // discount changed at the till.
+    void auditDay(int i)
+    {
+        const QDateTime open = m_clock.now();
+        const QString cashier = m_session.currentUser;
+        if (i % 4 == 2)
+            AuditLog::add(m_db, cashier, AuditLog::kLoginFailed, u("密码错误（第1次）"), open.addSecs(-120));
+        AuditLog::add(m_db, cashier, AuditLog::kLogin, QString(), open.addSecs(-60));
+        if (m_office != cashier)
+            AuditLog::add(m_db, m_office, AuditLog::kLogin, QString(), open.addSecs(3600));
+        // Chosen without the random numbers, so the trade stays as it was.
+        const GoodsInfo& g = m_goods.at((i * 7) % m_goods.size());
+        const QString price = g.retailPrice.toString();
+        if (i % 3 == 0)
+            AuditLog::add(m_db, cashier, AuditLog::kTillLineDeleted,
+                          u("零售：%1 %2 数量 1.00 金额 %3").arg(g.code, g.name, price), open.addSecs(3 * 3600 + i * 60));
+        if (i % 5 == 1)
+            AuditLog::add(m_db, cashier, AuditLog::kTillDiscountChanged,
+                          u("零售：%1 %2 折扣 1.00 → 0.90").arg(g.code, g.name), open.addSecs(5 * 3600 + i * 60));
+        if (i % 7 == 3)
+            AuditLog::add(m_db, cashier, AuditLog::kTillCleared, u("零售：2 行 金额 %1").arg(price),
+                          open.addSecs(8 * 3600 + i * 60));
+    }
+
     // Pays off debts: a few parties of the side, each settling its oldest
     // open documents in full or in part with one payment or receipt.
     void settle(const SettlementSide& side, int parties)
@@ -691,6 +718,7 @@ private:
         for (int i = 0; i < m_o.days; ++i) {
             m_day = first.addDays(i);
             m_minute = 7 * 60 + 30;
+            auditDay(i);
             if (i == 0) {
                 purchase([this](const GoodsInfo&) { return double(m_rng.between(30, 90)); }, 70);
             } else if (i % 5 == 0) {
