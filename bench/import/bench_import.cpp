@@ -10,6 +10,7 @@
 #include "masterdata/GoodsImport.h"
 #include "output/SheetReader.h"
 #include "store/Database.h"
+#include "store/GoodsSearch.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
@@ -81,15 +82,21 @@ void openShop(Database& db, const QString& dir)
     db.insert(QStringLiteral("商品类别"), {{"key", "1_1"}, {"parent", "1_"}, {"text", "食品"}});
 }
 
-// One whole import; the rows added and updated.
-double importOnce(Database& db, const QString& path, bool update, int* added, int* updated)
+// One whole import; the rows added and updated, the times of its parts.
+double importOnce(Database& db, const QString& path, bool update, int* added, int* updated, double parts[3])
 {
-    QElapsedTimer t;
+    QElapsedTimer t, part;
     t.start();
+    part.start();
     const Sheet sheet = SheetReader::read(path);
+    parts[0] = double(part.nsecsElapsed()) / 1e6;
+    part.restart();
     const goodsimport::Plan plan =
         goodsimport::check(db, sheet, goodsimport::matchColumns(sheet.rows.value(0).cells), update);
+    parts[1] = double(part.nsecsElapsed()) / 1e6;
+    part.restart();
     goodsimport::apply(db, plan, QStringLiteral("bench"));
+    parts[2] = double(part.nsecsElapsed()) / 1e6;
     *added = int(plan.added.size());
     *updated = int(plan.updated.size());
     if (!plan.refused.isEmpty())
@@ -131,14 +138,24 @@ int main(int argc, char** argv)
         bench::Machine machine(QDir(shopDir).filePath(QString::fromLatin1(Database::FileName)));
         const QByteArray name = QFileInfo(file).suffix().toUtf8();
         int added = 0, updated = 0;
-        double ms = importOnce(db, file, false, &added, &updated);
-        machine.figure(ms, "import %s, new shop: %d added", name.constData(), added);
-        ms = importOnce(db, file, true, &added, &updated);
-        machine.figure(ms, "import %s again, updating: %d updated", name.constData(), updated);
-        t.restart();
-        const Sheet sheet = SheetReader::read(file);
-        machine.figure(double(t.nsecsElapsed()) / 1e6, "  of which reading the %s alone (%d rows)", name.constData(),
-                       int(sheet.rows.size()));
+        double parts[3];
+        for (const bool update : {false, true}) {
+            const double ms = importOnce(db, file, update, &added, &updated, parts);
+            if (update)
+                machine.figure(ms, "import %s again, updating: %d updated", name.constData(), updated);
+            else
+                machine.figure(ms, "import %s, new shop: %d added", name.constData(), added);
+            std::printf("  of which reading %.0f ms, checking %.0f ms, storing %.0f ms\n", parts[0], parts[1], parts[2]);
+        }
+        QElapsedTimer index;
+        index.start();
+        {
+            Transaction tx(db);
+            GoodsSearch::drop(db);
+            GoodsSearch::create(db);
+            tx.commit();
+        }
+        machine.figure(double(index.nsecsElapsed()) / 1e6, "  the goods search index alone made again over %d goods", rows);
     }
     return 0;
 }

@@ -41,8 +41,9 @@ const FieldDef kFields[FieldCount] = {
 
 QString normalised(const QString& heading)
 {
+    static const QRegularExpression blanks(QStringLiteral("[\\s　]"));
     QString h = heading;
-    h.remove(QRegularExpression(QStringLiteral("[\\s　]")));
+    h.remove(blanks);
     return h.toLower();
 }
 
@@ -58,7 +59,8 @@ QString cellOf(const SheetRow& row, const QVector<int>& columnOfField, int field
 // An amount as people write it in a sheet: "12.5", "¥12.50", "1,200", "3元".
 std::optional<Decimal> amount(QString text)
 {
-    text.remove(QRegularExpression(QStringLiteral("^[¥￥]|[,，\\s]|元$")));
+    static const QRegularExpression decoration(QStringLiteral("^[¥￥]|[,，\\s]|元$"));
+    text.remove(decoration);
     const std::optional<Decimal> d = Decimal::parse(text);
     if (!d || *d < 0)
         return std::nullopt;
@@ -91,22 +93,16 @@ QSet<QString> nameSet(const Database& db, const QString& table)
     return QSet<QString>(names.begin(), names.end());
 }
 
-// Adds rows of one shape (the same columns) a batch per statement.
+// Adds rows of one shape (the same columns), one prepared statement for all.
 void insertAll(Database& db, const QList<GoodsRow>& rows)
 {
-    constexpr int kBatch = 100;
-    for (int start = 0; start < rows.size(); start += kBatch) {
-        const int n = qMin(kBatch, int(rows.size()) - start);
-        const QStringList& columns = rows.at(start).columns;
-        const QString one = u'(' + QStringList(columns.size(), QStringLiteral("?")).join(u',') + u')';
-        QVariantList binds;
-        binds.reserve(n * columns.size());
-        for (int i = start; i < start + n; ++i)
-            binds << rows.at(i).values;
-        db.exec(QStringLiteral("INSERT INTO 商品信息 (%1) VALUES %2")
-                    .arg(columns.join(u','), QStringList(n, one).join(u',')),
-                binds);
-    }
+    if (rows.isEmpty())
+        return;
+    const QStringList& columns = rows.first().columns;
+    const QString sql = QStringLiteral("INSERT INTO 商品信息 (%1) VALUES (%2)")
+                            .arg(columns.join(u','), QStringList(columns.size(), QStringLiteral("?")).join(u','));
+    for (const GoodsRow& g : rows)
+        db.run(sql, g.values);
 }
 
 } // namespace

@@ -3,7 +3,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QStringDecoder>
-#include <QRegularExpression>
 #include <QXmlStreamReader>
 
 #include <cmath>
@@ -246,10 +245,14 @@ void readSheetXml(Sheet& sheet, const QByteArray& bytes, const QStringList& stri
                 } else if (type == u"b") {
                     value = value == u"1" ? QStringLiteral("TRUE") : QStringLiteral("FALSE");
                 } else if (type.isEmpty() || type == u"n") {
-                    bool ok = false;
-                    const double d = value.toDouble(&ok);
-                    if (ok && value.contains(QRegularExpression(QStringLiteral("[eE.]"))))
-                        value = numberText(d);
+                    // A stored figure such as "3.2999999999999998" or "1E-3"
+                    // as a cell shows it; whole numbers stay as written.
+                    if (value.contains(u'.') || value.contains(u'E') || value.contains(u'e')) {
+                        bool ok = false;
+                        const double d = value.toDouble(&ok);
+                        if (ok)
+                            value = numberText(d);
+                    }
                 }
                 if (col >= 100000)
                     continue; // a stray reference far off the sheet

@@ -2,11 +2,29 @@
 
 #include "store/Database.h"
 
+#include <utility>
+
 namespace merxa::AuditLog {
 
 namespace {
 const QString kRefusal = QStringLiteral("操作日志只能添加，不能修改或删除。");
+
+std::function<QDateTime()>& timeSource()
+{
+    static std::function<QDateTime()> source;
+    return source;
+}
 } // namespace
+
+TimeSource::TimeSource(std::function<QDateTime()> now)
+    : m_previous(std::exchange(timeSource(), std::move(now)))
+{
+}
+
+TimeSource::~TimeSource()
+{
+    timeSource() = std::move(m_previous);
+}
 
 const QStringList& actions()
 {
@@ -17,8 +35,13 @@ const QStringList& actions()
     return a;
 }
 
-void add(Database& db, const QString& user, const QString& action, const QString& detail, const QDateTime& when)
+void add(Database& db, const QString& user, const QString& action, const QString& detail, const QDateTime& at)
 {
+    QDateTime when = at;
+    if (!when.isValid() && timeSource())
+        when = timeSource()();
+    if (!when.isValid())
+        when = QDateTime::currentDateTime();
     db.insert(kTable, {{QStringLiteral("日期"), when.date().toString(QStringLiteral("yyyy-MM-dd"))},
                        {QStringLiteral("时间"), when.time().toString(QStringLiteral("HH:mm:ss"))},
                        {QStringLiteral("用户"), user},

@@ -7,6 +7,7 @@
 #include <QDateTime>
 #include <QString>
 #include <QStringList>
+#include <functional>
 
 namespace merxa {
 
@@ -35,10 +36,25 @@ inline const QString kGoodsImported = QStringLiteral("导入商品");
 // Every action above, in that order.
 const QStringList& actions();
 
-// Adds one row: the day and time of when, the user, the action and what it
-// touched. Part of the caller's transaction when one is open.
+// Adds one row: the day and time of when (not given: now, see TimeSource),
+// the user, the action and what it touched. Part of the caller's
+// transaction when one is open.
 void add(Database& db, const QString& user, const QString& action, const QString& detail,
-         const QDateTime& when = QDateTime::currentDateTime());
+         const QDateTime& when = {});
+
+// Where "now" comes from while it lives: a generator of past trading days
+// (the demo shop) stamps the rows its postings leave with its own day and
+// time. Without one, or when it gives no valid time, the computer's clock.
+class TimeSource {
+public:
+    explicit TimeSource(std::function<QDateTime()> now);
+    ~TimeSource();
+    TimeSource(const TimeSource&) = delete;
+    TimeSource& operator=(const TimeSource&) = delete;
+
+private:
+    std::function<QDateTime()> m_previous;
+};
 
 // The table's index on 日期 and what makes the database refuse to change
 // or delete a row: triggers on the file, a trigger function on the server.
