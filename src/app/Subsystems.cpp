@@ -132,10 +132,14 @@ void wireSubsystems(MainWindow& main, Database& db, Session& session)
     main.setMenuAction(QStringLiteral("S62"),
                        [&main, &db] { openMasterListWindow(MasterList::Units, db, main.prompt(), &main); });
 
-    // Settings and the daily mail.
-    main.setMenuAction(QStringLiteral("mnuSysInfo"), [&main, &db] {
+    // Settings and the daily mail; 客显设置 opens what the till's customer
+    // display wiring below hands over.
+    auto openDisplaySettings = std::make_shared<std::function<void(QWidget*)>>();
+    main.setMenuAction(QStringLiteral("mnuSysInfo"), [&main, &db, openDisplaySettings] {
         SettingsDialog dlg(db, main.prompt(), main.clock(), &main);
         QObject::connect(&dlg, &SettingsDialog::autoMailChanged, &main, &MainWindow::setAutoMail);
+        if (*openDisplaySettings)
+            dlg.setDisplaySettingsAction([openDisplaySettings, &dlg] { (*openDisplaySettings)(&dlg); });
         main.runDialog(dlg);
     });
     main.sendDailyMail = [&db] { return SendEMail(db); };
@@ -201,6 +205,8 @@ void wireSubsystems(MainWindow& main, Database& db, Session& session)
             openCashDrawer(db, main.prompt());
         till->setPrinterNotice(receipts->notice());
     };
+
+    *openDisplaySettings = wireCustomerDisplay(main, db, till);
 
     wireFinance(main, db, session);
     Tills tills;

@@ -7,6 +7,8 @@
 #include <QString>
 #include <functional>
 
+class QWidget;
+
 namespace merxa {
 
 class Database;
@@ -48,6 +50,10 @@ bool openSettlement(MainWindow& main, Database& db, Session& session, const QStr
 // The delivery till (Panels::DeliveryTill) and its delivery note; after a
 // completed deal it runs stockChanged. Returns how a document is loaded onto it.
 TillLoad wireDelivery(MainWindow& main, Database& db, Session& session, std::function<void()> stockChanged);
+class RetailScreen;
+// The customer display fed by the retail till (app/WireDisplay.cpp);
+// returns what opens its settings window over the given parent.
+std::function<void(QWidget*)> wireCustomerDisplay(MainWindow& main, Database& db, RetailScreen* till);
 // The statistics panels (app/WireStatistics.cpp).
 void wireStatistics(MainWindow& main, Database& db, Session& session);
 

@@ -123,28 +123,50 @@ Decimal Decimal::rounded(int places, Rounding rounding) const
     return atPlaces(roundedQuotient(m_units, kPow10[Places - places], rounding), places);
 }
 
+namespace {
+
+// The digits of a number of whole ten-thousandths at the given places,
+// written from the right into a small buffer (every stored or shown
+// figure passes here). trim drops the fraction's trailing zeros.
+QString digits(qint64 units, int places, bool trim)
+{
+    const quint64 magnitude = units < 0 ? quint64(-(units + 1)) + 1 : quint64(units);
+    char16_t buf[40];
+    int n = 40;
+    quint64 fraction = (magnitude % Decimal::Scale) / kPow10[Decimal::Places - places];
+    int shown = places;
+    if (trim)
+        while (shown > 0 && fraction % 10 == 0) {
+            fraction /= 10;
+            --shown;
+        }
+    for (int i = 0; i < shown; ++i) {
+        buf[--n] = char16_t(u'0' + fraction % 10);
+        fraction /= 10;
+    }
+    if (shown > 0)
+        buf[--n] = u'.';
+    quint64 whole = magnitude / Decimal::Scale;
+    do {
+        buf[--n] = char16_t(u'0' + whole % 10);
+        whole /= 10;
+    } while (whole);
+    if (units < 0)
+        buf[--n] = u'-';
+    return QString(reinterpret_cast<const QChar*>(buf + n), 40 - n);
+}
+
+} // namespace
+
 QString Decimal::toString(int places) const
 {
     places = clampPlaces(places);
-    const qint64 units = rounded(places).m_units;
-    const quint64 magnitude = units < 0 ? quint64(-(units + 1)) + 1 : quint64(units);
-    QString s = units < 0 ? QStringLiteral("-") : QString();
-    s += QString::number(magnitude / Scale);
-    if (places > 0)
-        s += u'.' + QStringLiteral("%1").arg((magnitude % Scale) / kPow10[Places - places], places, 10, QChar(u'0'));
-    return s;
+    return digits(rounded(places).m_units, places, false);
 }
 
 QString Decimal::toText() const
 {
-    QString s = toString(Places);
-    if (s.contains(u'.')) {
-        while (s.endsWith(u'0'))
-            s.chop(1);
-        if (s.endsWith(u'.'))
-            s.chop(1);
-    }
-    return s;
+    return digits(m_units, Places, true);
 }
 
 Decimal Decimal::product(Decimal a, Decimal b, int places, Rounding rounding)

@@ -46,8 +46,12 @@ void RetailSale::open(const QString& kindName)
 
 QString RetailSale::defaultParty() const
 {
-    const QStringList all = parties();
-    return all.contains(Schema::kWalkInCustomer) ? Schema::kWalkInCustomer : all.value(0);
+    // Short lookups, not the whole list: every posted sale asks. The name
+    // as stored is found by its index; one typed with spaces by a scan.
+    for (const char* sql : {"SELECT 1 FROM 客户 WHERE 名称=? LIMIT 1", "SELECT 1 FROM 客户 WHERE trim(名称)=? LIMIT 1"})
+        if (m_db.scalar(QString::fromUtf8(sql), {Schema::kWalkInCustomer}).isValid())
+            return Schema::kWalkInCustomer;
+    return m_db.scalar(QStringLiteral("SELECT 名称 FROM 客户 ORDER BY rowid LIMIT 1")).toString().trimmed();
 }
 
 bool RetailSale::enterMember(Prompt& prompt, const QString& card)

@@ -2,6 +2,8 @@
 
 #include "core/Prompt.h"
 #include "core/Session.h"
+#include "devices/CustomerDisplay.h"
+#include "frontdesk/TillDisplayFeed.h"
 #include "frontdesk/SettlementDialog.h"
 #include "store/Database.h"
 #include "store/Format.h"
@@ -111,6 +113,10 @@ void RetailScreen::build()
     statusRow->addWidget(m_last);
     statusRow->addStretch();
     statusRow->addWidget(m_printerNotice);
+    m_displayNotice = new QLabel(this);
+    m_displayNotice->setObjectName(QStringLiteral("LabelDisplay"));
+    m_displayNotice->setStyleSheet(QStringLiteral("QLabel { color: #c00000; }"));
+    statusRow->addWidget(m_displayNotice);
 
     // The function-key buttons, in the keys' order.
     layOut(header, status, entry, makeKeyGrid(kButtonRows));
@@ -145,6 +151,8 @@ void RetailScreen::open(const QString& kindName)
 {
     guarded(this, [&] {
         m_sale.open(kindName);
+        if (m_displayFeed)
+            m_displayFeed->opened();
         fillParties(QString());
         m_card->clear();
         showHeader();
@@ -213,8 +221,14 @@ void RetailScreen::settle()
         }
     };
     d.onDiscard = [this] { return m_sale.discard(m_prompt); };
+    if (m_displayFeed)
+        m_displayFeed->settling(start.figures.due);
     run(d);
+    if (!receipt && m_displayFeed && m_sale.lines()->isEmpty())
+        m_displayFeed->opened(); // discarded at the settlement
     if (receipt) {
+        if (m_displayFeed)
+            m_displayFeed->posted(receipt->figures.paid, receipt->change);
         m_last->setText(QStringLiteral("上一单 %1　应收 %2　付款 %3　找回 %4")
                             .arg(receipt->number, receipt->figures.due.toString(), receipt->figures.paid.toString(),
                                  receipt->change.toString()));
@@ -226,6 +240,17 @@ void RetailScreen::settle()
             guarded(this, [&] { stockChanged(); });
     }
     focusCode();
+}
+
+void RetailScreen::setCustomerDisplay(CustomerDisplay* display)
+{
+    delete m_displayFeed;
+    m_displayFeed = nullptr;
+    if (!display)
+        return;
+    m_displayFeed = new TillDisplayFeed(m_sale, *display, this);
+    connect(display, &CustomerDisplay::statusChanged, m_displayNotice, &QLabel::setText);
+    m_displayNotice->setText(display->status());
 }
 
 void RetailScreen::setPrinterNotice(const QString& text)

@@ -13,6 +13,9 @@ class QComboBox;
 
 namespace merxa {
 
+class CustomerDisplay;
+class TillDisplayFeed;
+
 class RetailScreen : public TillScreen {
     Q_OBJECT
 public:
@@ -54,6 +57,10 @@ public:
     // The status line beside the last sale: why receipts do not print ("": they do).
     void setPrinterNotice(const QString& text);
     QLabel* printerNoticeLabel() const { return m_printerNotice; }
+    // The customer display this till feeds (none: null); its trouble shows
+    // on the status line.
+    void setCustomerDisplay(CustomerDisplay* display);
+    QLabel* displayNoticeLabel() const { return m_displayNotice; }
 
 protected:
     void actOwn(DocAction action) override;
@@ -74,6 +81,8 @@ private:
     QLabel* m_kindLabel = nullptr;   // says 零售 or 零售退货 beside the number
     QLabel* m_last = nullptr;        // the last sale's figures
     QLabel* m_printerNotice = nullptr; // the receipt printer's trouble
+    QLabel* m_displayNotice = nullptr; // the customer display's trouble
+    TillDisplayFeed* m_displayFeed = nullptr;
 };
 
 } // namespace merxa

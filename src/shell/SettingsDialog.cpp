@@ -216,6 +216,16 @@ SettingsDialog::SettingsDialog(Database& db, Prompt& prompt, const Clock& clock,
     mode->setToolTip(where);
     buttons->addWidget(mode);
     buttons->addStretch();
+    // This till's own devices (the customer display), kept beside its data.
+    m_displayButton = new QPushButton(QStringLiteral("客显设置…"), this);
+    m_displayButton->setObjectName(QStringLiteral("cmdDisplay"));
+    m_displayButton->setAutoDefault(false);
+    m_displayButton->hide();
+    connect(m_displayButton, &QPushButton::clicked, this, [this] {
+        if (m_openDisplaySettings)
+            m_openDisplaySettings();
+    });
+    buttons->addWidget(m_displayButton);
     buttons->addWidget(ok);
     buttons->addWidget(cancel);
     auto* all = new QVBoxLayout(this);
@@ -233,6 +243,12 @@ SettingsDialog::SettingsDialog(Database& db, Prompt& prompt, const Clock& clock,
     }
     showForm(f);
     resize(780, sizeHint().height());
+}
+
+void SettingsDialog::setDisplaySettingsAction(std::function<void()> open)
+{
+    m_openDisplaySettings = std::move(open);
+    m_displayButton->setVisible(bool(m_openDisplaySettings));
 }
 
 void SettingsDialog::showForm(const SettingsForm& f)

@@ -5,11 +5,13 @@
 
 #include <QDialog>
 #include <QStringList>
+#include <functional>
 
 class QCheckBox;
 class QComboBox;
 class QLabel;
 class QLineEdit;
+class QPushButton;
 class QRadioButton;
 
 namespace merxa {
@@ -30,6 +32,8 @@ public:
     SettingsLogic& logic() { return m_logic; }
     // The controls as a form (what 确定 saves).
     SettingsForm form() const;
+    // The button 客显设置… opens this till's customer display settings.
+    void setDisplaySettingsAction(std::function<void()> open);
 
 Q_SIGNALS:
     // Emitted on 确定 once the checks pass: the main window's timer values.
@@ -59,6 +63,8 @@ private:
     QRadioButton* m_currentDay;
     QList<QWidget*> m_mailTimeControls;
     QList<QWidget*> m_pointControls;
+    QPushButton* m_displayButton = nullptr;
+    std::function<void()> m_openDisplaySettings;
 };
 
 } // namespace merxa

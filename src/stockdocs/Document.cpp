@@ -230,7 +230,10 @@ std::function<Decimal(const QString&)> Document::stockTest(bool onEntry) const
 
 int Document::enterGoods(Prompt& prompt, const QString& code)
 {
-    return screenactions::enterGoods(m_db, prompt, m_lines, code, discountValue(), stockTest(true));
+    const int row = screenactions::enterGoods(m_db, prompt, m_lines, code, discountValue(), stockTest(true));
+    if (row >= 0)
+        Q_EMIT goodsEntered(row);
+    return row;
 }
 
 double Document::currentValue(DocAction action, int row) const

@@ -162,6 +162,8 @@ public:
 Q_SIGNALS:
     // Number, operator, date, party, 折扣 or a money figure changed.
     void headerChanged();
+    // A code entered in the code box put goods on this row (a scan).
+    void goodsEntered(int row);
 
 protected:
     // Why a stored document comes onto the screen.

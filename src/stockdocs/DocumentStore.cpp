@@ -46,15 +46,20 @@ bool hasColumn(const QString& table, const char* column)
     return c && c->contains(QString::fromUtf8(column));
 }
 
-// Adds a row with the columns the table has; the others are dropped.
-void insertRow(Database& db, const QString& table, const QVariantMap& values)
+// The row with the columns the table has; the others are dropped.
+QVariantMap tableRow(const QString& table, const QVariantMap& values)
 {
     const QSet<QString>* columns = columnsOf(table);
     QVariantMap row;
     for (auto it = values.cbegin(); it != values.cend(); ++it)
         if (!columns || columns->contains(it.key()))
             row.insert(it.key(), it.value());
-    db.insert(table, row);
+    return row;
+}
+
+void insertRow(Database& db, const QString& table, const QVariantMap& values)
+{
+    db.insert(table, tableRow(table, values));
 }
 
 } // namespace
@@ -222,10 +227,8 @@ QString DocumentStore::numberFor(const DocumentToSave& doc) const
 }
 
 void DocumentStore::lockShared(const QVector<DocumentLine>& lines, const StoredDocument& stored,
-                               const QString& card) const
+                               const QString& card, StockPosting& stock) const
 {
-    if (!m_db.isServer())
-        return; // the file has one writer at a time
     QStringList codes;
     for (const DocumentLine& l : lines)
         codes << l.code;
@@ -234,7 +237,8 @@ void DocumentStore::lockShared(const QVector<DocumentLine>& lines, const StoredD
         codes << str(l, "商品编号");
         cards << str(l, "会员卡号");
     }
-    m_db.lockRows(QStringLiteral("库存"), QStringLiteral("商品编号"), codes);
+    // The stock rows are read in one go, and on the server locked.
+    stock.load(codes, m_db.isServer());
     if (m_kind.points != 0)
         m_db.lockRows(QStringLiteral("会员"), QStringLiteral("会员卡号"), cards);
 }
@@ -269,8 +273,10 @@ bool DocumentStore::holdOnce(const DocumentToSave& doc)
         if (h.contains(QString::fromUtf8(column)))
             h.insert(QString::fromUtf8(column), 0.0);
     insertRow(m_db, m_kind.headerTable, h);
+    QList<QVariantMap> lineRows;
     for (const DocumentLine& l : doc.lines)
-        insertRow(m_db, m_kind.lineTable, lineRow(l, number, true));
+        lineRows << tableRow(m_kind.lineTable, lineRow(l, number, true));
+    m_db.insertRows(m_kind.lineTable, lineRows);
     tx.commit();
     return true;
 }
@@ -303,7 +309,8 @@ SaveResult DocumentStore::postOnce(const DocumentToSave& doc)
     // A new document replaces nothing: its number is taken below, just
     // before it is written.
     const StoredDocument stored = doc.proposedNumber ? StoredDocument() : read(doc.number);
-    lockShared(doc.lines, stored, doc.memberCard);
+    StockPosting stock(m_db);
+    lockShared(doc.lines, stored, doc.memberCard, stock);
     // A completed delivery has handed its goods over: it stays as stored.
     if (m_kind.onlyCompletedPosts && stored.posted(m_kind))
         throw DbError(QStringLiteral("该单据已交易完成，不能修改。"), doc.number);
@@ -315,7 +322,6 @@ SaveResult DocumentStore::postOnce(const DocumentToSave& doc)
             result.date = storedDate;
         repaid = num(stored.header, "还款金额");
     }
-    StockPosting stock(m_db);
     if (stored.posted(m_kind))
         reverseStored(stored, stock);
     if (stored.exists() || !stored.lines.isEmpty())
@@ -364,6 +370,9 @@ SaveResult DocumentStore::postOnce(const DocumentToSave& doc)
     }
     insertRow(m_db, m_kind.headerTable, h);
 
+    // The stock rows and the lines, each in as few statements as they fit.
+    stock.flush();
+    QList<QVariantMap> lineRows;
     for (int i = 0; i < doc.lines.size(); ++i) {
         const DocumentLine& l = doc.lines[i];
         QVariantMap row = lineRow(l, number, false);
@@ -379,8 +388,9 @@ SaveResult DocumentStore::postOnce(const DocumentToSave& doc)
             row.insert(QStringLiteral("利润额"), lineProfits[i].toVariant());
         }
         row.insert(QStringLiteral("会员卡号"), doc.memberCard);
-        insertRow(m_db, m_kind.lineTable, row);
+        lineRows << tableRow(m_kind.lineTable, row);
     }
+    m_db.insertRows(m_kind.lineTable, lineRows);
 
     if (m_kind.points != 0 && !doc.memberCard.isEmpty()) {
         const PointsStep::Change c = pointsStep().post(m_db, doc.memberCard, amount.rounded(2).toDouble(), m_kind.points);
@@ -427,12 +437,13 @@ DocumentStore::RemoveResult DocumentStore::removeOnce(const QString& number, con
     const StoredDocument stored = read(number);
     if (!stored.exists() && stored.lines.isEmpty())
         return RemoveResult::NotFound;
-    lockShared({}, stored, {});
+    StockPosting stock(m_db);
+    lockShared({}, stored, {}, stock);
     if (!num(stored.header, "还款金额").isZero())
         return RemoveResult::HasRepayments;
     if (stored.posted(m_kind)) {
-        StockPosting stock(m_db);
         reverseStored(stored, stock);
+        stock.flush();
     }
     deleteRows(number);
     AuditLog::add(m_db, user, AuditLog::kDocumentDeleted,

@@ -91,8 +91,10 @@ public:
     // The rows a save of these documents changes that other connections
     // change too — the 库存 rows of the goods, in goods code order, then
     // the member — locked until the transaction ends, so that two tills
-    // posting the same goods queue up instead of losing an update.
-    void lockShared(const QVector<DocumentLine>& lines, const StoredDocument& stored, const QString& card) const;
+    // posting the same goods queue up instead of losing an update. The
+    // stock rows are read into stock on the way (on the file too, unlocked).
+    void lockShared(const QVector<DocumentLine>& lines, const StoredDocument& stored, const QString& card,
+                    StockPosting& stock) const;
     StoredDocument read(const QString& number) const;
     // Numbers of the held documents of this kind, in the order stored.
     QStringList heldNumbers() const;

@@ -50,6 +50,46 @@ StockPosting::StockPosting(Database& db)
 {
 }
 
+void StockPosting::load(const QStringList& codes, bool lock)
+{
+    QStringList wanted;
+    for (const QString& c : codes)
+        if (!c.isEmpty() && !m_rows.contains(c))
+            wanted << c;
+    if (wanted.isEmpty() && !(lock && !codes.isEmpty()))
+        return;
+    const QList<QVariantMap> found =
+        m_db.rowsByKeys(QStringLiteral("库存"), QStringLiteral("商品编号"),
+                        {QStringLiteral("库存量"), QStringLiteral("金额"), QStringLiteral("成本价"), QStringLiteral("过期日期")},
+                        lock ? codes : wanted, lock);
+    for (const QString& c : wanted)
+        m_rows.insert(c, StockRow{});
+    for (const QVariantMap& r : found) {
+        const QString code = r.value(QStringLiteral("商品编号")).toString();
+        if (!wanted.contains(code))
+            continue; // known already (and maybe moved)
+        StockRow row;
+        row.exists = true;
+        row.quantity = number(r, "库存量");
+        row.value = number(r, "金额");
+        row.cost = number(r, "成本价");
+        row.expiry = r.value(QStringLiteral("过期日期")).toString();
+        m_rows.insert(code, row);
+    }
+}
+
+void StockPosting::flush()
+{
+    QList<QVariantList> values;
+    for (const QString& code : std::as_const(m_dirty)) {
+        const StockRow& r = m_rows[code];
+        values << QVariantList{code, r.quantity.toVariant(), r.value.toVariant(), r.cost.toVariant()};
+    }
+    m_dirty.clear();
+    m_db.updateNumbers(QStringLiteral("库存"), QStringLiteral("商品编号"),
+                       {QStringLiteral("库存量"), QStringLiteral("金额"), QStringLiteral("成本价")}, values);
+}
+
 std::optional<Decimal> StockPosting::costOf(const QString& code) const
 {
     const StockRow& r = stockRow(code);
@@ -171,8 +211,8 @@ void StockPosting::moveRow(const QString& code, const StockRow& r, Decimal dq, D
     } else {
         after.value = 0; // no goods, no value; the cost price stays for the next receipt
     }
-    m_db.run(QStringLiteral("UPDATE 库存 SET 库存量=?, 金额=?, 成本价=? WHERE 商品编号=?"),
-              {after.quantity.toVariant(), after.value.toVariant(), after.cost.toVariant(), code});
+    if (!m_dirty.contains(code))
+        m_dirty << code;
     m_rows.insert(code, after);
 }
 

@@ -6,7 +6,9 @@
 // Call inside the caller's transaction. An instance remembers the stock rows
 // it has read and written, so a save that takes lines back and posts them
 // again reads each row once: use one instance for one transaction, in which
-// nothing else changes 库存.
+// nothing else changes 库存. The rows of a document are read in one
+// statement (load) and the changed ones written in one (flush): call
+// flush() before the transaction commits.
 #include "stockdocs/DocumentLine.h"
 #include "store/DocumentKinds.h"
 
@@ -21,6 +23,13 @@ class Database;
 class StockPosting {
 public:
     explicit StockPosting(Database& db);
+
+    // Reads the rows of these codes at once; on the server, lock keeps them
+    // locked until the transaction ends (taken in code order, so two tills
+    // never wait on each other in a circle).
+    void load(const QStringList& codes, bool lock);
+    // Writes the rows changed since the last flush.
+    void flush();
 
     // The cost price c of a code: 库存.成本价, or nothing when it has no row.
     std::optional<Decimal> costOf(const QString& code) const;
@@ -58,6 +67,7 @@ private:
 
     Database& m_db;
     mutable QHash<QString, StockRow> m_rows; // by code
+    QStringList m_dirty;                      // codes whose row awaits flush()
 };
 
 } // namespace merxa

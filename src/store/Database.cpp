@@ -1,11 +1,16 @@
 #include "store/Database.h"
 
+#include <QJsonArray>
+#include <QJsonDocument>
+
 #include "store/Schema.h"
 #include "store/SecretBox.h"
 #include "store/ServerSettings.h"
 
 #include <QDir>
 #include <QFileInfo>
+#include <QJsonArray>
+#include <QJsonDocument>
 #include <QSqlDriver>
 #include <QSqlError>
 #include <QSqlRecord>
@@ -357,6 +362,85 @@ void Database::insert(const QString& table, const QVariantMap& values) const
     QVariantList binds;
     const QString sql = insertSql(table, values, binds);
     run(sql, binds);
+}
+
+// Statements bind at most this many values (the file's limit is 32766).
+static constexpr int MaxBinds = 30000;
+
+void Database::insertRows(const QString& table, const QList<QVariantMap>& rows) const
+{
+    int i = 0;
+    while (i < rows.size()) {
+        const QStringList cols = rows[i].keys();
+        QStringList quoted;
+        for (const QString& c : cols)
+            quoted << QStringLiteral("\"%1\"").arg(c);
+        const QString mark = QStringLiteral("(") + QStringList(cols.size(), QStringLiteral("?")).join(u',')
+                             + QStringLiteral(")");
+        QStringList marks;
+        QVariantList binds;
+        // The run of rows with the same columns, up to the bind limit.
+        while (i < rows.size() && rows[i].keys() == cols && binds.size() + cols.size() <= MaxBinds) {
+            for (auto it = rows[i].cbegin(); it != rows[i].cend(); ++it)
+                binds << it.value();
+            marks << mark;
+            ++i;
+        }
+        run(QStringLiteral("INSERT INTO %1 (%2) VALUES %3").arg(table, quoted.join(u','), marks.join(u',')), binds);
+    }
+}
+
+QList<QVariantMap> Database::rowsByKeys(const QString& table, const QString& keyColumn, const QStringList& columns,
+                                        QStringList keys, bool lock) const
+{
+    keys.removeAll(QString());
+    if (keys.isEmpty())
+        return {};
+    keys.sort();
+    keys.removeDuplicates();
+    QStringList cols{QStringLiteral("\"%1\"").arg(keyColumn)};
+    for (const QString& c : columns)
+        cols << QStringLiteral("\"%1\"").arg(c);
+    // One statement for any number of keys: on the server the keys joined
+    // by a character no code holds and split again; the file reads them
+    // from a JSON array.
+    if (isServer())
+        return rows(QStringLiteral("SELECT %1 FROM %2 WHERE \"%3\" = ANY(string_to_array(?, chr(31))) ORDER BY \"%3\"%4")
+                        .arg(cols.join(u','), table, keyColumn, lock ? QStringLiteral(" FOR UPDATE") : QString()),
+                    {keys.join(QChar(0x1f))});
+    return rows(QStringLiteral("SELECT %1 FROM %2 WHERE \"%3\" IN (SELECT value FROM json_each(?))")
+                    .arg(cols.join(u','), table, keyColumn),
+                {QString::fromUtf8(QJsonDocument(QJsonArray::fromStringList(keys)).toJson(QJsonDocument::Compact))});
+}
+
+void Database::updateNumbers(const QString& table, const QString& keyColumn, const QStringList& columns,
+                             const QList<QVariantList>& values) const
+{
+    if (values.isEmpty())
+        return;
+    // UPDATE … FROM a list of rows; the server reads the listed values as
+    // text until told they are numbers.
+    QStringList sets;
+    for (int c = 0; c < columns.size(); ++c)
+        sets << (isServer() ? QStringLiteral("\"%1\"=CAST(v.column%2 AS NUMERIC(18,4))")
+                            : QStringLiteral("\"%1\"=v.column%2"))
+                    .arg(columns[c])
+                    .arg(c + 2);
+    const QString mark = QStringLiteral("(") + QStringList(columns.size() + 1, QStringLiteral("?")).join(u',')
+                         + QStringLiteral(")");
+    int i = 0;
+    while (i < values.size()) {
+        QStringList marks;
+        QVariantList binds;
+        while (i < values.size() && binds.size() + columns.size() + 1 <= MaxBinds) {
+            binds += values[i];
+            marks << mark;
+            ++i;
+        }
+        run(QStringLiteral("UPDATE %1 SET %2 FROM (VALUES %3) AS v WHERE %1.\"%4\"=v.column1")
+                .arg(table, sets.join(u','), marks.join(u','), keyColumn),
+            binds);
+    }
 }
 
 qint64 Database::insertReturningId(const QString& table, const QVariantMap& values) const

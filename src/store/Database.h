@@ -95,6 +95,19 @@ public:
     QList<QVariantMap> rows(const QString& sql, const QVariantList& binds = {}) const;
     // Adds one row; the column names come from the program, never from input.
     void insert(const QString& table, const QVariantMap& values) const;
+    // Adds rows that name the same columns, in few statements (many rows
+    // to one INSERT); rows naming other columns go in statements of their own.
+    void insertRows(const QString& table, const QList<QVariantMap>& rows) const;
+    // The given columns (and the key) of the rows of table whose keyColumn
+    // holds one of the keys, in one statement; on the server, with lock,
+    // the rows stay locked until the transaction ends, taken in key order
+    // (see lockRows).
+    QList<QVariantMap> rowsByKeys(const QString& table, const QString& keyColumn, const QStringList& columns,
+                                  QStringList keys, bool lock) const;
+    // Sets number columns of many rows in one statement: each of values is
+    // the key followed by the new numbers in the order of columns.
+    void updateNumbers(const QString& table, const QString& keyColumn, const QStringList& columns,
+                       const QList<QVariantList>& values) const;
     // The same, returning the new row's rowid.
     qint64 insertReturningId(const QString& table, const QVariantMap& values) const;
     bool hasTable(const QString& table) const;

@@ -4,6 +4,7 @@
 // The passwords come from the caller (scripts/run.sh --demo passes the demo
 // logins written in the README); the program has none built in.
 #include "core/Clock.h"
+#include "devices/CustomerDisplay.h"
 #include "store/Database.h"
 #include "tools/DemoShop.h"
 
@@ -57,6 +58,10 @@ int main(int argc, char* argv[])
     t.start();
     try {
         const merxa::demo::Summary s = merxa::demo::makeShop(db, o);
+        // The till's customer display: the welcome line, no device yet.
+        merxa::DisplaySettings display;
+        display.welcome = QStringLiteral("欢迎光临");
+        display.save(folder);
         std::printf("demo shop: %d goods, %d members, %d documents (%d held), %d retail lines in %.1f s: %s\n", s.goods,
                     s.members, s.documents, s.held, s.retailLines, t.elapsed() / 1000.0, qPrintable(db.filePath()));
     } catch (const merxa::DbError& e) {
