@@ -63,9 +63,11 @@ const QList<Role>& roles()
         QList<Role> l;
         // Everyone may change his own password.
         l << Role{QStringLiteral("收银员"), names("更改密码,前台零售,零售退货,配送销售,会员信息,当日销售统计,计算器")};
+        // The manager reads no audit log: it watches him too (and an
+        // upgraded shop grants it only to those who manage the users).
         l << Role{QStringLiteral("店长"), {}};
         for (const QString& c : Schema::rightColumns())
-            if (!names("用户管理,数据库初始化,数据恢复").contains(c))
+            if (!names("用户管理,数据库初始化,数据恢复,操作日志").contains(c))
                 l.last().rights << c;
         l << Role{QStringLiteral("库管"),
                   names("更改密码,商品品牌,商品类别,商品单位,商品颜色,商品尺码,商品季节,商品信息,供应商信息,采购入库,入库退货,"

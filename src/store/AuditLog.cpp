@@ -53,10 +53,18 @@ void create(Database& db)
 {
     db.exec(QStringLiteral("CREATE INDEX IF NOT EXISTS \"ix_%1_日期\" ON \"%1\" (日期, 时间)").arg(kTable));
     if (db.isServer()) {
+        // Only the copy of a shop's file into the server empties its copy
+        // of the log (see allowCopyToServer()).
         db.exec(QStringLiteral("CREATE OR REPLACE FUNCTION merxa_audit_append_only() RETURNS trigger "
-                               "LANGUAGE plpgsql AS $f$ BEGIN RAISE EXCEPTION '%1'; END $f$")
+                               "LANGUAGE plpgsql AS $f$ BEGIN "
+                               "IF TG_OP = 'DELETE' AND current_setting('merxa.copying_shop', true) = 'on' THEN "
+                               "RETURN OLD; END IF; "
+                               "RAISE EXCEPTION '%1'; END $f$")
                     .arg(kRefusal));
-        db.exec(QStringLiteral("CREATE TRIGGER \"%1_只增\" BEFORE UPDATE OR DELETE OR TRUNCATE ON \"%1\" "
+        db.exec(QStringLiteral("CREATE TRIGGER \"%1_只增\" BEFORE UPDATE OR DELETE ON \"%1\" "
+                               "FOR EACH ROW EXECUTE FUNCTION merxa_audit_append_only()")
+                    .arg(kTable));
+        db.exec(QStringLiteral("CREATE TRIGGER \"%1_不清空\" BEFORE TRUNCATE ON \"%1\" "
                                "FOR EACH STATEMENT EXECUTE FUNCTION merxa_audit_append_only()")
                     .arg(kTable));
         return;
@@ -65,6 +73,12 @@ void create(Database& db)
         db.exec(QStringLiteral("CREATE TRIGGER IF NOT EXISTS \"%1_不%2\" BEFORE %2 ON \"%1\" "
                                "BEGIN SELECT RAISE(ABORT, '%3'); END")
                     .arg(kTable, QString::fromLatin1(event), kRefusal));
+}
+
+void allowCopyToServer(Database& server)
+{
+    if (server.isServer())
+        server.exec(QStringLiteral("SET LOCAL merxa.copying_shop = 'on'"));
 }
 
 } // namespace merxa::AuditLog

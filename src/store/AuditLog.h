@@ -60,6 +60,11 @@ private:
 // or delete a row: triggers on the file, a trigger function on the server.
 // Part of schema version 12.
 void create(Database& db);
+// The one exception, on the server only: the copy of a shop's file into
+// the server replaces the server's copy of every table, the log too, and
+// empties them again when the copy fails. Called inside the copy's
+// transaction, it lets that transaction delete rows of the log.
+void allowCopyToServer(Database& server);
 
 } // namespace AuditLog
 } // namespace merxa

@@ -286,8 +286,25 @@ void TestAuditLog::rowsCannotBeChangedOrDeleted()
             QVERIFY2(e.detail().contains(QStringLiteral("操作日志只能添加")), qPrintable(e.detail()));
         }
     }
-    if (onServer())
+    if (onServer()) {
         QVERIFY_THROWS_EXCEPTION(DbError, db().exec(QStringLiteral("TRUNCATE 操作日志")));
+        QCOMPARE(db().scalar(QStringLiteral("SELECT 用户 FROM 操作日志")).toString(), QStringLiteral("收银员"));
+        // Only a copy of a file shop into the server empties the server's
+        // log, inside its own transaction, and deletes nothing after it.
+        {
+            Transaction tx(db());
+            AuditLog::allowCopyToServer(db());
+            QVERIFY_THROWS_EXCEPTION(DbError, db().exec(QStringLiteral("UPDATE 操作日志 SET 用户='别人'")));
+        }
+        {
+            Transaction tx(db());
+            AuditLog::allowCopyToServer(db());
+            db().exec(QStringLiteral("DELETE FROM 操作日志"));
+            tx.commit();
+        }
+        AuditLog::add(db(), QStringLiteral("收银员"), AuditLog::kLogin, {});
+        QVERIFY_THROWS_EXCEPTION(DbError, db().exec(QStringLiteral("DELETE FROM 操作日志")));
+    }
     QCOMPARE(db().scalar(QStringLiteral("SELECT 用户 FROM 操作日志")).toString(), QStringLiteral("收银员"));
 
     // A file from before the log gains the table with its guard.
@@ -307,7 +324,9 @@ void TestAuditLog::noStatementChangesTheLog()
 {
     // Whatever a statement names the table by, its name or AuditLog::kTable
     // bound in for %1, none changes or deletes its rows: only AuditLog.cpp's
-    // guard names both. (Initialise empties a list of tables without it.)
+    // guard names both. (Initialise empties a list of tables without it;
+    // the copy of a file shop into the server empties every table of the
+    // server, the log under allowCopyToServer(), tested above.)
     const QRegularExpression changing(
         QStringLiteral("(UPDATE|DELETE\\s+FROM|TRUNCATE|DROP\\s+TABLE|ALTER\\s+TABLE|REPLACE\\s+INTO)\\s+\\\\?\"?(操作日志|%\\d)"));
     const QRegularExpression log(QStringLiteral("操作日志|kTable"));

@@ -86,7 +86,7 @@ void TestShellLogic::everyTillButtonHasOneKey()
 void TestShellLogic::rightsGateTheirEntries()
 {
     const QList<RightGate>& gates = Rights::gates();
-    QCOMPARE(gates.size(), 53);
+    QCOMPARE(gates.size(), 54);
     QStringList hidden;
     for (const RightGate& g : gates) {
         if (g.menu.isEmpty())
