@@ -104,7 +104,7 @@ void TestShellLogic::rightsGateTheirEntries()
     row["零售报表"] = "N";
     row["商品颜色"] = "N";    // hidden: gates nothing
     const auto states = Rights::menuStates(row);
-    QCOMPARE(states.size(), 49);
+    QCOMPARE(states.size(), 50);
     QCOMPARE(states.value("S11"), false);
     QCOMPARE(states.value("mnuToolCom"), false);
     QCOMPARE(states.value("mnuSaleRep"), false);

@@ -397,8 +397,8 @@ void TestUsers::rolesFillTheRights()
     const users::SaveResult clerk = users::save(db, m_prompt, {0, "YH0002", "乙", "b", cashier});
     const users::SaveResult other = users::save(db, m_prompt, {0, "YH0003", "丙", "c", mixed});
     QCOMPARE(users::line(db, clerk.rowId).value(57), QStringLiteral("收银员"));
-    QCOMPARE(users::line(db, other.rowId).value(56), QStringLiteral("自定义"));
-    QCOMPARE(records::lines(db, users::kind()).first().value(56), QStringLiteral("管理员"));
+    QCOMPARE(users::line(db, other.rowId).value(57), QStringLiteral("自定义"));
+    QCOMPARE(records::lines(db, users::kind()).first().value(57), QStringLiteral("管理员"));
 }
 
 QTEST_GUILESS_MAIN(TestUsers)

@@ -108,13 +108,13 @@ void TestStore::schemaHasEveryTableAndColumn()
         const QStringList names = columnsOf(table);
         QCOMPARE(names.join(u','), columns);
     }
-    QCOMPARE(Schema::rightColumns().size(), 53);
+    QCOMPARE(Schema::rightColumns().size(), 54);
     // Every table of the definition exists with exactly its columns.
     for (const TableDef& t : Schema::tables()) {
         const QStringList names = columnsOf(t.name);
         QVERIFY2(names == t.columns, qPrintable(t.name));
     }
-    QCOMPARE(Schema::tables().size(), 37);
+    QCOMPARE(Schema::tables().size(), 38); // with 操作日志
     // Money keeps its decimals.
     shop.db().exec(QStringLiteral("INSERT INTO 库存 (商品编号, 库存量, 成本价) VALUES ('A', ?, ?)"), {"12.35", "0.05"});
     QCOMPARE(fmtMoney(shop.db().scalar(QStringLiteral("SELECT 成本价 * 库存量 FROM 库存"))), QStringLiteral("0.62"));
@@ -234,9 +234,11 @@ void TestStore::failedUpgradeLeavesTheOlderFile()
     // changed by hand): the steps before it run, then that one fails.
     const ColumnDef* last = nullptr;
     const TableDef* owner = nullptr;
+    // (A column of a table the file already has: a table added later
+    // comes whole, by no ALTER.)
     for (const TableDef& t : Schema::tables())
         for (const ColumnDef& c : t.defs)
-            if (!last || c.since >= last->since)
+            if (t.since <= Schema::CurrentVersion - 2 && (!last || c.since >= last->since))
                 last = &c, owner = &t;
     QVERIFY(last);
     QVERIFY(last->since > Schema::CurrentVersion - 2);
