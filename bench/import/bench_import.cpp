@@ -142,9 +142,9 @@ int main(int argc, char** argv)
         for (const bool update : {false, true}) {
             const double ms = importOnce(db, file, update, &added, &updated, parts);
             if (update)
-                machine.figure(ms, "import %s again, updating: %d updated", name.constData(), updated);
+                machine.figure(ms, "import %s again, updating: %d updated in %.0f ms", name.constData(), updated, ms);
             else
-                machine.figure(ms, "import %s, new shop: %d added", name.constData(), added);
+                machine.figure(ms, "import %s, new shop: %d added in %.0f ms", name.constData(), added, ms);
             std::printf("  of which reading %.0f ms, checking %.0f ms, storing %.0f ms\n", parts[0], parts[1], parts[2]);
         }
         QElapsedTimer index;
@@ -155,7 +155,8 @@ int main(int argc, char** argv)
             GoodsSearch::create(db);
             tx.commit();
         }
-        machine.figure(double(index.nsecsElapsed()) / 1e6, "  the goods search index alone made again over %d goods", rows);
+        const double indexMs = double(index.nsecsElapsed()) / 1e6;
+        machine.figure(indexMs, "  the goods search index alone made again over %d goods in %.0f ms", rows, indexMs);
     }
     return 0;
 }
