@@ -13,7 +13,11 @@
 #include "Machine.h"
 #include "ShopGenerator.h"
 
+#include "core/ListModel.h"
+#include "core/ListQuery.h"
 #include "core/Session.h"
+#include "masterdata/Goods.h"
+#include "output/Receipt.h"
 #include "frontdesk/FixedPrompt.h"
 #include "frontdesk/RetailSale.h"
 #include "store/Database.h"
@@ -220,6 +224,44 @@ int main(int argc, char* argv[])
                    "20-line sale posted, one transaction (%d sales): median %.2f ms, p90 %.2f ms; processor time "
                    "median %.2f ms",
                    saleCount, postMedian, quantile(posts.wall, 0.9), quantile(posts.cpu, 0.5));
+
+    // F8 -> Enter: what the till's logic does from the settlement to the
+    // next sale: the figures, the posting, the receipt as the printer gets
+    // it, and the goods list's first rows read again (it shows stock).
+    Timings whole, afterPost;
+    ListModel goodsList;
+    goodsList.setColumns(goods::listColumns());
+    const ListQuery allGoodsQuery;
+    const int wholeCount = std::max(20, saleCount / 2);
+    for (int s = 0; s < wholeCount; ++s) {
+        for (int i = 0; i < 20; ++i)
+            sale.enterGoods(prompt, codes.at(rng.bounded(int(codes.size()))));
+        QElapsedTimer tail;
+        const int rows = whole.measure([&] {
+            Settlement figures = sale.beginSettlement(prompt).figures;
+            figures.paid = figures.due + Decimal(50);
+            const auto out = sale.post(prompt, figures);
+            if (out.status != RetailSale::PostOutcome::Posted) {
+                std::fprintf(stderr, "posting failed: %s\n", qPrintable(prompt.messages.join(u' ')));
+                std::exit(1);
+            }
+            tail.start();
+            const QStringList lines = fitToPaper(receiptLines(receiptOfSale(out.receipt)), receiptColumns(80));
+            const QByteArray bytes = escPosDocument(lines, receiptColumns(80));
+            goodsList.setSource(goods::allGoods(db, allGoodsQuery), 200);
+            return int(bytes.size() > 0) + goodsList.rowCount();
+        });
+        afterPost.wall.push_back(tail.nsecsElapsed() / 1e6);
+        if (rows <= 1) {
+            std::fprintf(stderr, "the goods list read nothing\n");
+            return 1;
+        }
+    }
+    machine.figure(quantile(whole.wall, 0.5),
+                   "F8 -> Enter, the whole path (%d sales): median %.2f ms, p90 %.2f ms; of it the receipt and the goods "
+                   "list's first rows: median %.2f ms, p90 %.2f ms",
+                   wholeCount, quantile(whole.wall, 0.5), quantile(whole.wall, 0.9), quantile(afterPost.wall, 0.5),
+                   quantile(afterPost.wall, 0.9));
 
     // The same statements replayed on the same connection, by turns: all in
     // one transaction, and each its own transaction (each synced).

@@ -239,9 +239,13 @@ void DocumentScreenBase::fillParties(const QString& select)
 void DocumentScreenBase::showParty()
 {
     const QString party = document().party();
-    if (!m_partyBox || m_partyBox->currentText() == party || party.isEmpty())
+    if (!m_partyBox || m_partyBox->currentText() == party)
         return;
     const QSignalBlocker block(m_partyBox);
+    if (party.isEmpty()) {
+        m_partyBox->setCurrentIndex(-1); // a stored document without one
+        return;
+    }
     int i = m_partyBox->findText(party);
     if (i < 0) {
         m_partyBox->addItem(party);

@@ -232,6 +232,17 @@ Database::OpenStatus Database::openSchema(bool fresh)
             return OpenStatus::Created;
         }
         Schema::upgrade(*this);
+        // The first commit on a new write-ahead log also syncs the folder
+        // that holds it (once, so a power cut cannot lose the log itself):
+        // one small write now pays that here instead of on the first sale.
+        // (A row set to what it holds writes nothing: it is changed and
+        // changed back.)
+        if (!isServer()) {
+            Transaction tx(*this);
+            run(QStringLiteral("UPDATE merxa_schema SET version=-version"));
+            run(QStringLiteral("UPDATE merxa_schema SET version=-version"));
+            tx.commit();
+        }
     } catch (const DbError& e) {
         qWarning("%s", qPrintable(e.detail()));
         m_openError = (isServer() ? QStringLiteral("无法使用数据库服务器 %1：%2") : QStringLiteral("无法使用数据库文件 %1：%2"))

@@ -170,8 +170,12 @@ void TestTillScreen::scanSettleAndPost()
     QCOMPARE(t.rows(), 1);
     QCOMPARE(count(db, QStringLiteral("零售单")), 1);
 
-    // The documents browser's 修改 puts the posted sale back on the till.
+    // The documents browser's 修改 puts the posted sale back on the till,
+    // its customer too (none stored: the box shows none, not the last one).
+    QVERIFY(!t.child<QComboBox>("Combo1_0")->currentText().isEmpty());
+    db.exec(QStringLiteral("UPDATE 零售单 SET 客户='' WHERE 单号='LSD00000001'"));
     QVERIFY(t.screen->loadDocument(QStringLiteral("LSD00000001")));
+    QCOMPARE(t.child<QComboBox>("Combo1_0")->currentText(), QString());
     QCOMPARE(t.text("Text1_0"), QStringLiteral("LSD00000001"));
     QCOMPARE(t.rows(), 2);
     QCOMPARE(t.screen->selectedRow(), 1);

@@ -12,6 +12,7 @@
 #include "stockdocs/DocumentStore.h"
 #include "store/Database.h"
 #include "store/DocumentKinds.h"
+#include "support/TestSupport.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -62,15 +63,11 @@ int main(int argc, char* argv[])
     if (argc < 4)
         return 2;
     Database db;
-    if (db.open(QString::fromLocal8Bit(argv[1])) != Database::OpenStatus::Opened) {
-        std::fprintf(stderr, "%s\n", qPrintable(db.openError()));
+    if (!openChildShop(db, argv[1]))
         return 2;
-    }
     const int count = QByteArray(argv[2]).toInt();
     const int lines = QByteArray(argv[3]).toInt();
     const int goods = argc > 4 ? QByteArray(argv[4]).toInt() : kCrowdGoods;
-    std::printf("ready\n");
-    std::fflush(stdout);
     QRandomGenerator rng(QRandomGenerator::global()->generate());
     std::vector<double> ms;
     ms.reserve(count);

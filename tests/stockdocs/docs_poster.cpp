@@ -5,6 +5,7 @@
 #include "DocumentsPosting.h"
 
 #include "stockdocs/DocumentStore.h"
+#include "support/TestSupport.h"
 #include "store/Database.h"
 #include "store/DocumentKinds.h"
 
@@ -70,12 +71,8 @@ int main(int argc, char* argv[])
     if (argc < 2)
         return 2;
     Database db;
-    if (db.open(QString::fromLocal8Bit(argv[1])) != Database::OpenStatus::Opened) {
-        std::fprintf(stderr, "%s\n", qPrintable(db.openError()));
+    if (!openChildShop(db, argv[1]))
         return 2;
-    }
-    std::printf("ready\n");
-    std::fflush(stdout);
     QRandomGenerator rng(QRandomGenerator::global()->generate());
     for (;;) {
         const DocVariant& v = kDocVariants[rng.bounded(int(std::size(kDocVariants)))];

@@ -9,6 +9,7 @@
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QTemporaryDir>
+#include <cstdio>
 #include <stdexcept>
 
 namespace merxa::test {
@@ -191,6 +192,17 @@ void allowWrites(Database& db, const QString& table)
 {
     db.exec(db.isServer() ? QStringLiteral("DROP TRIGGER merxa_refuse ON %1").arg(table)
                           : QStringLiteral("DROP TRIGGER merxa_refuse"));
+}
+
+bool openChildShop(Database& db, const char* dataDir)
+{
+    if (db.open(QString::fromLocal8Bit(dataDir)) != Database::OpenStatus::Opened) {
+        std::fprintf(stderr, "%s\n", qPrintable(db.openError()));
+        return false;
+    }
+    std::printf("ready\n");
+    std::fflush(stdout);
+    return true;
 }
 
 } // namespace merxa::test

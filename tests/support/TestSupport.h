@@ -60,4 +60,9 @@ void refuseWrites(Database& db, const QString& table, const QString& event, cons
                   const QString& when = {});
 void allowWrites(Database& db, const QString& table);
 
+// In a process a test starts (a till or a poster it may kill): opens the
+// shop of the data folder and tells the test "ready" on stdout; false, with
+// the reason on stderr, when the shop does not open.
+bool openChildShop(Database& db, const char* dataDir);
+
 } // namespace merxa::test
