@@ -1,7 +1,8 @@
 // The till with a shop that has sold for years: the synthetic shop grown by
 // 1,000,000 retail lines in 100,000 documents, then
 //   - scan -> line: the calls Enter in the code box makes, p50 / p99;
-//   - a 20-line sale posted durably (WAL, synchronous FULL): median;
+//   - a 20-line sale posted durably (WAL, synchronous FULL), paid half by
+//     card and half in cash (its payment lines and shift written too): median;
 //   - the same statements, one transaction each on the same connection, and
 //     one connection and one transaction each;
 //   - opening the till (next number included);
@@ -205,6 +206,12 @@ int main(int argc, char* argv[])
         for (int i = 0; i < 20; ++i)
             sale.enterGoods(prompt, codes.at(rng.bounded(int(codes.size()))));
         Settlement figures = sale.beginSettlement(prompt).figures;
+        // Split: half by card, the rest in cash, so that every sale writes
+        // its payment lines (and its shift) too.
+        const Decimal byCard = figures.due > 1 ? Decimal::quotient(figures.due, Decimal(2), 0)
+                                                          : Decimal();
+        figures.payments = {Payment{QStringLiteral("银行卡"), byCard, {}},
+                            Payment{payments::kCash, figures.due - byCard, {}}};
         figures.paid = figures.due;
         const bool logIt = s == saleCount - 1;
         if (logIt) {

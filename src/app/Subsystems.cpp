@@ -1,5 +1,6 @@
 #include "app/Subsystems.h"
 
+#include "core/Prompt.h"
 #include "core/Session.h"
 #include "finance/WagePanel.h"
 #include "frontdesk/RetailScreen.h"
@@ -10,6 +11,8 @@
 #include "members/MemberForm.h"
 #include "members/MemberPicker.h"
 #include "members/MemberTypeForm.h"
+#include "members/Members.h"
+#include "members/TopUpDialog.h"
 #include "output/ReceiptPrinter.h"
 #include "output/TillReceipts.h"
 #include "reports/SalesMail.h"
@@ -151,8 +154,34 @@ void wireSubsystems(MainWindow& main, Database& db, Session& session)
     });
 
     // Members: the members panel and the member types window.
-    auto members = placeWhenNeeded(main, Panels::Members, [&db, &prompt] { return makeMemberPanel(db, prompt); },
-                                   &RecordPanel::load);
+    // Receipts of the till and of top-ups: with 打印小票 否 nothing prints.
+    auto receipts = std::make_shared<TillReceipts>(db, main.prompt(), session);
+    auto members = placeWhenNeeded(
+        main, Panels::Members,
+        [&main, &db, &prompt, &session, receipts] {
+            RecordPanel* panel = makeMemberPanel(db, prompt);
+            // 储值充值: the chosen member's stored value, topped up with a receipt.
+            panel->addLineButton(QStringLiteral("Command2_8"), QStringLiteral("储值充值"),
+                                 [&main, &db, &session, receipts, panel](const ListRow* line) {
+                                     if (!line) {
+                                         main.prompt().message(QStringLiteral("请先选择会员。"));
+                                         return;
+                                     }
+                                     TopUpDialog d(db, main.prompt(), line->value(members::ColCard),
+                                                   session.currentUser, payments::tillId(), panel);
+                                     d.printSlip = [&main, &db, receipts](const storedvalue::Movement& m,
+                                                                          const QString& name) {
+                                         if (receipts->mayPrint())
+                                             printTopUpSlip(db, main.prompt(),
+                                                            TopUpSlip{m.number, m.card, name, m.method, m.operatorName,
+                                                                      m.date, m.time, m.amount, m.before, m.after,
+                                                                      {}, {}});
+                                     };
+                                     main.runDialog(d);
+                                 });
+            return panel;
+        },
+        &RecordPanel::load);
     main.setMenuAction(QStringLiteral("mnuBaseHYType"), [&main, &db] {
         std::unique_ptr<RecordWindow> types(makeMemberTypeWindow(db, main.prompt(), &main));
         types->panel()->runDialog = [&main](QDialog& d) { return main.runDialog(d); };
@@ -194,11 +223,18 @@ void wireSubsystems(MainWindow& main, Database& db, Session& session)
     // F9 opens the drawer through the same receipt printer.
     // With 打印小票 否 neither prints nor asks; a missing printer is told
     // once per login and the till's status line keeps saying it.
-    auto receipts = std::make_shared<TillReceipts>(db, main.prompt(), session);
     till->printReceipt = [&main, &db, receipts, till](const ReceiptSnapshot& sale) {
         if (receipts->mayPrint())
             printReceipt(db, main.prompt(), sale);
         till->setPrinterNotice(receipts->notice());
+    };
+    till->printShiftSlip = [&main, &db, receipts](const counter::Shift& s) {
+        if (!receipts->mayPrint())
+            return;
+        ShiftSlip slip{s.number,   s.till,     s.cashier,     s.opened,  s.closed,   s.closedBy,
+                       s.cashFloat, s.cashIn,  s.change,      s.cashRefunds, s.payouts, s.expected(),
+                       s.counted,  s.difference, s.takings,   {},        {}};
+        printShiftSlip(db, main.prompt(), slip);
     };
     till->openDrawer = [&main, &db, receipts, till] {
         if (receipts->mayPrint())

@@ -8,6 +8,7 @@
 #include "core/Session.h"
 #include "finance/Settlements.h"
 #include "masterdata/MasterListScreens.h"
+#include "frontdesk/CounterMoney.h"
 #include "members/MemberPoints.h"
 #include "shell/MainWindow.h"
 #include "shell/Navigation.h"
@@ -81,6 +82,9 @@ void wireHistory(MainWindow& main, Database& db, Session& session, const Tills& 
     main.setPanelLoader(def.panel, [panel] { panel->load(); });
     // A deleted retail document gives its member's points back.
     panel->browser().memberPoints = &MemberPoints::postingStep();
+    // ... and its payments: stored value back to the card, the payment lines gone.
+    if (def.entry == history::Entry::Till)
+        panel->browser().takeBackAlso = counter::takeBack;
     switch (def.entry) {
     case history::Entry::Till:
         handToTill(main, session, *panel, Panels::Till, tills.retail);

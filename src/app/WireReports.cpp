@@ -1,9 +1,13 @@
 #include "app/Subsystems.h"
 
+#include "core/Clock.h"
+#include "core/Prompt.h"
 #include "core/Session.h"
 #include "masterdata/MasterListScreens.h"
 #include "reports/ReportPanel.h"
+#include "reports/ShiftReportWindow.h"
 #include "shell/MainWindow.h"
+#include "shell/Rights.h"
 #include "ui/Panel.h"
 
 #include <QVBoxLayout>
@@ -25,6 +29,17 @@ void wireReports(MainWindow& main, Database& db, Session& session)
             if (def->filledByMenu)
                 main.setPanelLoader(def->panel, [panel] { panel->load(); });
         });
+    // 交班报表: the shifts per cashier and day, for whoever may read the
+    // retail report.
+    main.setMenuAction(QStringLiteral("mnuRepShift"), [&main, &db, &session] {
+        const QString right = QStringLiteral("零售报表");
+        if (!session.mayUse(right)) {
+            main.prompt().message(Rights::refusal(right));
+            return;
+        }
+        ShiftReportWindow w(db, systemListOutputs(db, main.prompt()), main.clock().today(), &main);
+        main.runDialog(w);
+    });
 }
 
 } // namespace merxa

@@ -2,6 +2,8 @@
 
 #include "core/Prompt.h"
 #include "core/Session.h"
+#include "frontdesk/CounterMoney.h"
+#include "members/StoredValue.h"
 #include "members/MemberPoints.h"
 #include "store/Database.h"
 #include "store/Format.h"
@@ -24,6 +26,7 @@ const DocumentKindDef& retailKind(const QString& name)
 
 RetailSale::RetailSale(Database& db, Session& session, QObject* parent)
     : Document(db, session, DocumentKinds::byId(DocKind::Retail), parent)
+    , m_till(payments::tillId())
 {
 }
 
@@ -114,7 +117,7 @@ RetailSale::SettleStart RetailSale::beginSettlement(Prompt& prompt) const
     return s;
 }
 
-DocumentToSave RetailSale::toSave(const Settlement& f) const
+DocumentToSave RetailSale::toSave(const Settlement& f, const QVector<Payment>& lines) const
 {
     DocumentToSave d = documentToSave(false);
     QVariantMap& h = d.header;
@@ -128,24 +131,43 @@ DocumentToSave RetailSale::toSave(const Settlement& f) const
     d.profit = [paid, due](Decimal cost, Decimal) { return std::min(paid, due) - cost; };
     if (m_memberAttached)
         d.memberCard = m_member.card;
+    // The payments go with the sale, in its transaction.
+    d.alsoPost = [lines, kind = m_kind->name, till = m_till, op = m_operator, card = d.memberCard](
+                     Database& db, const SaveResult& saved) {
+        counter::post(db, {saved.number, kind, saved.date, saved.time, till, op, card}, lines);
+    };
     return d;
 }
 
-RetailSale::PostOutcome RetailSale::post(Prompt& prompt, const Settlement& figures)
+RetailSale::PostOutcome RetailSale::post(Prompt& prompt, const Settlement& settled)
 {
     PostOutcome out;
     if (m_lines.isEmpty())
         return out;
+    // Without payment lines the amount paid is cash.
+    const QVector<Payment> given =
+        settled.payments.isEmpty() ? QVector<Payment>{Payment{payments::kCash, settled.paid, {}}} : settled.payments;
+    const counter::CheckedPayments checked = counter::check(given, settled.due, m_memberAttached);
+    if (!checked.refusal.isEmpty()) {
+        prompt.message(checked.refusal);
+        out.status = PostOutcome::BackToPayment;
+        return out;
+    }
+    // What is paid is what the payments come to.
+    Settlement figures = settled;
+    figures.paid = checked.paid;
     if (figures.paid.rounded(2) < figures.due.rounded(2)
         && !prompt.askYesNo(QStringLiteral("付款金额小于实付金额, 是否允许欠款？"))) {
         out.status = PostOutcome::BackToPayment;
         return out;
     }
-    const DocumentToSave doc = toSave(figures);
+    const DocumentToSave doc = toSave(figures, checked.lines);
     SaveResult saved;
     try {
         // The member earns (or, on a return, gives back) points in the same transaction.
-        saved = DocumentStore(m_db, *m_kind, &MemberPoints::postingStep()).post(doc);
+        DocumentStore store(m_db, *m_kind, &MemberPoints::postingStep());
+        store.takeBackAlso = counter::takeBack;
+        saved = store.post(doc);
     } catch (const DbError& e) {
         reportFailure(prompt, e);
         return out;
@@ -164,6 +186,7 @@ RetailSale::PostOutcome RetailSale::post(Prompt& prompt, const Settlement& figur
     r.figures = {figures.total, figures.discount, figures.due, figures.paid};
     r.debt = figures.debt().rounded(2);
     r.change = figures.change().rounded(2);
+    r.payments = checked.lines;
     if (m_memberAttached) {
         m_member.points = std::max(0.0, m_member.points + saved.pointsChange);
         if (!saved.memberType.isEmpty())
@@ -172,6 +195,15 @@ RetailSale::PostOutcome RetailSale::post(Prompt& prompt, const Settlement& figur
         r.memberName = m_member.name;
         r.memberType = m_member.type;
         r.memberPoints = m_member.points;
+        for (const Payment& p : checked.lines)
+            if (p.method == payments::kStoredValue) {
+                try {
+                    r.storedBalance = storedvalue::balance(m_db, m_member.card);
+                    r.showsStoredBalance = true;
+                } catch (const DbError&) {
+                    // The sale is stored; the receipt goes without the balance.
+                }
+            }
         // Points are given once: the next sale needs the card again.
         m_memberAttached = false;
         Q_EMIT memberChanged();

@@ -24,6 +24,7 @@
 // here needs a widget.
 #include "output/Receipt.h"
 #include "stockdocs/Document.h"
+#include "core/Payments.h"
 
 #include <QString>
 #include <QStringList>
@@ -48,6 +49,8 @@ struct Settlement {
     Decimal discount; // 优惠金额 mdblYH: 合计金额 − 应付金额
     Decimal due;      // 应付金额 mdblZH: Σ 金额
     Decimal paid;     // 付款金额 / 实付金额 mdblSF
+    // The payments by method making up paid; none: paid is all cash.
+    QVector<Payment> payments = {};
     Decimal change() const { return paid - due; }                     // 找回金额 d134
     Decimal debt() const { return paid < due ? due - paid : Decimal(); } // 欠款金额 mdblQK
 };
@@ -81,7 +84,14 @@ public:
     };
     SettleStart beginSettlement(Prompt& prompt) const;
 
-    // 确认过帐 with the dialog's figures. When 付款金额 is below 应付金额
+    // The till these sales are taken on (payments::tillId() unless set):
+    // their payments fall into its open shift.
+    QString till() const { return m_till; }
+    void setTill(const QString& till) { m_till = till; }
+
+    // 确认过帐 with the dialog's figures. The payments are checked first
+    // (counter::check: change from cash only, 储值卡 needs the member); a
+    // refusal is shown and sends the cashier back to the payment. When 付款金额 is below 应付金额
     // asks "付款金额小于实付金额, 是否允许欠款？"; No → BackToPayment. On
     // success the document is stored and posted in one transaction, the
     // member's points are written, the till moves to the next number with no
@@ -103,9 +113,10 @@ Q_SIGNALS:
     void memberChanged();
 
 private:
-    DocumentToSave toSave(const Settlement& figures) const;
+    DocumentToSave toSave(const Settlement& figures, const QVector<Payment>& payments) const;
 
     MemberInfo m_member;
+    QString m_till;
     bool m_memberAttached = false;
 };
 

@@ -5,6 +5,7 @@
 #include "devices/CustomerDisplay.h"
 #include "frontdesk/TillDisplayFeed.h"
 #include "frontdesk/SettlementDialog.h"
+#include "frontdesk/ShiftDialog.h"
 #include "store/Database.h"
 #include "store/Format.h"
 #include "ui/ErrorReport.h"
@@ -16,6 +17,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QShortcut>
 #include <QTableView>
 #include <QVBoxLayout>
 #include <optional>
@@ -110,6 +112,16 @@ void RetailScreen::build()
     auto* status = new QWidget(this);
     auto* statusRow = new QHBoxLayout(status);
     statusRow->setContentsMargins(0, 0, 0, 0);
+    // The till's shift and the key that opens and closes it.
+    m_shiftLabel = new QLabel(this);
+    m_shiftLabel->setObjectName(QStringLiteral("LabelShift"));
+    auto* shiftButton = new QPushButton(QStringLiteral("交班 F7"), this);
+    shiftButton->setObjectName(QStringLiteral("CommandShift"));
+    shiftButton->setFocusPolicy(Qt::NoFocus);
+    connect(shiftButton, &QPushButton::clicked, this, [this] { guarded(this, [&] { shift(); }); });
+    auto* f7 = new QShortcut(QKeySequence(Qt::Key_F7), this);
+    f7->setContext(Qt::WidgetWithChildrenShortcut);
+    connect(f7, &QShortcut::activated, shiftButton, &QPushButton::click);
     statusRow->addWidget(m_last);
     statusRow->addStretch();
     statusRow->addWidget(m_printerNotice);
@@ -117,6 +129,8 @@ void RetailScreen::build()
     m_displayNotice->setObjectName(QStringLiteral("LabelDisplay"));
     m_displayNotice->setStyleSheet(QStringLiteral("QLabel { color: #c00000; }"));
     statusRow->addWidget(m_displayNotice);
+    statusRow->addWidget(m_shiftLabel);
+    statusRow->addWidget(shiftButton);
 
     // The function-key buttons, in the keys' order.
     layOut(header, status, entry, makeKeyGrid(kButtonRows));
@@ -158,7 +172,24 @@ void RetailScreen::open(const QString& kindName)
         showHeader();
         showMember();
         showTotals();
+        showShift();
     });
+    focusCode();
+}
+
+void RetailScreen::showShift()
+{
+    const counter::Shift s = counter::openShiftOf(m_db, m_sale.till());
+    m_shiftLabel->setText(s.isOpen() ? QStringLiteral("班次 %1（%2）").arg(s.number, s.cashier)
+                                     : QStringLiteral("未开班"));
+}
+
+void RetailScreen::shift()
+{
+    ShiftDialog d(m_db, m_prompt, m_sale.till(), m_session.currentUser, this);
+    d.printSlip = printShiftSlip;
+    run(d);
+    showShift();
     focusCode();
 }
 
@@ -209,6 +240,7 @@ void RetailScreen::settle()
     if (start.status != RetailSale::SettleStart::Ready)
         return;
     SettlementDialog d(start.figures, this);
+    d.setMethods(payments::methods(m_db));
     std::optional<ReceiptSnapshot> receipt;
     d.onPost = [&](const Settlement& figures) {
         const RetailSale::PostOutcome r = m_sale.post(m_prompt, figures);
@@ -229,9 +261,17 @@ void RetailScreen::settle()
     if (receipt) {
         if (m_displayFeed)
             m_displayFeed->posted(receipt->figures.paid, receipt->change);
+        QStringList how;
+        for (const Payment& p : receipt->payments)
+            how << p.method + QLatin1Char(' ') + p.amount.toString();
         m_last->setText(QStringLiteral("上一单 %1　应收 %2　付款 %3　找回 %4")
                             .arg(receipt->number, receipt->figures.due.toString(), receipt->figures.paid.toString(),
-                                 receipt->change.toString()));
+                                 receipt->change.toString())
+                        + (receipt->payments.size() > 1 || (receipt->payments.size() == 1
+                                                            && receipt->payments.first().method != payments::kCash)
+                               ? QStringLiteral("（%1）").arg(how.join(QStringLiteral("，")))
+                               : QString()));
+        showShift();
         // The sale is stored: the receipt is printed from its snapshot, and
         // whatever the printer does, the sale stays.
         if (printReceipt)

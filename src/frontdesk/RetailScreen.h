@@ -6,6 +6,7 @@
 // the goods code box Text8, the big totals TextQtys and TextMoneys, and the
 // buttons Command5_n that the function keys press.
 // Every question and message goes to the Prompt it is handed.
+#include "frontdesk/CounterMoney.h"
 #include "frontdesk/RetailSale.h"
 #include "docscreens/TillScreen.h"
 
@@ -44,6 +45,8 @@ public:
     std::function<void(const ReceiptSnapshot&)> printReceipt;
     // F9: opens the cash drawer.
     std::function<void()> openDrawer;
+    // Prints the slip of a shift just closed.
+    std::function<void(const counter::Shift&)> printShiftSlip;
 
     // --- The till's own keys and buttons ---
     void memberEntered();         // Enter in Text1_4
@@ -51,6 +54,11 @@ public:
     void drawer();                // F9
     void chooseMember();          // Command5_13
     void newMember();             // Command5_14
+    void shift();                 // F7 交班: open or close the till's shift
+
+    // The status line's shift (班次, or that none is open).
+    void showShift();
+    QLabel* shiftLabel() const { return m_shiftLabel; }
 
     QLineEdit* cardBox() const { return m_card; }
     QLabel* lastSaleLabel() const { return m_last; }
@@ -81,6 +89,7 @@ private:
     QLabel* m_kindLabel = nullptr;   // says 零售 or 零售退货 beside the number
     QLabel* m_last = nullptr;        // the last sale's figures
     QLabel* m_printerNotice = nullptr; // the receipt printer's trouble
+    QLabel* m_shiftLabel = nullptr;    // the till's shift
     QLabel* m_displayNotice = nullptr; // the customer display's trouble
     TillDisplayFeed* m_displayFeed = nullptr;
 };

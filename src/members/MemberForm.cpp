@@ -4,6 +4,7 @@
 #include "masterdata/MasterListScreens.h"
 #include "masterdata/MoreButton.h"
 #include "members/MemberTypeForm.h"
+#include "members/StoredValue.h"
 #include "core/ListModel.h"
 #include "store/Database.h"
 #include "ui/EnterChain.h"
@@ -105,7 +106,11 @@ MemberForm::MemberForm(Database& db, Prompt& prompt, const ListRow* line, QWidge
     grid->addWidget(m_remark, 5, 1, 1, 3);
     grid->setColumnMinimumWidth(1, 180);
     grid->setColumnMinimumWidth(3, 180);
+    // The stored value is moved only by top-ups and sales: shown, never typed.
+    auto* balance = new QLabel(this);
+    balance->setObjectName(QStringLiteral("LabelBalance"));
     auto* buttons = new QHBoxLayout;
+    buttons->addWidget(balance);
     buttons->addStretch();
     buttons->addWidget(m_ok);
     buttons->addWidget(cancel);
@@ -135,6 +140,11 @@ MemberForm::MemberForm(Database& db, Prompt& prompt, const ListRow* line, QWidge
         m_qq->setText(m.qq);
         m_address->setText(m.address);
         m_remark->setPlainText(m.remark);
+        try {
+            balance->setText(QStringLiteral("储值余额：%1").arg(storedvalue::balance(m_db, m.card).rounded(2).toString()));
+        } catch (const DbError&) {
+            // The form edits the member all the same.
+        }
     }
     m_card->setFocus();
 }

@@ -199,7 +199,8 @@ QString mailSubject(const QString& date)
     return date + QStringLiteral("销售数据");
 }
 
-QString mailBody(const QString& date, const QTime& now, const QList<ChannelTotal>& totals)
+QString mailBody(const QString& date, const QTime& now, const QList<ChannelTotal>& totals,
+                 const QVector<Payment>& takings)
 {
     const QString crlf = QStringLiteral("\r\n");
     QString b = QString(25, u'-') + date + u' ' + now.toString(QStringLiteral("HH:mm:ss")) + QStringLiteral("销售数据")
@@ -210,6 +211,11 @@ QString mailBody(const QString& date, const QTime& now, const QList<ChannelTotal
         b += QStringList{t.channel, t.quantity.toText(), t.amount.toText(), t.cost.toText(), t.profit.toText()}
                  .join(u'\t')
              + crlf;
+    if (!takings.isEmpty()) {
+        b += crlf + QStringLiteral("付款方式\t实收金额") + crlf;
+        for (const Payment& p : takings)
+            b += p.method + u'\t' + p.amount.toText() + crlf;
+    }
     return b;
 }
 

@@ -4,6 +4,7 @@
 // through the SMTP account of the system settings. The totals come from the
 // statistics; reports/SalesMail puts the parts together and sends the mail.
 #include "core/Decimal.h"
+#include "core/Payments.h"
 
 #include <QByteArray>
 #include <QDateTime>
@@ -47,9 +48,11 @@ struct ChannelTotal {
 // A number in its shortest plain decimal form ("3", "0.5", "12.35").
 QString plainNumber(double value);
 
-// The mail's subject and body (lines ending CR LF).
+// The mail's subject and body (lines ending CR LF). The day's takings per
+// payment method, when there are any, follow the channels.
 QString mailSubject(const QString& date);
-QString mailBody(const QString& date, const QTime& now, const QList<ChannelTotal>& totals);
+QString mailBody(const QString& date, const QTime& now, const QList<ChannelTotal>& totals,
+                 const QVector<Payment>& takings = {});
 
 // The text of "st.txt": the day's retail, delivery and wholesale lines.
 QString salesListText(Database& db, const QString& date);

@@ -91,6 +91,9 @@ Receipt receiptOfSale(const ReceiptSnapshot& posted)
     r.due = posted.figures.due;
     r.paid = posted.figures.paid;
     r.change = posted.change;
+    r.payments = posted.payments;
+    if (posted.showsStoredBalance)
+        r.storedBalance = posted.storedBalance;
     r.cashier = posted.operatorName;
     r.time = QDateTime(QDate::fromString(posted.date.left(10), QStringLiteral("yyyy-MM-dd")),
                        QTime::fromString(posted.time, QStringLiteral("HH:mm:ss")));
@@ -107,12 +110,57 @@ QStringList receiptLines(const Receipt& r)
         << QStringLiteral("优惠金额：") + r.discount.toText()
         << QStringLiteral("应收金额：") + r.due.toText()
         << QStringLiteral("付款金额：") + r.paid.toText()
-        << QStringLiteral("找回金额: ") + r.change.toText()
-        << QStringLiteral("收银员：") + r.cashier
+        << QStringLiteral("找回金额: ") + r.change.toText();
+    // A sale paid otherwise than all in cash lists how.
+    const bool plainCash = r.payments.isEmpty()
+                           || (r.payments.size() == 1 && r.payments.first().method == payments::kCash);
+    if (!plainCash)
+        for (const Payment& p : r.payments)
+            out << QStringLiteral("  ") + p.method + QStringLiteral("：") + p.amount.rounded(2).toString();
+    if (r.storedBalance)
+        out << QStringLiteral("储值余额：") + r.storedBalance->rounded(2).toString();
+    out << QStringLiteral("收银员：") + r.cashier
         << QStringLiteral("时间：") + stamp(r.time)
         << QStringLiteral("服务电话：") + r.shopPhone
         << QString() << kThanks;
     return out;
+}
+
+QStringList shiftSlipLines(const ShiftSlip& s)
+{
+    auto money = [](Decimal d) { return d.rounded(2).toString(); };
+    QStringList out;
+    out << QStringLiteral("     交班单 ") + s.shopName << QString() << QStringLiteral("班次：") + s.number
+        << QStringLiteral("收银台：") + s.till << QStringLiteral("收银员：") + s.cashier
+        << QStringLiteral("开班：") + s.opened << QStringLiteral("交班：") + s.closed << kRule37
+        << QStringLiteral("备用金：\t\t") + money(s.cashFloat) << QStringLiteral("现金收入：\t\t") + money(s.cashIn)
+        << QStringLiteral("找零：\t\t") + money(s.change) << QStringLiteral("现金退款：\t\t") + money(s.cashRefunds)
+        << QStringLiteral("现金支出：\t\t") + money(s.payouts) << QStringLiteral("应有现金：\t\t") + money(s.expected)
+        << QStringLiteral("实点现金：\t\t") + money(s.counted) << QStringLiteral("差额：\t\t") + money(s.difference)
+        << kRule37 << QStringLiteral("各付款方式实收：");
+    for (const Payment& p : s.takings)
+        out << QStringLiteral("  ") + p.method + QStringLiteral("\t\t") + money(p.amount);
+    out << kRule37 << QStringLiteral("交班人：") + s.closedBy << QString() << QStringLiteral("签字：");
+    return out;
+}
+
+QStringList topUpSlipLines(const TopUpSlip& s)
+{
+    auto money = [](Decimal d) { return d.rounded(2).toString(); };
+    return {QStringLiteral("     储值充值 ") + s.shopName,
+            QString(),
+            QStringLiteral("单号：") + s.number,
+            QStringLiteral("会员卡号：") + s.card,
+            QStringLiteral("会员名称：") + s.memberName,
+            QStringLiteral("充值金额：") + money(s.amount),
+            QStringLiteral("付款方式：") + s.method,
+            QStringLiteral("充值前余额：") + money(s.before),
+            QStringLiteral("充值后余额：") + money(s.after),
+            QStringLiteral("操作员：") + s.operatorName,
+            QStringLiteral("时间：") + s.date + QLatin1Char(' ') + s.time,
+            QStringLiteral("服务电话：") + s.shopPhone,
+            QString(),
+            kThanks};
 }
 
 QStringList deliveryNoteLines(const DeliveryNote& n)

@@ -4,6 +4,7 @@
 // paper of a receipt printer, as ESC/POS bytes for a raw queue or painted on a
 // receipt-wide page for a queue with a driver.
 #include "core/Decimal.h"
+#include "core/Payments.h"
 
 #include <QByteArray>
 #include <QDateTime>
@@ -11,6 +12,7 @@
 #include <QString>
 #include <QStringList>
 #include <QVariantMap>
+#include <optional>
 
 class QPagedPaintDevice;
 
@@ -44,6 +46,8 @@ struct Receipt {
     Decimal due;               // 应收金额
     Decimal paid;              // 付款金额
     Decimal change;            // 找回金额
+    QVector<Payment> payments; // by method; printed when not a plain cash payment
+    std::optional<Decimal> storedBalance; // the member's stored value after the sale
     QString cashier;           // the current user
     QDateTime time;            // when the sale was posted; invalid: the time of printing
     QString shopName, shopPhone;
@@ -63,6 +67,23 @@ struct DeliveryNote {
     QString shopName, shopPhone;
 };
 
+// A closed shift as its slip prints it.
+struct ShiftSlip {
+    QString number, till, cashier, opened, closed, closedBy;
+    Decimal cashFloat, cashIn, change, cashRefunds, payouts, expected, counted, difference;
+    QVector<Payment> takings; // per method, amount = net takings
+    QString shopName, shopPhone;
+};
+QStringList shiftSlipLines(const ShiftSlip& slip);
+
+// A stored-value top-up as its receipt prints it.
+struct TopUpSlip {
+    QString number, card, memberName, method, operatorName, date, time;
+    Decimal amount, before, after;
+    QString shopName, shopPhone;
+};
+QStringList topUpSlipLines(const TopUpSlip& slip);
+
 // What the receipt printer needs of a sale or return the till has just
 // posted, taken after the commit.
 struct ReceiptSnapshot {
@@ -77,6 +98,9 @@ struct ReceiptSnapshot {
         Decimal total, discount, due, paid;
     } figures;
     Decimal debt, change;
+    QVector<Payment> payments;     // by method, as stored
+    Decimal storedBalance;         // the member's stored value after it
+    bool showsStoredBalance = false; // the sale moved stored value
 };
 
 // The receipt of a sale or return the till has just posted.

@@ -84,6 +84,11 @@ std::function<QStringList(const ReceiptShop&)> linesWithShop(Doc& doc, QStringLi
     };
 }
 
+QString noReceiptPrinter(const ReceiptShop&)
+{
+    return QStringLiteral("请先单击系统设置菜单项选择可用的小票打印机，再进行打印。");
+}
+
 } // namespace
 
 bool printReceipt(Database& db, Prompt& prompt, Receipt receipt, int paperMm)
@@ -107,9 +112,21 @@ bool printDeliveryNote(Database& db, Prompt& prompt, DeliveryNote note, int pape
 {
     return printOut(
         db, prompt,
-        [](const ReceiptShop&) { return QStringLiteral("请先单击系统设置菜单项选择可用的小票打印机，再进行打印。"); },
+        [](const ReceiptShop& shop) { return noReceiptPrinter(shop); },
         QStringLiteral("送货单 ") + note.number,
         linesWithShop(note, deliveryNoteLines), paperMm);
+}
+
+bool printShiftSlip(Database& db, Prompt& prompt, ShiftSlip slip, int paperMm)
+{
+    return printOut(db, prompt, noReceiptPrinter, QStringLiteral("交班单 ") + slip.number,
+                    linesWithShop(slip, shiftSlipLines), paperMm);
+}
+
+bool printTopUpSlip(Database& db, Prompt& prompt, TopUpSlip slip, int paperMm)
+{
+    return printOut(db, prompt, noReceiptPrinter, QStringLiteral("储值充值 ") + slip.number,
+                    linesWithShop(slip, topUpSlipLines), paperMm);
 }
 
 bool openCashDrawer(Database& db, Prompt& prompt)

@@ -23,6 +23,10 @@ bool printReceipt(Database& db, Prompt& prompt, const ReceiptSnapshot& posted, i
 // The same for the delivery note of a delivery sale.
 bool printDeliveryNote(Database& db, Prompt& prompt, DeliveryNote note, int paperMm = 0);
 
+// The slip of a closed shift and the receipt of a stored-value top-up.
+bool printShiftSlip(Database& db, Prompt& prompt, ShiftSlip slip, int paperMm = 0);
+bool printTopUpSlip(Database& db, Prompt& prompt, TopUpSlip slip, int paperMm = 0);
+
 // Sends the drawer's opening pulse to the receipt printer as a raw job.
 bool openCashDrawer(Database& db, Prompt& prompt);
 

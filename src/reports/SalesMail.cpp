@@ -40,7 +40,8 @@ bool SendEMail(Database& db, const QDateTime& now, QString* error, MailFailure* 
             if (date.isEmpty()) {
                 why = QStringLiteral("没有选择发送哪一天的销售清单。");
             } else {
-                const QString body = mailBody(date, now.time(), channelTotals(db, date));
+                const QString body = mailBody(date, now.time(), channelTotals(db, date),
+                                              payments::takings(db, QStringLiteral("日期=?"), {date}));
                 const QByteArray list = salesListText(db, date).toUtf8();
                 QSaveFile f(QDir(db.dataDir()).filePath(QStringLiteral("st.txt")));
                 if (!f.open(QIODevice::WriteOnly) || f.write(list) != list.size() || !f.commit())

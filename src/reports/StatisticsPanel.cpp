@@ -1,6 +1,7 @@
 #include "reports/StatisticsPanel.h"
 
 #include "core/ListModel.h"
+#include "core/Payments.h"
 #include "core/Prompt.h"
 #include "store/Format.h"
 #include "ui/ErrorReport.h"
@@ -182,6 +183,13 @@ StatisticsPanel::StatisticsPanel(const stats::StatisticsDef& def, Database& db, 
     paneLayout->setContentsMargins(0, 0, 0, 0);
     paneLayout->addWidget(m_chartView, 1);
     paneLayout->addWidget(m_others);
+    // What the till took per payment method over the period.
+    m_takings = new QLabel(chartPane);
+    m_takings->setObjectName(def.chart + QStringLiteral("Takings"));
+    m_takings->setWordWrap(true);
+    m_takings->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    m_takings->setVisible(false);
+    paneLayout->addWidget(m_takings);
     chartPane->setMinimumWidth(420);
     fillChart();
 
@@ -239,6 +247,16 @@ void StatisticsPanel::runStatistics()
     m_shownGrouping = grouping;
     m_shownPeriod = p;
     m_totals->setRows(stats::totalsRows(m_def, m_rows));
+    QVector<Payment> takings;
+    guarded(this, [&] {
+        takings = payments::takings(m_db, QStringLiteral("日期>=? AND 日期<=?"),
+                                    {p.from.toString(QStringLiteral("yyyy-MM-dd")), p.to.toString(QStringLiteral("yyyy-MM-dd"))});
+    });
+    QStringList byMethod;
+    for (const Payment& t : takings)
+        byMethod << t.method + QLatin1Char(' ') + t.amount.toString();
+    m_takings->setText(QStringLiteral("前台收款：") + byMethod.join(QStringLiteral("，")));
+    m_takings->setVisible(!byMethod.isEmpty());
     fillChart();
     m_lines->clear();
     if (!m_rows.isEmpty()) {

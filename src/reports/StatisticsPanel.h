@@ -50,6 +50,7 @@ public:
     QChart* chart() const { return m_chart; }
     // The line under the chart naming the groups left out of it.
     QLabel* othersLabel() const { return m_others; }
+    QLabel* takingsLabel() const { return m_takings; }
     // The chart as printed, the line of the other groups under it.
     QImage chartImage() const;
     // The chart written into an exported workbook: the chart measure's column of each kind.
@@ -73,6 +74,7 @@ private:
     QChartView* m_chartView;
     QChart* m_chart;
     QLabel* m_others; // the groups left out of the bars
+    QLabel* m_takings; // the till's takings per payment method
     // What the totals list shows: its grouping, period and rows.
     QString m_shownGrouping;
     stats::Period m_shownPeriod;

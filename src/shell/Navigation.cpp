@@ -102,6 +102,7 @@ const QList<MenuEntry>& entries()
             {.objectName = s("mnuRepPFTH"), .caption = s("批发退货报表"), .menu = s("mnuRep")},
             {.objectName = s("mnuRepKCBF"), .caption = s("库存报废报表"), .menu = s("mnuRep"), .separatorBefore = true},
             {.objectName = s("mnuRepKCPD"), .caption = s("库存盘点报表"), .menu = s("mnuRep")},
+            {.objectName = s("mnuRepShift"), .caption = s("交班报表"), .menu = s("mnuRep"), .separatorBefore = true},
 
             {.objectName = s("mnuSalePH"), .caption = s("销售统计"), .menu = s("mnuJC")},
             {.objectName = s("S52"), .caption = s("利润统计"), .menu = s("mnuJC")},

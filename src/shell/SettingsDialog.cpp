@@ -1,5 +1,6 @@
 #include "shell/SettingsDialog.h"
 
+#include "core/Payments.h"
 #include "output/ListPrinter.h"
 #include "shell/Login.h"
 #include "store/Database.h"
@@ -13,6 +14,7 @@
 #include <QIntValidator>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QVBoxLayout>
@@ -180,6 +182,34 @@ SettingsDialog::SettingsDialog(Database& db, Prompt& prompt, const Clock& clock,
     (new QHBoxLayout(start))->addWidget(m_landing);
     pg->setColumnStretch(1, 1);
 
+    // 付款方式: what the till's settlement offers. 现金 and 储值卡 stay.
+    auto* methods = new QGroupBox(QStringLiteral("付款方式"), this);
+    auto* pm = new QHBoxLayout(methods);
+    m_methods = new QListWidget(this);
+    m_methods->setObjectName(QStringLiteral("lstPayMethods"));
+    m_methods->setMaximumHeight(110);
+    auto* addMethod = new QPushButton(QStringLiteral("添加"), this);
+    addMethod->setObjectName(QStringLiteral("cmdAddMethod"));
+    auto* removeMethod = new QPushButton(QStringLiteral("删除"), this);
+    removeMethod->setObjectName(QStringLiteral("cmdRemoveMethod"));
+    connect(addMethod, &QPushButton::clicked, this, [this] {
+        auto* item = new QListWidgetItem(QStringLiteral("新付款方式"), m_methods);
+        item->setFlags(item->flags() | Qt::ItemIsEditable);
+        m_methods->setCurrentItem(item);
+        m_methods->editItem(item);
+    });
+    connect(removeMethod, &QPushButton::clicked, this, [this] {
+        QListWidgetItem* item = m_methods->currentItem();
+        if (item && item->text() != payments::kCash && item->text() != payments::kStoredValue)
+            delete item;
+    });
+    auto* methodButtons = new QVBoxLayout;
+    methodButtons->addWidget(addMethod);
+    methodButtons->addWidget(removeMethod);
+    methodButtons->addStretch();
+    pm->addWidget(m_methods, 1);
+    pm->addLayout(methodButtons);
+
     auto* ok = new QPushButton(QStringLiteral("确定"), this);
     ok->setObjectName(QStringLiteral("cmdOK"));
     ok->setDefault(true);
@@ -192,6 +222,7 @@ SettingsDialog::SettingsDialog(Database& db, Prompt& prompt, const Clock& clock,
     left->addWidget(mail);
     left->addWidget(autoBox);
     left->addWidget(sms);
+    left->addWidget(methods);
     left->addStretch();
     auto* right = new QVBoxLayout;
     right->addWidget(shop);
@@ -264,6 +295,13 @@ void SettingsDialog::showForm(const SettingsForm& f)
     m_paperWidth->setCurrentIndex(m_paperWidth->findData(f.paperWidth == 58 ? 58 : 80));
     m_printReceipt->setCurrentIndex(f.printReceipt ? 0 : 1);
     m_landing->setCurrentText(f.landing);
+    m_methods->clear();
+    for (const QString& m : f.paymentMethods) {
+        auto* item = new QListWidgetItem(m, m_methods);
+        // The two the till needs keep their names.
+        if (m != payments::kCash && m != payments::kStoredValue)
+            item->setFlags(item->flags() | Qt::ItemIsEditable);
+    }
     updatePrintReceipt();
     m_security->setCurrentText(f.security);
     m_port->setText(f.port);
@@ -313,6 +351,8 @@ SettingsForm SettingsDialog::form() const
     f.port = m_port->text();
     f.security = m_security->currentText();
     f.passwordStored = m_passwordStored;
+    for (int i = 0; i < m_methods->count(); ++i)
+        f.paymentMethods << m_methods->item(i)->text();
     return f;
 }
 

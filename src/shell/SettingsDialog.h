@@ -11,6 +11,7 @@ class QCheckBox;
 class QComboBox;
 class QLabel;
 class QLineEdit;
+class QListWidget;
 class QPushButton;
 class QRadioButton;
 
@@ -63,6 +64,7 @@ private:
     QRadioButton* m_currentDay;
     QList<QWidget*> m_mailTimeControls;
     QList<QWidget*> m_pointControls;
+    QListWidget* m_methods; // lstPayMethods
     QPushButton* m_displayButton = nullptr;
     std::function<void()> m_openDisplaySettings;
 };

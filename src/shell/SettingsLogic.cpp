@@ -1,5 +1,7 @@
 #include "shell/SettingsLogic.h"
 
+#include "core/Payments.h"
+
 #include "core/Clock.h"
 #include "reports/SalesMail.h"
 #include "store/Database.h"
@@ -122,6 +124,7 @@ SettingsForm SettingsLogic::load(const QStringList& printers) const
     f.autoUpgrade = v("会员自动升级") == QStringLiteral("Y");
     f.port = v("邮箱端口").isEmpty() ? QStringLiteral("25") : v("邮箱端口");
     f.security = securityChoices().contains(v("邮箱加密方式")) ? v("邮箱加密方式") : kNone;
+    f.paymentMethods = payments::methods(m_db);
     return f;
 }
 
@@ -204,6 +207,8 @@ bool SettingsLogic::save(const SettingsForm& in)
         SettingsStore store(m_db);
         store.ensureRow();
         store.update(values);
+        if (!in.paymentMethods.isEmpty())
+            payments::saveMethods(m_db, in.paymentMethods);
         tx.commit();
     } catch (const DbError& e) {
         m_prompt.message(QStringLiteral("系统设置没有保存：%1").arg(e.message()), QStringLiteral("提示"),

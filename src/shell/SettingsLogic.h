@@ -33,6 +33,9 @@ struct SettingsForm {
     QString security = QStringLiteral("无");
     // A password is stored: an empty password box keeps it.
     bool passwordStored = false;
+    // The payment methods the till offers, in order (付款方式); empty
+    // leaves the stored list as it is. 现金 and 储值卡 always stay.
+    QStringList paymentMethods;
 };
 
 class SettingsLogic : public QObject {

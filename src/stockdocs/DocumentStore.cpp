@@ -212,6 +212,8 @@ void DocumentStore::reverseStored(const StoredDocument& stored, StockPosting& st
     }
     if (m_kind.points != 0 && !card.isEmpty())
         pointsStep().takeBack(m_db, card, total.rounded(2).toDouble(), m_kind.points);
+    if (takeBackAlso)
+        takeBackAlso(m_db, str(stored.header, "单号"));
 }
 
 QString DocumentStore::numberFor(const DocumentToSave& doc) const
@@ -398,6 +400,8 @@ SaveResult DocumentStore::postOnce(const DocumentToSave& doc)
         result.pointsChange = c.added;
         result.memberType = c.upgradedTo;
     }
+    if (doc.alsoPost)
+        doc.alsoPost(m_db, result);
     const QString user = doc.user.isEmpty() ? doc.operatorName : doc.user;
     if (stored.posted(m_kind)) {
         Decimal before;

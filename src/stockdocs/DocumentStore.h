@@ -37,6 +37,8 @@ struct StoredDocument {
     bool posted(const DocumentKindDef& kind) const;
 };
 
+struct SaveResult;
+
 // A document to save: header columns of the kind's table (the kind-specific
 // money) and the lines. The store fills 单号, 类别, 挂单, 日期 and 时间 (a
 // re-saved posted document keeps its stored 日期), and where the kind keeps
@@ -57,6 +59,10 @@ struct DocumentToSave {
     // 利润额 of the header from the total cost of the lines and the sum of
     // their 利润额; not set: Σ line 利润额.
     std::function<Decimal(Decimal cost, Decimal lineProfit)> profit;
+    // The caller's own rows of this posting (a sale's payments), written
+    // last inside the same transaction under the number and day saved; a
+    // DbError it throws rolls the whole posting back.
+    std::function<void(Database& db, const SaveResult& saved)> alsoPost;
 };
 
 // What a save did, for the caller's messages and the receipt.
@@ -111,6 +117,9 @@ public:
     bool deleteHeld(const QString& number);
     // Saves and posts in one transaction (see the order above).
     SaveResult post(const DocumentToSave& doc);
+    // Takes back the rows alsoPost wrote for a stored posted document, when
+    // it is taken back to be saved again or deleted (same transaction).
+    std::function<void(Database& db, const QString& number)> takeBackAlso;
     // Deletes a stored document; a posted one is taken back first (stock,
     // points). One transaction, with the audit log's row naming user. A
     // document that has received repayments (还款金额 ≠ 0) is not deleted.

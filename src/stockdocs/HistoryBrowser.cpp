@@ -47,6 +47,7 @@ HistoryBrowser::Removal HistoryBrowser::remove(const QString& number, Prompt& pr
 
     const DocumentKindDef* kind = DocumentKinds::byName(m_def.kind);
     DocumentStore store(m_db, *kind, memberPoints);
+    store.takeBackAlso = takeBackAlso;
     switch (store.remove(number, user)) {
     case DocumentStore::RemoveResult::Removed:
         return Removal::Removed;

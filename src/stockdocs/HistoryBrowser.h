@@ -57,6 +57,9 @@ public:
     // The member points step a deleted retail document gives its points
     // back through (see DocumentStore). Set by the wiring.
     const PointsStep* memberPoints = nullptr;
+    // A deleted document's own rows of its posting (a sale's payments and
+    // stored value), taken back in the same transaction.
+    std::function<void(Database& db, const QString& number)> takeBackAlso;
 
 private:
     Database& m_db;

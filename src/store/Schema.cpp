@@ -124,6 +124,18 @@ QList<TableDef> buildTables()
     // Tables added after version 1: each lists its typed columns and the
     // version that added it, e.g.
     //   t << later(10, "付款明细", {{"单号", T}, {"金额", N}});
+    // 10: the counter's money. The payment methods the owner keeps; every
+    // payment of a sale, a return or a top-up (类别 the kind, 找零 the
+    // change handed back from a cash payment); each movement of a member's
+    // stored value with the balance before and after it; cash taken out
+    // of the drawer during a shift.
+    t << later(10, "付款方式", {{"名称", T}, {"顺序", I}});
+    t << later(10, "付款明细", {{"单号", T}, {"类别", T}, {"日期", T}, {"时间", T}, {"收银台", T}, {"班次", T},
+                                {"操作员", T}, {"付款方式", T}, {"金额", N}, {"找零", N}, {"会员卡号", T}});
+    t << later(10, "储值明细", {{"会员卡号", T}, {"日期", T}, {"时间", T}, {"类别", T}, {"单号", T}, {"金额", N},
+                                {"变动前", N}, {"变动后", N}, {"付款方式", T}, {"操作员", T}, {"备注", T}});
+    t << later(10, "现金支出", {{"班次", T}, {"收银台", T}, {"日期", T}, {"时间", T}, {"操作员", T}, {"金额", N},
+                                {"备注", T}});
     t << later(12, "操作日志", {{"日期", T}, {"时间", T}, {"用户", T}, {"操作", T}, {"内容", T}});
     return t;
 }
@@ -164,6 +176,22 @@ constexpr AddedColumn kAddedColumns[] = {
     {5, "收款单明细", "备注", ColumnType::Text},
     {8, "系统设置", "打印小票", ColumnType::Text},
     {8, "系统设置", "登录后打开", ColumnType::Text},
+    {10, "会员", "储值余额", ColumnType::Number},
+    // The old shift table becomes the shift: 编号 its number, 日期 the day it opened.
+    {10, "交班结算", "收银台", ColumnType::Text},
+    {10, "交班结算", "收银员", ColumnType::Text},
+    {10, "交班结算", "开班时间", ColumnType::Text},
+    {10, "交班结算", "交班时间", ColumnType::Text},
+    {10, "交班结算", "交班人", ColumnType::Text},
+    {10, "交班结算", "备用金", ColumnType::Number},
+    {10, "交班结算", "现金收入", ColumnType::Number},
+    {10, "交班结算", "找零", ColumnType::Number},
+    {10, "交班结算", "现金退款", ColumnType::Number},
+    {10, "交班结算", "现金支出", ColumnType::Number},
+    {10, "交班结算", "应有现金", ColumnType::Number},
+    {10, "交班结算", "实点现金", ColumnType::Number},
+    {10, "交班结算", "差额", ColumnType::Number},
+    {10, "交班结算", "状态", ColumnType::Text},
 };
 
 constexpr bool addedInOrder()
@@ -255,6 +283,10 @@ const IndexDef kIndexes[] = {
     {"收款单", "单号", false},    {"收款单", "日期", false},    {"收款单明细", "收款单号", false},
     {"付款单", "单号", false},    {"付款单", "日期", false},    {"付款单明细", "付款单号", false},
     {"员工工资", "日期", false},
+    {"付款明细", "单号", false},  {"付款明细", "班次", false},  {"付款明细", "日期", false},
+    {"储值明细", "会员卡号", false}, {"交班结算", "编号", false}, {"交班结算", "日期", false},
+    {"交班结算", "收银台", false},
+    {"现金支出", "班次", false},
 };
 
 const char* typeName(ColumnType type)
@@ -298,10 +330,16 @@ void createTable(Database& db, const TableDef& t, int version, const QString& na
     db.exec(QStringLiteral("CREATE TABLE \"%1\" (%2)").arg(name.isEmpty() ? t.name : name, parts.join(QStringLiteral(", "))));
 }
 
-void createIndexes(Database& db)
+// The indexes of the tables the given version has (each keeps its number).
+void createIndexes(Database& db, int version)
 {
     int n = 0;
     for (const IndexDef& ix : kIndexes) {
+        const TableDef* t = table(QString::fromUtf8(ix.table));
+        if (t && t->since > version) {
+            ++n;
+            continue;
+        }
         db.exec(QStringLiteral("CREATE %1INDEX IF NOT EXISTS ix_%2 ON %3 (\"%4\")")
                     .arg(ix.unique ? QStringLiteral("UNIQUE ") : QString())
                     .arg(++n)
@@ -494,9 +532,27 @@ void declareRowIds(Database& db)
         db.exec(QStringLiteral("DROP TABLE \"%1\"").arg(t.name));
         db.exec(QStringLiteral("ALTER TABLE %1 RENAME TO \"%2\"").arg(temp, t.name));
     }
-    createIndexes(db);
+    createIndexes(db, RowIdVersion);
     if (search)
         GoodsSearch::create(db);
+}
+
+// The methods a new shop takes payments by; the owner adds more.
+void seedPaymentMethods(Database& db)
+{
+    int order = 0;
+    for (const char* name : {"现金", "银行卡", "微信", "支付宝", "储值卡"})
+        db.insert(QStringLiteral("付款方式"), {{QStringLiteral("名称"), QString::fromUtf8(name)},
+                                               {QStringLiteral("顺序"), ++order}});
+}
+
+// Version 10: the payment methods; every member starts with no stored
+// value; the new tables' indexes.
+void counterMoney(Database& db)
+{
+    seedPaymentMethods(db);
+    db.exec(QStringLiteral("UPDATE 会员 SET 储值余额=0"));
+    createIndexes(db, 10);
 }
 
 // Version 12: the audit log refuses changes; whoever manages the users
@@ -513,6 +569,7 @@ const DataStep kDataSteps[] = {
     {7, createGoodsSearch},
     {8, receiptsAndWalkInCustomer},
     {9, declareRowIds},
+    {10, counterMoney},
     {12, auditLog},
 };
 
@@ -585,7 +642,7 @@ void createAt(Database& db, int version)
     for (const TableDef& t : tables())
         if (t.since <= version)
             createTable(db, t, version);
-    createIndexes(db);
+    createIndexes(db, version);
     db.exec(QStringLiteral("INSERT INTO 商品类别 (\"key\",\"parent\",\"text\",\"image\",\"selectedimage\") "
                            "VALUES ('1_','0_',?,2,1)"),
             {QStringLiteral("全部商品")});
@@ -596,6 +653,8 @@ void createAt(Database& db, int version)
     db.insert(QStringLiteral("系统设置"), settings);
     if (version >= 7)
         createGoodsSearch(db);
+    if (version >= 10)
+        seedPaymentMethods(db);
     if (version >= 12)
         AuditLog::create(db);
     ensureIndexes(db);

@@ -45,6 +45,7 @@ namespace Schema {
 // 7: the goods search index (store/GoodsSearch.h); 8: the receipt switch
 // 打印小票, the landing panel 登录后打开 and the walk-in customer 零售客户;
 // 9: every table of the file declares its row number (RowId below);
+// 10: payment methods and payment lines, members' stored value, shifts;
 // 12: the audit log 操作日志 (store/AuditLog.h) and the right to read it.
 // A table added later lists its typed columns with later() in Schema.cpp.
 inline constexpr int CurrentVersion = 12;

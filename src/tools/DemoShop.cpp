@@ -7,6 +7,7 @@
 #include "core/Session.h"
 #include "finance/Settlements.h"
 #include "finance/Wages.h"
+#include "frontdesk/CounterMoney.h"
 #include "frontdesk/FixedPrompt.h"
 #include "frontdesk/RetailSale.h"
 #include "masterdata/CategoryTree.h"
@@ -14,6 +15,7 @@
 #include "masterdata/MasterLists.h"
 #include "members/MemberTypes.h"
 #include "members/Members.h"
+#include "members/StoredValue.h"
 #include "shell/Users.h"
 #include "stockdocs/DocumentStore.h"
 #include "store/AuditLog.h"
@@ -125,6 +127,7 @@ public:
         : m_db(db)
         , m_o(o)
         , m_rng(o.seed)
+        , m_money(o.seed ^ 0x5a5a5a5au)
     {
         m_clock.b = this;
     }
@@ -342,6 +345,83 @@ private:
         const QString date = fmtDate(m_day);
         m_db.run(u("UPDATE %1 SET 日期=?, 时间=? WHERE 单号=?").arg(k.headerTable), {date, time, number});
         m_db.run(u("UPDATE %1 SET 日期=? WHERE \"%2\"=? AND 日期 IS NOT NULL").arg(k.lineTable, k.lineKey), {date, number});
+        stampMoney(number, time);
+    }
+
+    // The payments and stored-value movements under a number, on the same day.
+    void stampMoney(const QString& number, const QString& time)
+    {
+        const QString date = fmtDate(m_day);
+        m_db.run(u("UPDATE 付款明细 SET 日期=?, 时间=? WHERE 单号=?"), {date, time, number});
+        m_db.run(u("UPDATE 储值明细 SET 日期=?, 时间=? WHERE 单号=?"), {date, time, number});
+    }
+
+    // ---- the counter's money: shifts, top-ups, payouts ----------------
+
+    // A moment just after the last document, from the money's own draws;
+    // the day's clock of the documents does not move for it.
+    QString moneyTime()
+    {
+        const int minute = std::min(m_minute + m_money.between(0, 1), 22 * 60 - 1);
+        return QTime(minute / 60, minute % 60, m_money.below(60)).toString(u("HH:mm:ss"));
+    }
+
+    // The day's shift of the till, opened with its float before the first sale.
+    void openShift()
+    {
+        const counter::Shift s = counter::open(m_db, m_till, m_session.currentUser, Decimal(500));
+        m_db.run(u("UPDATE 交班结算 SET 日期=?, 开班时间=? WHERE 编号=?"),
+                 {fmtDate(m_day), fmtDate(m_day) + u(" 07:30:00"), s.number});
+        m_shift = s.number;
+    }
+
+    // Closes it with the cash counted: mostly right, now and then a little off.
+    void closeShift()
+    {
+        const counter::Shift s = counter::shift(m_db, m_shift);
+        const int slip = m_money.below(10);
+        const Decimal off = slip == 0 ? Decimal(-2) : (slip == 1 ? Decimal(1) : Decimal());
+        counter::close(m_db, m_shift, m_session.currentUser, s.expected() + off);
+        m_db.run(u("UPDATE 交班结算 SET 交班时间=? WHERE 编号=?"), {fmtDate(m_day) + u(" ") + moneyTime(), m_shift});
+    }
+
+    // A member pays money onto the card.
+    void topUp()
+    {
+        storedvalue::TopUp t;
+        t.card = m_money.pick(m_cards);
+        t.amount = Decimal(m_money.pick(QList<int>{200, 300, 500, 1000}));
+        t.method = m_money.chance(60) ? payments::kCash : u("微信");
+        t.operatorName = m_session.currentUser;
+        t.till = m_till;
+        const storedvalue::Movement m = storedvalue::topUp(m_db, t);
+        stampMoney(m.number, moneyTime());
+    }
+
+    // Cash out of the drawer for a small expense.
+    void payout()
+    {
+        counter::payout(m_db, m_till, m_session.currentUser, Decimal(m_money.between(2, 8) * 10),
+                        m_money.pick(words("快递费 零钱袋 清洁用品 送水费")));
+        m_db.run(u("UPDATE 现金支出 SET 日期=?, 时间=? WHERE rowid=(SELECT MAX(rowid) FROM 现金支出)"),
+                 {fmtDate(m_day), moneyTime()});
+    }
+
+    // How a sale of this much is paid: cash in notes, exactly by card or
+    // phone, part by card and the rest in cash, or from the member's card.
+    QVector<Payment> paymentsFor(Decimal due, const QString& card)
+    {
+        const int how = m_money.below(100);
+        if (!card.isEmpty() && how < 30 && storedvalue::balance(m_db, card) >= due)
+            return {Payment{payments::kStoredValue, due, {}}};
+        if (how < 45)
+            return {Payment{m_money.pick(QList<QString>{u("微信"), u("支付宝"), u("银行卡")}), due, {}}};
+        if (how < 52 && due > 20) {
+            const Decimal byCard = Decimal(std::floor(due.toDouble() / 2));
+            const Decimal rest = due - byCard;
+            return {Payment{u("银行卡"), byCard, {}}, Payment{payments::kCash, Decimal(std::ceil(rest.toDouble())), {}}};
+        }
+        return {};
     }
 
     const DocumentKindDef& kind(const char* name) const { return *DocumentKinds::byName(u(name)); }
@@ -455,9 +535,11 @@ private:
     void retail(bool isReturn)
     {
         RetailSale sale(m_db, m_session);
+        sale.setTill(m_till);
         sale.open(isReturn ? u("零售退货") : u("零售"));
         const bool member = m_rng.chance(35);
-        if (member && !sale.enterMember(m_prompt, m_rng.pick(m_cards)))
+        const QString card = member ? m_rng.pick(m_cards) : QString();
+        if (member && !sale.enterMember(m_prompt, card))
             return;
         const bool onCredit = !isReturn && m_rng.chance(4);
         if (onCredit)
@@ -489,6 +571,14 @@ private:
             f.paid = f.due;
         else
             f.paid = Decimal(std::ceil(f.due.toDouble() / 10.0) * 10.0); // paid in notes, change handed back
+        if (!onCredit && !isReturn) {
+            f.payments = paymentsFor(f.due, card);
+            if (!f.payments.isEmpty()) {
+                f.paid = Decimal();
+                for (const Payment& p : f.payments)
+                    f.paid += p.amount;
+            }
+        }
         const QString number = sale.number();
         const int lineCount = int(sale.lines()->lines().size());
         if (sale.post(m_prompt, f).status != RetailSale::PostOutcome::Posted)
@@ -726,6 +816,7 @@ private:
         for (int i = 0; i < m_o.days; ++i) {
             m_day = first.addDays(i);
             m_minute = 7 * 60 + 30;
+            openShift();
             auditOpening(i);
             if (i == 0) {
                 purchase([this](const GoodsInfo&) { return double(m_rng.between(30, 90)); }, 70);
@@ -760,14 +851,24 @@ private:
                 settle(SettlementSides::supplier(), 3);
                 settle(SettlementSides::customer(), 3);
             }
+            if (i % 2 == 0)
+                topUp();
+            if (i % 4 == 3)
+                payout();
             if (i == m_o.days - 1 && m_o.heldDocuments)
                 heldDocuments();
+            // The last day's shift is still open: the till is at work.
+            if (i < m_o.days - 1)
+                closeShift();
         }
     }
 
     Database& m_db;
     Options m_o;
     SeededRandom m_rng;
+    // The counter's money draws from its own sequence: the shop's documents
+    // stay those of the same seed without it.
+    SeededRandom m_money;
     FixedPrompt m_prompt;
     Session m_session;
     QString m_office;
@@ -776,6 +877,8 @@ private:
     QStringList m_tradeCustomers, m_homeCustomers, m_employees, m_couriers, m_cards;
     QDate m_day;
     int m_minute = 0;
+    QString m_till = payments::tillId();
+    QString m_shift; // the day's shift
     DayClock m_clock;
     Summary m_summary;
 };

@@ -55,6 +55,7 @@ RecordPanel::RecordPanel(const RecordKind& kind, const RecordScreen& screen, Dat
     bool stretched = false;
     for (const RecordButton& spec : screen.buttons) {
         if (spec.action == RecordAction::Close && !stretched) {
+            m_extraAt = buttons->count();
             buttons->addStretch();
             stretched = true;
         }
@@ -79,12 +80,34 @@ RecordPanel::RecordPanel(const RecordKind& kind, const RecordScreen& screen, Dat
             }
         });
     }
-    if (!stretched)
+    m_buttons = buttons;
+    if (!stretched) {
+        m_extraAt = buttons->count();
         buttons->addStretch();
+    }
     lay->addLayout(buttons);
 
     if (screen.activateModifies)
         connect(m_view, &ListView::rowActivated, this, &RecordPanel::modify);
+}
+
+QPushButton* RecordPanel::addLineButton(const QString& objectName, const QString& caption,
+                                        std::function<void(const ListRow* line)> act)
+{
+    auto* b = new QPushButton(caption, this);
+    b->setObjectName(objectName);
+    b->setAutoDefault(false);
+    m_buttons->insertWidget(m_extraAt++, b);
+    connect(b, &QPushButton::clicked, this, [this, act = std::move(act)] {
+        const int row = m_view->currentRowIndex();
+        if (m_model->rowCount() > 0 && row >= 0) {
+            const ListRow line = m_model->rowAt(row);
+            act(&line);
+        } else {
+            act(nullptr);
+        }
+    });
+    return b;
 }
 
 void RecordPanel::load()

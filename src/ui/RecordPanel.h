@@ -12,7 +12,9 @@
 #include <QWidget>
 
 class QComboBox;
+class QHBoxLayout;
 class QLineEdit;
+class QPushButton;
 
 namespace merxa {
 
@@ -36,6 +38,11 @@ public:
     void modify();
     // Asks and deletes the row of the current line.
     void removeLine();
+
+    // A button of the caller's after the screen's own (before 退出): act
+    // gets the current line, or null when the list has none.
+    QPushButton* addLineButton(const QString& objectName, const QString& caption,
+                               std::function<void(const ListRow* line)> act);
 
     // How the record form runs: QDialog::exec unless the wiring hands the
     // main window's runDialog.
@@ -62,6 +69,8 @@ private:
     QLineEdit* m_text = nullptr;
     ListModel* m_model;
     ListView* m_view;
+    QHBoxLayout* m_buttons = nullptr;
+    int m_extraAt = 0; // where the next caller's button goes
 };
 
 // A window holding one record panel; 退出 closes it.

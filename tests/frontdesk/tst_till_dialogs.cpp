@@ -9,7 +9,9 @@
 #include "ui/ListView.h"
 #include "ui/MoneyBox.h"
 
+#include <QComboBox>
 #include <QLabel>
+#include <QListWidget>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -56,6 +58,7 @@ private Q_SLOTS:
     void settlementPaysAndPosts();
     void settlementAsksBeforeADebt();
     void settlementBackAndDiscard();
+    void settlementSplitsPayments();
 };
 
 void TestTillDialogs::valueDialogs_data()
@@ -354,6 +357,69 @@ void TestTillDialogs::settlementBackAndDiscard()
         d.close();
         QCOMPARE(d.mType(), SettlementDialog::BackToEditing);
     }
+}
+
+
+void TestTillDialogs::settlementSplitsPayments()
+{
+    Settlement start;
+    start.total = 125.5;
+    start.due = 125.5;
+    SettlementDialog d(start);
+    d.setMethods({"现金", "银行卡", "微信", "储值卡"});
+    QList<Settlement> posted;
+    QList<Settlement> shown;
+    d.onPost = [&](const Settlement& f) {
+        posted << f;
+        return SettlementDialog::PostResult::Posted;
+    };
+    connect(&d, &SettlementDialog::figuresChanged, this, [&](const Settlement& f) { shown << f; });
+    QCOMPARE(d.methodBox()->currentText(), QStringLiteral("现金"));
+
+    // F4 to 银行卡, 100, F2: the card goes into the list, what is still due
+    // waits in the box in cash.
+    QTest::keyClick(d.paidBox(), Qt::Key_F4);
+    QCOMPARE(d.methodBox()->currentText(), QStringLiteral("银行卡"));
+    typeInto(d.paidBox(), QStringLiteral("100"));
+    QTest::keyClick(d.paidBox(), Qt::Key_F2);
+    QCOMPARE(d.paymentList()->count(), 1);
+    QCOMPARE(d.paymentList()->item(0)->text(), QStringLiteral("银行卡　100.00"));
+    QCOMPARE(d.paidBox()->text(), QStringLiteral("25.50"));
+    QCOMPARE(d.methodBox()->currentText(), QStringLiteral("现金"));
+    QCOMPARE(child<QLabel>(&d, "LabelPaid")->text(), QStringLiteral("已加入 100.00　还差 25.50"));
+    QCOMPARE(d.changeBox()->text(), QStringLiteral("0.00"));
+    // The cash handed over: 50, 24.50 back.
+    typeInto(d.paidBox(), QStringLiteral("50"));
+    QCOMPARE(d.changeBox()->text(), QStringLiteral("24.50"));
+    QVERIFY(!shown.isEmpty());
+    QCOMPARE(shown.last().paid, 150.0); // a display sees what the box shows
+    QTest::keyClick(d.paidBox(), Qt::Key_Return);
+    QCOMPARE(d.mType(), SettlementDialog::Post);
+    QCOMPARE(posted.size(), 1);
+    QCOMPARE(posted[0].paid, 150.0);
+    QCOMPARE(posted[0].change(), 24.5);
+    QCOMPARE(posted[0].payments.size(), 2);
+    QCOMPARE(posted[0].payments[0].method, QStringLiteral("银行卡"));
+    QCOMPARE(posted[0].payments[0].amount, 100.0);
+    QCOMPARE(posted[0].payments[1].method, QStringLiteral("现金"));
+    QCOMPARE(posted[0].payments[1].amount, 50.0);
+
+    // F3 takes the last payment back out; a plain cash payment posts no
+    // lines (the logic takes paid as cash).
+    SettlementDialog e(start);
+    e.setMethods({"现金", "微信"});
+    e.onPost = d.onPost;
+    QTest::keyClick(e.paidBox(), Qt::Key_F4);
+    typeInto(e.paidBox(), QStringLiteral("20"));
+    QTest::keyClick(e.paidBox(), Qt::Key_F2);
+    QCOMPARE(e.paymentList()->count(), 1);
+    QTest::keyClick(e.paidBox(), Qt::Key_F3);
+    QCOMPARE(e.paymentList()->count(), 0);
+    typeInto(e.paidBox(), QStringLiteral("130"));
+    QTest::keyClick(e.paidBox(), Qt::Key_Return);
+    QCOMPARE(posted.size(), 2);
+    QVERIFY(posted[1].payments.isEmpty());
+    QCOMPARE(posted[1].paid, 130.0);
 }
 
 QTEST_MAIN(TestTillDialogs)

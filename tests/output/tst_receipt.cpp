@@ -35,6 +35,7 @@ private Q_SLOTS:
     void receiptLinesInOrder();
     void deliveryNoteLinesInOrder();
     void receiptOfAPostedSale();
+    void paymentsStoredValueAndShiftSlip();
     void fitToPaper_data();
     void fitToPaper();
     void escPosDocumentAndDrawerPulse();
@@ -124,6 +125,44 @@ void TestReceipt::receiptOfAPostedSale()
                                            QStringLiteral("付款金额：30"), QStringLiteral("找回金额: 5"),
                                            QStringLiteral("收银员：张三")}));
     QCOMPARE(lines[16], QStringLiteral("时间：") + posted.receipt.date + u' ' + posted.receipt.time);
+}
+
+void TestReceipt::paymentsStoredValueAndShiftSlip()
+{
+    // Paid otherwise than all in cash: what each method paid (付款金额 split),
+    // then the member's balance when the sale moved it.
+    Receipt r = test::sampleReceipt();
+    r.payments = {Payment{QStringLiteral("银行卡"), Decimal(20), {}}, Payment{payments::kCash, Decimal(30), Decimal(21)}};
+    r.storedBalance = Decimal(88.5);
+    const QStringList lines = receiptLines(r);
+    const int change = int(lines.indexOf(QStringLiteral("找回金额: 21")));
+    QVERIFY(change > 0);
+    QCOMPARE(lines.mid(change + 1, 4), (QStringList{QStringLiteral("  银行卡：20.00"), QStringLiteral("  现金：30.00"),
+                                                     QStringLiteral("储值余额：88.50"), QStringLiteral("收银员：张三")}));
+    // All in cash prints as it always did.
+    r.payments = {Payment{payments::kCash, Decimal(50), Decimal(21)}};
+    r.storedBalance.reset();
+    QCOMPARE(receiptLines(r), receiptLines(test::sampleReceipt()));
+
+    ShiftSlip slip;
+    slip.number = QStringLiteral("BC00000003");
+    slip.cashier = QStringLiteral("张三");
+    slip.cashFloat = Decimal(500);
+    slip.cashIn = Decimal(320);
+    slip.change = Decimal(20.5);
+    slip.expected = Decimal(799.5);
+    slip.counted = Decimal(797.5);
+    slip.difference = Decimal(-2);
+    slip.takings = {Payment{payments::kCash, Decimal(299.5), {}}, Payment{QStringLiteral("微信"), Decimal(66), {}}};
+    const QStringList s = shiftSlipLines(slip);
+    for (const QString& l : {QStringLiteral("班次：BC00000003"), QStringLiteral("应有现金：\t\t799.50"),
+                             QStringLiteral("实点现金：\t\t797.50"), QStringLiteral("差额：\t\t-2.00"),
+                             QStringLiteral("  现金\t\t299.50"), QStringLiteral("  微信\t\t66.00")})
+        QVERIFY2(s.contains(l), qPrintable(l));
+    QVERIFY(s.indexOf(QStringLiteral("  现金\t\t299.50")) > s.indexOf(QStringLiteral("差额：\t\t-2.00")));
+    // Every line fits a 58 mm receipt.
+    for (const QString& l : merxa::fitToPaper(s, receiptColumns(58)))
+        QVERIFY2(printWidth(l) <= receiptColumns(58), qPrintable(l));
 }
 
 void TestReceipt::fitToPaper_data()

@@ -114,7 +114,7 @@ void TestStore::schemaHasEveryTableAndColumn()
         const QStringList names = columnsOf(t.name);
         QVERIFY2(names == t.columns, qPrintable(t.name));
     }
-    QCOMPARE(Schema::tables().size(), 38); // with 操作日志
+    QCOMPARE(Schema::tables().size(), 42); // with 操作日志
     // Money keeps its decimals.
     shop.db().exec(QStringLiteral("INSERT INTO 库存 (商品编号, 库存量, 成本价) VALUES ('A', ?, ?)"), {"12.35", "0.05"});
     QCOMPARE(fmtMoney(shop.db().scalar(QStringLiteral("SELECT 成本价 * 库存量 FROM 库存"))), QStringLiteral("0.62"));
@@ -225,28 +225,34 @@ void TestStore::failedUpgradeLeavesTheOlderFile()
 {
     if (test::onServer())
         QSKIP("the layout of the file: the server has its row number column too");
-    test::TempShop shop(Schema::CurrentVersion - 2);
+    // The file is one version behind: version 9 rebuilt every table with
+    // its declared columns, so a column made by hand in a file older than
+    // that would not reach a later step.
+    const int older = Schema::CurrentVersion - 1;
+    test::TempShop shop(older);
     Database& db = shop.db();
     db.exec(QStringLiteral("UPDATE 系统设置 SET 店铺名称='老店'"));
     db.insert(QStringLiteral("商品信息"), {{"商品编号", "001"}, {"商品名称", "可乐"}});
     const QStringList before = storedSchema(db);
     // A column of the last step that adds one is already there (a file
-    // changed by hand): the steps before it run, then that one fails.
+    // changed by hand): the step makes its tables and the columns before
+    // it, then fails, and all of it is rolled back. The column is one of a
+    // table the older file has (a table added later has all of its columns
+    // from its own step).
     const ColumnDef* last = nullptr;
     const TableDef* owner = nullptr;
-    // (A column of a table the file already has: a table added later
-    // comes whole, by no ALTER.)
     for (const TableDef& t : Schema::tables())
         for (const ColumnDef& c : t.defs)
-            if (t.since <= Schema::CurrentVersion - 2 && (!last || c.since >= last->since))
-                last = &c, owner = &t;
+            if (t.since <= older)
+                if (!last || c.since >= last->since)
+                    last = &c, owner = &t;
     QVERIFY(last);
-    QVERIFY(last->since > Schema::CurrentVersion - 2);
+    QVERIFY(last->since > older);
     db.exec(QStringLiteral("ALTER TABLE %1 ADD COLUMN \"%2\" TEXT").arg(owner->name, last->name));
     const QStringList changed = storedSchema(db);
     QVERIFY_THROWS_EXCEPTION(DbError, Schema::upgrade(db));
     QCOMPARE(db.transactionDepth(), 0);
-    QCOMPARE(Schema::version(db), Schema::CurrentVersion - 2);
+    QCOMPARE(Schema::version(db), older);
     QCOMPARE(storedSchema(db), changed);
     QVERIFY(changed != before);
     QCOMPARE(SettingsStore(db).value("店铺名称"), QStringLiteral("老店"));
@@ -255,7 +261,7 @@ void TestStore::failedUpgradeLeavesTheOlderFile()
     Database other;
     QCOMPARE(other.open(shop.dir()), Database::OpenStatus::CannotOpen);
     QVERIFY(other.openError().contains(QStringLiteral("无法使用数据库文件")));
-    QCOMPARE(Schema::version(db), Schema::CurrentVersion - 2);
+    QCOMPARE(Schema::version(db), older);
     QCOMPARE(storedSchema(db), changed);
 }
 
