@@ -31,6 +31,7 @@ run bench_goodspanel "$bench/goodspanel/bench_goodspanel" --data-dir "$shop"
 run bench_till "$bench/till/bench_till" --data-dir "$shop"
 run bench_login "$bench/login/bench_login" --data-dir "$shop"
 run bench_memory "$bench/memory/bench_memory" --data-dir "$shop"
+run bench_import "$bench/import/bench_import"
 # The memory again on a real X server when one can be started.
 if command -v Xvfb >/dev/null; then
   for n in $(seq 98 -1 20); do

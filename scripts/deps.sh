@@ -8,6 +8,7 @@ PACKAGES=(
   qt6-base-dev qt6-base-dev-tools libqt6sql6-sqlite qt6-image-formats-plugins qt6-translations-l10n
   qt6-charts-dev libqt6opengl6-dev
   libsqlite3-dev sqlite3 libsodium-dev libxlsxwriter-dev libcurl4-openssl-dev libcups2-dev
+  libfreexl-dev libzip-dev
   fonts-noto-cjk xvfb xauth xdotool imagemagick
   cups cups-bsd printer-driver-cups-pdf poppler-utils xdg-utils
   openssl python3 python3-xlrd python3-openpyxl python3-aiosmtpd

@@ -16,6 +16,7 @@
 #include "output/ReceiptPrinter.h"
 #include "output/TillReceipts.h"
 #include "reports/SalesMail.h"
+#include "shell/AuditLogPanel.h"
 #include "shell/MainWindow.h"
 #include "shell/Navigation.h"
 #include "shell/SettingsDialog.h"
@@ -93,6 +94,7 @@ void wireSubsystems(MainWindow& main, Database& db, Session& session)
     Prompt& prompt = main.prompt();
     auto* goods = place(main, Panels::Goods, new GoodsPanel(db, prompt, main.fileChooser()));
     main.setPanelLoader(Panels::Goods, [goods] { goods->LoadShangPinXiaoShou(); });
+    goods->currentUser = [&session] { return session.currentUser; };
     // LoadProvider, LoadCustomer, LoadWorker: each panel's load().
     auto masterList = [&](int number, MasterList list) {
         return placeWhenNeeded(main, number, [list, &db, &prompt] { return makeMasterListPanel(list, db, prompt); },
@@ -103,7 +105,13 @@ void wireSubsystems(MainWindow& main, Database& db, Session& session)
     auto workers = masterList(Panels::Employees, MasterList::Employees);
 
     // Users and their rights (LoadYongHu).
-    placeWhenNeeded(main, Panels::Users, [&db, &prompt] { return makeUsersPanel(db, prompt); }, &RecordPanel::load);
+    placeWhenNeeded(main, Panels::Users, [&db, &prompt, &session] { return makeUsersPanel(db, prompt, session); },
+                    &RecordPanel::load);
+
+    // The audit log (操作日志).
+    placeWhenNeeded(main, Panels::AuditLog,
+                    [&main, &db, &prompt] { return new AuditLogPanel(db, main.clock(), systemListOutputs(db, prompt)); },
+                    &AuditLogPanel::load);
 
     // Stock monitoring: the stock list, the limit alarm, the expiry list
     // (LoadKuCun, LoadKuCunBaoJing(0), LoadKuCunYouXiaoQi).

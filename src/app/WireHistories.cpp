@@ -54,9 +54,9 @@ void handToTill(MainWindow& main, Session& session, HistoryPanel& panel, int til
 
 // A payment or receipt is deleted with its amounts taken off the documents
 // it settled, in one transaction.
-bool removeSettlement(MainWindow& main, Database& db, DocKind kind, const QString& number)
+bool removeSettlement(MainWindow& main, Database& db, DocKind kind, const QString& number, const QString& user)
 {
-    switch (DebtSettlement::remove(db, SettlementSides::byKind(kind), number)) {
+    switch (DebtSettlement::remove(db, SettlementSides::byKind(kind), number, user)) {
     case DebtSettlement::RemoveResult::Removed:
         return true;
     case DebtSettlement::RemoveResult::NotFound:
@@ -101,8 +101,8 @@ void wireHistory(MainWindow& main, Database& db, Session& session, const Tills& 
         panel->openDocument = [&main, &db, &session, kind = def.kind](const QString& number) {
             return openSettlement(main, db, session, kind, number);
         };
-        panel->browser().removeSettlement = [&main, &db, id = def.id](const QString& number) {
-            return removeSettlement(main, db, id, number);
+        panel->browser().removeSettlement = [&main, &db, &session, id = def.id](const QString& number) {
+            return removeSettlement(main, db, id, number, session.currentUser);
         };
         break;
     }

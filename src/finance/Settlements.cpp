@@ -4,6 +4,7 @@
 #include "core/ListRows.h"
 #include "core/Prompt.h"
 #include "core/Records.h"
+#include "store/AuditLog.h"
 #include "store/Database.h"
 #include "store/Format.h"
 #include "store/Numbering.h"
@@ -524,7 +525,8 @@ void DebtSettlement::write()
     m_date = date;
 }
 
-DebtSettlement::RemoveResult DebtSettlement::remove(Database& db, const SettlementSide& side, const QString& number)
+DebtSettlement::RemoveResult DebtSettlement::remove(Database& db, const SettlementSide& side, const QString& number,
+                                                    const QString& user)
 {
     try {
         Transaction tx(db);
@@ -532,6 +534,7 @@ DebtSettlement::RemoveResult DebtSettlement::remove(Database& db, const Settleme
             return RemoveResult::NotFound;
         takeBack(db, side, number);
         deleteStored(db, side, number);
+        AuditLog::add(db, user, AuditLog::kSettlementDeleted, QStringLiteral("%1单 %2").arg(side.kindName, number));
         tx.commit();
         return RemoveResult::Removed;
     } catch (const DbError&) {

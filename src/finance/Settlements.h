@@ -172,8 +172,9 @@ public:
     // --- Stored settlements ---
     enum class RemoveResult { Removed, NotFound, Failed };
     // Takes the settled amounts off the documents and deletes the header
-    // and lines, in one transaction.
-    static RemoveResult remove(Database& db, const SettlementSide& side, const QString& number);
+    // and lines, in one transaction with the audit log's row naming user.
+    static RemoveResult remove(Database& db, const SettlementSide& side, const QString& number,
+                               const QString& user = {});
 
 private:
     QVector<SettlementLine> select(const QString& partyCondition, const QVariant& partyValue) const;

@@ -7,6 +7,7 @@
 #include "masterdata/Goods.h"
 #include "masterdata/GoodsBrowser.h"
 #include "masterdata/GoodsForm.h"
+#include "masterdata/GoodsImportDialog.h"
 #include "output/LabelDialog.h"
 #include "output/ListOutput.h"
 #include "store/SettingsStore.h"
@@ -41,6 +42,7 @@ GoodsPanel::GoodsPanel(Database& db, Prompt& prompt, FileChooser& files, QWidget
     connect(button(1, QStringLiteral("添加")), &QPushButton::clicked, this, &GoodsPanel::addGoods);
     connect(button(2, QStringLiteral("修改")), &QPushButton::clicked, this, &GoodsPanel::modifyGoods);
     connect(button(3, QStringLiteral("删除")), &QPushButton::clicked, this, &GoodsPanel::deleteGoods);
+    connect(button(10, QStringLiteral("导入")), &QPushButton::clicked, this, &GoodsPanel::importGoods);
     connect(button(4, QStringLiteral("Excel 输出")), &QPushButton::clicked, this,
             [this] {
                 FileDialogChooser files(this);
@@ -108,6 +110,16 @@ void GoodsPanel::modifyGoods()
     if (form.exec() != QDialog::Accepted)
         return;
     listView()->putSavedRow(row, form.savedLine());
+}
+
+void GoodsPanel::importGoods()
+{
+    const QString path = m_files.openFile(QStringLiteral("导入商品"), m_db.dataDir(), SheetReader::fileFilter());
+    if (path.isEmpty())
+        return;
+    GoodsImportDialog dialog(m_db, m_prompt, path, currentUser ? currentUser() : QString(), this);
+    if (dialog.exec() == QDialog::Accepted)
+        LoadShangPinXiaoShou();
 }
 
 QList<LabelGoods> GoodsPanel::selectedLabels() const

@@ -1,11 +1,12 @@
 #pragma once
 // The goods work panel: category tree, query line, goods list and the
-// buttons 添加, 修改, 删除, Excel 输出, 打印, 查看或修改商品分类, 打印标签.
+// buttons 添加, 修改, 删除, 导入, Excel 输出, 打印, 查看或修改商品分类, 打印标签.
 #include "core/ListQuery.h"
 #include "core/FileChooser.h"
 #include "output/Labels.h"
 
 #include <QWidget>
+#include <functional>
 
 class QPushButton;
 class QTreeWidget;
@@ -33,11 +34,14 @@ public:
     const ListQuery& sCon2() const;
     ListView* listView() const;
     QTreeWidget* treeView() const;
+    // Who works, named in the audit log by an import (set by the wiring).
+    std::function<QString()> currentUser;
 
 private:
     void addGoods();
     void modifyGoods();
     void deleteGoods();
+    void importGoods();
     // 打印标签: the label dialog for the selected goods.
     void printLabels();
     QList<LabelGoods> selectedLabels() const;

@@ -2,6 +2,7 @@
 
 #include "shell/Passwords.h"
 #include "core/Session.h"
+#include "store/AuditLog.h"
 #include "store/Database.h"
 #include "store/Numbering.h"
 #include "store/Schema.h"
@@ -77,6 +78,7 @@ LoginLogic::Result LoginLogic::submit(const QString& name, const QString& passwo
     const QVariantMap row =
         m_db.row(QStringLiteral("SELECT 编号, 密码 FROM 用户 WHERE lower(名称)=lower(?)"), {name});
     if (row.isEmpty()) {
+        AuditLog::add(m_db, name, AuditLog::kLoginFailed, QStringLiteral("用户名不存在"));
         m_prompt.message(QStringLiteral("用户名不存在，请重新输入。"), QStringLiteral("提示窗口"));
         return {Outcome::Stay, Focus::UserName};
     }
@@ -88,10 +90,12 @@ LoginLogic::Result LoginLogic::submit(const QString& name, const QString& passwo
             m_db.exec(QStringLiteral("UPDATE 用户 SET 密码=? WHERE 编号=? AND 密码=?"),
                       {hashPassword(typed), row.value(QStringLiteral("编号")), row.value(QStringLiteral("密码"))});
         m_session.currentUser = name;
+        AuditLog::add(m_db, name, AuditLog::kLogin, m_session.lockScreen ? QStringLiteral("解除锁屏") : QString());
         Result r{Outcome::LoggedIn, Focus::None, m_session.lockScreen};
         m_session.lockScreen = false;
         return r;
     }
+    AuditLog::add(m_db, name, AuditLog::kLoginFailed, QStringLiteral("密码错误（第%1次）").arg(m_failed + 1));
     if (m_failed >= 3) {
         m_prompt.message(QStringLiteral("密码输入错误,请向系统管理员查询!"), QString());
         return {Outcome::Quit, Focus::None};

@@ -429,7 +429,7 @@ void MainWindow::startCalculator()
 
 void MainWindow::initialiseDatabase()
 {
-    if (MaintenanceActions(m_db, m_prompt, m_clock).initialise())
+    if (MaintenanceActions(m_db, m_prompt, m_clock, m_session.currentUser).initialise())
         reloadScreens();
 }
 
@@ -444,7 +444,7 @@ void MainWindow::backupDatabase()
 
 void MainWindow::restoreDatabase()
 {
-    if (MaintenanceActions(m_db, m_prompt, m_clock).restore(m_files))
+    if (MaintenanceActions(m_db, m_prompt, m_clock, m_session.currentUser).restore(m_files))
         reloadScreens();
 }
 

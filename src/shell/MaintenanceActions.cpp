@@ -1,5 +1,7 @@
 #include "shell/MaintenanceActions.h"
 
+#include "store/AuditLog.h"
+
 #include "core/Clock.h"
 #include "core/FileChooser.h"
 #include "core/Prompt.h"
@@ -26,7 +28,7 @@ bool MaintenanceActions::initialise()
 {
     if (!m_prompt.askYesNoDefaultNo(QStringLiteral("系统数据将全部清空，确认要初始化系统数据吗？")))
         return false;
-    Maintenance(m_db).initialise();
+    Maintenance(m_db).initialise(m_user);
     return true;
 }
 
@@ -73,6 +75,11 @@ bool MaintenanceActions::restore(FileChooser& files)
         m_prompt.message(error, QStringLiteral("提示"), Prompt::Icon::Warning);
         return false;
     }
+    // The restored data's own log goes on with who restored it.
+    AuditLog::add(m_db, m_user, AuditLog::kRestored,
+                  QStringLiteral("从 %1 恢复；原有数据保留在 %2")
+                      .arg(QDir::toNativeSeparators(file), QDir::toNativeSeparators(kept)),
+                  m_clock.now());
     m_prompt.message(QStringLiteral("数据已恢复完毕！"));
     return true;
 }

@@ -12,10 +12,12 @@ class Prompt;
 
 class MaintenanceActions {
 public:
-    MaintenanceActions(Database& db, Prompt& prompt, const Clock& clock)
+    // user: who asks, named in the audit log for initialise and restore.
+    MaintenanceActions(Database& db, Prompt& prompt, const Clock& clock, const QString& user = {})
         : m_db(db)
         , m_prompt(prompt)
         , m_clock(clock)
+        , m_user(user)
     {
     }
 
@@ -39,6 +41,7 @@ private:
     Database& m_db;
     Prompt& m_prompt;
     const Clock& m_clock;
+    QString m_user;
 };
 
 } // namespace merxa

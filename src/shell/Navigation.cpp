@@ -45,6 +45,7 @@ const QList<MenuEntry>& entries()
             {.objectName = s("mnuSysInit"), .caption = s("数据库初始化"), .menu = s("mnuSys"), .separatorBefore = true},
             {.objectName = s("mnuSysBak"), .caption = s("数据备份"), .menu = s("mnuSys")},
             {.objectName = s("mnuSysRestore"), .caption = s("数据恢复"), .menu = s("mnuSys")},
+            {.objectName = s("mnuSysLog"), .caption = s("操作日志"), .menu = s("mnuSys")},
             {.objectName = s("mnuSysSP"), .caption = s("锁屏"), .menu = s("mnuSys"), .separatorBefore = true},
             {.objectName = s("mnuSysExit"), .caption = s("退出"), .menu = s("mnuSys")},
 
@@ -172,6 +173,7 @@ const QList<PanelDef>& panels()
         {SalesStatistics, s("销售统计")},
         {DaySales, s("单日销售统计")},
         {Wages, s("员工工资管理")},
+        {AuditLog, s("操作日志")},
     };
     return list;
 }

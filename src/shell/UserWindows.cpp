@@ -1,5 +1,7 @@
 #include "shell/UserWindows.h"
 
+#include "core/Session.h"
+
 #include "masterdata/MasterListScreens.h"
 #include "shell/FixedDialog.h"
 #include "store/Schema.h"
@@ -161,7 +163,7 @@ void UserForm::showRole()
 
 void UserForm::save()
 {
-    users::UserEdit edit{m_rowId, m_code->text(), m_name->text(), m_password->text(), rights()};
+    users::UserEdit edit{m_rowId, m_code->text(), m_name->text(), m_password->text(), rights(), m_by};
     users::SaveResult r;
     if (!guarded(this, [&] { r = users::save(m_db, m_prompt, edit); }))
         return;
@@ -183,6 +185,22 @@ void UserForm::save()
     accept();
 }
 
+namespace {
+
+// The user window of the users panel; by: who saves, for the audit log.
+bool editUser(const DialogRunner& run, QWidget* parent, Database& db, Prompt& prompt, const QStringList* line,
+              QStringList& saved, const QString& by)
+{
+    UserForm form(db, prompt, line ? UserForm::Mode::Modify : UserForm::Mode::Add, line ? *line : ListRow(), parent);
+    form.setAuditUser(by);
+    if (run(form) != QDialog::Accepted)
+        return false;
+    saved = form.savedLine();
+    return true;
+}
+
+} // namespace
+
 const RecordScreen& usersScreen()
 {
     static const RecordScreen screen = [] {
@@ -190,12 +208,7 @@ const RecordScreen& usersScreen()
         s.objectName = QStringLiteral("UsersPanel25");
         s.editRecord = [](const DialogRunner& run, QWidget* parent, Database& db, Prompt& prompt,
                           const QStringList* line, QStringList& saved) {
-            UserForm form(db, prompt, line ? UserForm::Mode::Modify : UserForm::Mode::Add, line ? *line : ListRow(),
-                          parent);
-            if (run(form) != QDialog::Accepted)
-                return false;
-            saved = form.savedLine();
-            return true;
+            return editUser(run, parent, db, prompt, line, saved, {});
         };
         return s;
     }();
@@ -205,6 +218,20 @@ const RecordScreen& usersScreen()
 RecordPanel* makeUsersPanel(Database& db, Prompt& prompt, QWidget* parent)
 {
     return new RecordPanel(users::kind(), usersScreen(), db, prompt, systemListOutputs(db, prompt), parent);
+}
+
+RecordPanel* makeUsersPanel(Database& db, Prompt& prompt, const Session& session, QWidget* parent)
+{
+    // The panel's own screen, whose forms name the logged-in user in the
+    // audit log; it lives as long as the panel.
+    auto* screen = new RecordScreen(usersScreen());
+    screen->editRecord = [&session](const DialogRunner& run, QWidget* parent, Database& db, Prompt& prompt,
+                                    const QStringList* line, QStringList& saved) {
+        return editUser(run, parent, db, prompt, line, saved, session.currentUser);
+    };
+    auto* panel = new RecordPanel(users::kind(), *screen, db, prompt, systemListOutputs(db, prompt), parent);
+    QObject::connect(panel, &QObject::destroyed, [screen] { delete screen; });
+    return panel;
 }
 
 } // namespace merxa

@@ -14,6 +14,7 @@ namespace merxa {
 class Database;
 class Prompt;
 class RecordPanel;
+class Session;
 
 // frmUser "用户信息": adds a user, or changes the one of a list line.
 class UserForm : public QDialog {
@@ -33,6 +34,8 @@ public:
     QList<bool> rights() const;
     // "角色：收银员" beside the role buttons ("自定义" for any other mix).
     QLabel* roleLabel() const { return m_role; }
+    // Who saves, named in the audit log when rights change.
+    void setAuditUser(const QString& by) { m_by = by; }
 
 private:
     void save();
@@ -47,6 +50,7 @@ private:
     QList<QCheckBox*> m_rights;
     QLabel* m_role;
     ListRow m_saved;
+    QString m_by;
 };
 
 // Panel 25 用户管理: the users list as a record panel (ListView1_33, 查询
@@ -54,5 +58,7 @@ private:
 // 修改 open the user window. Its load() is LoadYongHu.
 const RecordScreen& usersScreen();
 RecordPanel* makeUsersPanel(Database& db, Prompt& prompt, QWidget* parent = nullptr);
+// The same, its forms naming the session's user in the audit log.
+RecordPanel* makeUsersPanel(Database& db, Prompt& prompt, const Session& session, QWidget* parent = nullptr);
 
 } // namespace merxa

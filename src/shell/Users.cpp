@@ -2,6 +2,7 @@
 
 #include "core/Prompt.h"
 #include "shell/Passwords.h"
+#include "store/AuditLog.h"
 #include "store/Database.h"
 #include "store/Schema.h"
 #include "core/ListRows.h"
@@ -62,9 +63,11 @@ const QList<Role>& roles()
         QList<Role> l;
         // Everyone may change his own password.
         l << Role{QStringLiteral("收银员"), names("更改密码,前台零售,零售退货,配送销售,会员信息,当日销售统计,计算器")};
+        // The manager reads no audit log: it watches him too (and an
+        // upgraded shop grants it only to those who manage the users).
         l << Role{QStringLiteral("店长"), {}};
         for (const QString& c : Schema::rightColumns())
-            if (!names("用户管理,数据库初始化,数据恢复").contains(c))
+            if (!names("用户管理,数据库初始化,数据恢复,操作日志").contains(c))
                 l.last().rights << c;
         l << Role{QStringLiteral("库管"),
                   names("更改密码,商品品牌,商品类别,商品单位,商品颜色,商品尺码,商品季节,商品信息,供应商信息,采购入库,入库退货,"
@@ -199,6 +202,13 @@ SaveResult save(Database& db, Prompt& prompt, const UserEdit& edit)
         return {Field::Rights};
     }
     qint64 rowId = edit.rowId;
+    QStringList granted, taken;
+    const QVariantMap before = adding ? QVariantMap() : db.row(QStringLiteral("SELECT * FROM 用户 WHERE rowid=?"), {edit.rowId});
+    for (int i = 0; i < rightColumns.size(); ++i) {
+        const bool had = before.value(rightColumns.at(i)).toString().trimmed() == QStringLiteral("Y");
+        if (edit.rights.value(i) != had)
+            (had ? taken : granted) << rightColumns.at(i);
+    }
     if (adding) {
         rowId = db.insertReturningId(kTable, values);
     } else {
@@ -214,6 +224,14 @@ SaveResult save(Database& db, Prompt& prompt, const UserEdit& edit)
             prompt.message(QStringLiteral("该用户已被删除，修改没有保存。"));
             return {Field::None, 0};
         }
+    }
+    if (adding || !granted.isEmpty() || !taken.isEmpty()) {
+        QStringList detail{(adding ? QStringLiteral("新增用户 ") : QStringLiteral("用户 ")) + name};
+        if (!granted.isEmpty())
+            detail << QStringLiteral("授予：") + granted.join(QStringLiteral("、"));
+        if (!taken.isEmpty())
+            detail << QStringLiteral("取消：") + taken.join(QStringLiteral("、"));
+        AuditLog::add(db, edit.by, AuditLog::kRightsChanged, detail.join(QStringLiteral("；")));
     }
     tx.commit();
     return {Field::None, rowId};

@@ -1,6 +1,6 @@
 #pragma once
 // The users of the shop (table 用户): the users list as a record list, the
-// saving of a user with his 53 rights, and the change of one's own password.
+// saving of a user with his rights, and the change of one's own password.
 // Passwords are stored as hashes only; the list never shows them.
 #include "core/Records.h"
 
@@ -15,7 +15,7 @@ class Prompt;
 
 namespace users {
 
-// The users list: 编号, 用户, 密码 (shown "******"), the 53 rights, the
+// The users list: 编号, 用户, 密码 (shown "******"), the rights, the
 // role the rights make (角色), then the row's identity (hidden, so neither
 // printed nor exported). Chooser items
 // "编号" and "用户" (searching 名称). Lines are read, searched and deleted
@@ -37,7 +37,8 @@ struct UserEdit {
     QString code;        // 编号
     QString name;        // 名称
     QString password;    // as typed; when changing a user, empty keeps the stored one
-    QList<bool> rights;  // the 53 rights in column order
+    QList<bool> rights;  // the rights in column order
+    QString by = {};     // who saves: the audit log names him when rights change
 };
 
 // A role: a name and the rights (用户 columns) it grants; every other
@@ -71,7 +72,8 @@ struct SaveResult {
 // trimmed; the password as the hash of its trimmed text. A 名称 that another
 // user holds, in any letter case, is refused; a repeated 编号 is accepted.
 // Taking 用户管理 from its last holder while other users remain is refused
-// (Field::Rights).
+// (Field::Rights). A new user, or rights granted or taken, leave a row of
+// the audit log.
 SaveResult save(Database& db, Prompt& prompt, const UserEdit& edit);
 
 // frmPass: checks the old password the way the login does (trimmed), the

@@ -3,6 +3,7 @@
 #include "core/Prompt.h"
 #include "core/Session.h"
 #include "stockdocs/ScreenActions.h"
+#include "store/AuditLog.h"
 #include "store/Database.h"
 #include "store/Format.h"
 
@@ -247,17 +248,43 @@ bool Document::changeQuantity(Prompt& prompt, int row, double v)
 
 void Document::changeListPrice(int row, double v)
 {
+    if (row < 0 || row >= m_lines.count())
+        return;
+    const Decimal before = m_lines.line(row).listPrice;
     m_lines.setListPrice(row, v);
+    auditLineChange(AuditLog::kTillPriceChanged, row, QStringLiteral("吊牌价"), before, m_lines.line(row).listPrice);
 }
 
 void Document::changeUnitPrice(int row, double v)
 {
+    if (row < 0 || row >= m_lines.count())
+        return;
+    const Decimal before = m_lines.line(row).unitPrice;
     m_lines.setUnitPrice(row, v);
+    auditLineChange(AuditLog::kTillPriceChanged, row, QStringLiteral("折后单价"), before, m_lines.line(row).unitPrice);
 }
 
 void Document::changeDiscount(int row, double v)
 {
+    if (row < 0 || row >= m_lines.count())
+        return;
+    const Decimal before = m_lines.line(row).discount;
     m_lines.setDiscount(row, v);
+    auditLineChange(AuditLog::kTillDiscountChanged, row, QStringLiteral("折扣"), before, m_lines.line(row).discount);
+}
+
+void Document::audit(const QString& action, const QString& detail) const
+{
+    if (m_parts.till)
+        AuditLog::add(m_db, m_session.currentUser, action, QStringLiteral("%1 %2：%3").arg(m_kind->name, m_number, detail));
+}
+
+void Document::auditLineChange(const QString& action, int row, const QString& what, Decimal before, Decimal after) const
+{
+    if (before == after)
+        return;
+    const DocumentLine& l = m_lines.line(row);
+    audit(action, QStringLiteral("%1 %2 %3 %4 → %5").arg(l.code, l.name, what, before.toString(), after.toString()));
 }
 
 bool Document::changeLine(Prompt& prompt, DocAction action, int row, double v)
@@ -277,16 +304,31 @@ bool Document::wholeDiscount(Prompt& prompt, WholeDiscountType type, double valu
 {
     // Scrap and stocktake lines carry no discount.
     const bool priced = m_kind->lineShape == LineShape::Priced || m_kind->lineShape == LineShape::PricedWithExpiry;
-    return priced && screenactions::wholeDiscount(prompt, m_lines, type == WholeDiscountType::Amount, value);
+    const Decimal before = m_lines.totalAmount();
+    if (!priced || !screenactions::wholeDiscount(prompt, m_lines, type == WholeDiscountType::Amount, value))
+        return false;
+    if (before != m_lines.totalAmount())
+        audit(AuditLog::kTillDiscountChanged,
+              QStringLiteral("整单打折 金额 %1 → %2").arg(before.toString(), m_lines.totalAmount().toString()));
+    return true;
 }
 
 bool Document::deleteLine(Prompt& prompt, int row)
 {
-    return screenactions::deleteLine(prompt, m_lines, row);
+    if (row < 0 || row >= m_lines.count())
+        return screenactions::deleteLine(prompt, m_lines, row);
+    const DocumentLine l = m_lines.line(row);
+    if (!screenactions::deleteLine(prompt, m_lines, row))
+        return false;
+    audit(AuditLog::kTillLineDeleted, QStringLiteral("%1 %2 数量 %3 金额 %4")
+                                          .arg(l.code, l.name, l.quantity.toString(), l.amount.toString()));
+    return true;
 }
 
 void Document::clearLines()
 {
+    if (!m_lines.isEmpty())
+        audit(AuditLog::kTillCleared, QStringLiteral("%1 行 金额 %2").arg(m_lines.count()).arg(m_lines.totalAmount().toString()));
     m_lines.clear();
     if (!m_parts.tradeMoney)
         return;
@@ -317,6 +359,7 @@ DocumentToSave Document::documentToSave(bool held) const
     // A till document is signed by its operator shown; elsewhere the
     // header's 操作员 and the lines' 经手人 are whoever saves.
     d.operatorName = m_parts.till ? m_operator : m_session.currentUser;
+    d.user = m_session.currentUser;
     d.lines = m_lines.lines();
     QVariantMap& h = d.header;
     h.insert(QStringLiteral("合计数量"), m_lines.totalQuantity().toVariant());
@@ -397,7 +440,10 @@ QStringList Document::heldNumbers() const
 bool Document::deleteHeld(Prompt& prompt, const QString& number)
 {
     DocumentStore s = store();
-    return screenactions::deleteHeld(prompt, s, number);
+    if (!screenactions::deleteHeld(prompt, s, number))
+        return false;
+    AuditLog::add(m_db, m_session.currentUser, AuditLog::kHeldDeleted, QStringLiteral("%1 %2").arg(m_kind->name, number));
+    return true;
 }
 
 bool Document::retrieve(const QString& number)

@@ -189,6 +189,10 @@ protected:
     // before anything else is asked; the default refuses nothing.
     virtual bool refuseChange(Prompt& prompt, const StoredDocument& stored) const;
     void reportFailure(Prompt& prompt, const std::exception& e) const;
+    // A till's edit in the audit log (store/AuditLog.h): the kind, number
+    // and detail, under the logged-in user. Nothing on other kinds.
+    void audit(const QString& action, const QString& detail) const;
+    void auditLineChange(const QString& action, int row, const QString& what, Decimal before, Decimal after) const;
 
     Database& m_db;
     Session& m_session;

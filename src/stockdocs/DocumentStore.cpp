@@ -1,5 +1,7 @@
 #include "stockdocs/DocumentStore.h"
 
+#include "store/AuditLog.h"
+
 #include "stockdocs/PointsStep.h"
 #include "stockdocs/StockPosting.h"
 #include "store/Database.h"
@@ -400,18 +402,40 @@ SaveResult DocumentStore::postOnce(const DocumentToSave& doc)
     }
     if (doc.alsoPost)
         doc.alsoPost(m_db, result);
+    const QString user = doc.user.isEmpty() ? doc.operatorName : doc.user;
+    if (stored.posted(m_kind)) {
+        Decimal before;
+        for (const QVariantMap& l : stored.lines)
+            before += num(l, "金额");
+        AuditLog::add(m_db, user, AuditLog::kDocumentChanged,
+                      QStringLiteral("%1 %2：%3 行 金额 %4 → %5 行 金额 %6")
+                          .arg(m_kind.name, number)
+                          .arg(stored.lines.size())
+                          .arg(before.toString())
+                          .arg(doc.lines.size())
+                          .arg(amount.toString()));
+    }
+    if (m_kind.lineShape == LineShape::Stocktake) {
+        QStringList moved;
+        for (const DocumentLine& l : doc.lines)
+            if (!l.difference().isZero())
+                moved << QStringLiteral("%1 %2 %3").arg(l.code, l.name, l.difference().toString());
+        AuditLog::add(m_db, user, AuditLog::kStocktake,
+                      QStringLiteral("%1：%2 种商品，盈亏 %3").arg(number).arg(doc.lines.size()).arg(
+                          moved.isEmpty() ? QStringLiteral("无") : moved.join(QStringLiteral("；"))));
+    }
     tx.commit();
     return result;
 }
 
-DocumentStore::RemoveResult DocumentStore::remove(const QString& number)
+DocumentStore::RemoveResult DocumentStore::remove(const QString& number, const QString& user)
 {
     RemoveResult result = RemoveResult::NotFound;
-    m_db.retrying([&] { result = removeOnce(number); });
+    m_db.retrying([&] { result = removeOnce(number, user); });
     return result;
 }
 
-DocumentStore::RemoveResult DocumentStore::removeOnce(const QString& number)
+DocumentStore::RemoveResult DocumentStore::removeOnce(const QString& number, const QString& user)
 {
     Transaction tx(m_db);
     const StoredDocument stored = read(number);
@@ -426,6 +450,9 @@ DocumentStore::RemoveResult DocumentStore::removeOnce(const QString& number)
         stock.flush();
     }
     deleteRows(number);
+    AuditLog::add(m_db, user, AuditLog::kDocumentDeleted,
+                  QStringLiteral("%1 %2%3").arg(m_kind.name, number,
+                                                stored.posted(m_kind) ? QString() : QStringLiteral("（未过帐）")));
     tx.commit();
     return RemoveResult::Removed;
 }

@@ -5,8 +5,9 @@
 // number → take back its posting when it was posted (stock, points; the
 // repayments it received are carried over) → delete its rows → read the
 // cost of every line → write the header → per line write the line and post
-// its stock → member points (the step handed in, see PointsStep.h) →
-// commit. Any failure rolls everything back and throws DbError; nothing is
+// its stock → member points (the step handed in, see PointsStep.h) → the
+// audit log's row when a posted document was changed or a stocktake moved
+// stock → commit. Any failure rolls everything back and throws DbError; nothing is
 // half written.
 #include "stockdocs/DocumentLine.h"
 #include "store/DocumentKinds.h"
@@ -50,6 +51,7 @@ struct DocumentToSave {
     // SaveResult::number says which.
     bool proposedNumber = false;
     QString operatorName;   // 操作员 of the header, 经手人 of the lines
+    QString user;           // who saves, for the audit log; empty: operatorName
     QVariantMap header;
     QVector<DocumentLine> lines;
     QString memberCard;     // 会员卡号 on every line of a member sale; empty otherwise
@@ -119,13 +121,13 @@ public:
     // it is taken back to be saved again or deleted (same transaction).
     std::function<void(Database& db, const QString& number)> takeBackAlso;
     // Deletes a stored document; a posted one is taken back first (stock,
-    // points). One transaction. A document that has received repayments
-    // (还款金额 ≠ 0) is not deleted.
+    // points). One transaction, with the audit log's row naming user. A
+    // document that has received repayments (还款金额 ≠ 0) is not deleted.
     enum class RemoveResult { Removed, NotFound, HasRepayments };
-    RemoveResult remove(const QString& number);
+    RemoveResult remove(const QString& number, const QString& user = {});
 
 private:
-    RemoveResult removeOnce(const QString& number);
+    RemoveResult removeOnce(const QString& number, const QString& user);
 
 public:
 

@@ -27,7 +27,7 @@ QVector<ListRow> HistoryBrowser::lines(const QString& number) const
     return history::lineRows(m_db, m_def, number);
 }
 
-HistoryBrowser::Removal HistoryBrowser::remove(const QString& number, Prompt& prompt)
+HistoryBrowser::Removal HistoryBrowser::remove(const QString& number, Prompt& prompt, const QString& user)
 {
     // Yes, No or no row: afterwards the browser lists every document again.
     m_condition = {};
@@ -48,7 +48,7 @@ HistoryBrowser::Removal HistoryBrowser::remove(const QString& number, Prompt& pr
     const DocumentKindDef* kind = DocumentKinds::byName(m_def.kind);
     DocumentStore store(m_db, *kind, memberPoints);
     store.takeBackAlso = takeBackAlso;
-    switch (store.remove(number)) {
+    switch (store.remove(number, user)) {
     case DocumentStore::RemoveResult::Removed:
         return Removal::Removed;
     case DocumentStore::RemoveResult::HasRepayments:

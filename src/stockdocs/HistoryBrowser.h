@@ -47,7 +47,8 @@ public:
     // asks, then deletes and takes the document back. Whatever the outcome
     // the stored condition is emptied, so the refill lists every document
     // of the kind. A database failure throws DbError and changes nothing.
-    Removal remove(const QString& number, Prompt& prompt);
+    // user: who deletes, for the audit log.
+    Removal remove(const QString& number, Prompt& prompt, const QString& user = {});
 
     // Deletes a payment or receipt and takes its amounts off the documents
     // it settled, in one transaction; false when nothing was deleted (the

@@ -274,7 +274,7 @@ void HistoryPanel::remove()
     if (m_headers->rowCount() == 0)
         return;
     const QString number = selectedNumber();
-    guarded(this, [&] { m_browser.remove(number, m_prompt); });
+    guarded(this, [&] { m_browser.remove(number, m_prompt, m_session.currentUser); });
     // Whatever was answered, the search is reset and every document listed.
     m_browser.clearCondition();
     load();

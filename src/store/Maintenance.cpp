@@ -1,5 +1,6 @@
 #include "store/Maintenance.h"
 
+#include "store/AuditLog.h"
 #include "store/Database.h"
 #include "store/Schema.h"
 #include "store/ServerDump.h"
@@ -110,12 +111,13 @@ const QStringList& Maintenance::initialisedTables()
     return t;
 }
 
-void Maintenance::initialise()
+void Maintenance::initialise(const QString& user)
 {
     Transaction tx(m_db);
     for (const QString& t : initialisedTables())
         m_db.exec(QStringLiteral("DELETE FROM %1").arg(t));
     SettingsStore(m_db).ensureRow();
+    AuditLog::add(m_db, user, AuditLog::kInitialised, QStringLiteral("清空了%1个表").arg(initialisedTables().size()));
     tx.commit();
 }
 

@@ -29,8 +29,9 @@ public:
     static const QStringList& initialisedTables();
 
     // Empties the business tables in one transaction, then writes the
-    // settings row 'NO1' anew with its defaults.
-    void initialise();
+    // settings row 'NO1' anew with its defaults. The audit log is kept and
+    // gains the row of this, naming user.
+    void initialise(const QString& user = {});
 
     // folder + "pos" + date + ".mdb".
     static QString backupFilePath(const QString& folder, const QDate& date);

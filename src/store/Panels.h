@@ -42,5 +42,6 @@ inline constexpr int DeliveryReport = 41;     // 配送销售报表
 inline constexpr int SalesStatistics = 42;    // 销售统计
 inline constexpr int DaySales = 43;           // 单日销售统计
 inline constexpr int Wages = 44;              // 员工工资管理
+inline constexpr int AuditLog = 50;           // 操作日志
 
 } // namespace merxa::Panels

@@ -2,6 +2,7 @@
 
 #include "store/Numbering.h"
 
+#include "store/AuditLog.h"
 #include "store/Database.h"
 #include "store/DocumentKinds.h"
 #include "store/GoodsSearch.h"
@@ -135,6 +136,7 @@ QList<TableDef> buildTables()
                                 {"变动前", N}, {"变动后", N}, {"付款方式", T}, {"操作员", T}, {"备注", T}});
     t << later(10, "现金支出", {{"班次", T}, {"收银台", T}, {"日期", T}, {"时间", T}, {"操作员", T}, {"金额", N},
                                 {"备注", T}});
+    t << later(12, "操作日志", {{"日期", T}, {"时间", T}, {"用户", T}, {"操作", T}, {"内容", T}});
     return t;
 }
 
@@ -556,6 +558,14 @@ void counterMoney(Database& db)
     createIndexes(db, 10);
 }
 
+// Version 12: the audit log refuses changes; whoever manages the users
+// may read it.
+void auditLog(Database& db)
+{
+    AuditLog::create(db);
+    db.exec(QStringLiteral("UPDATE 用户 SET 操作日志='Y' WHERE 用户管理='Y'"));
+}
+
 const DataStep kDataSteps[] = {
     {3, sealClearMailPasswords},
     {5, emptySettlementRemarks},
@@ -563,6 +573,7 @@ const DataStep kDataSteps[] = {
     {8, receiptsAndWalkInCustomer},
     {9, declareRowIds},
     {10, counterMoney},
+    {12, auditLog},
 };
 
 // Brings a database of version v-1 to version v: the tables and columns
@@ -647,6 +658,8 @@ void createAt(Database& db, int version)
         createGoodsSearch(db);
     if (version >= 10)
         seedPaymentMethods(db);
+    if (version >= 12)
+        AuditLog::create(db);
     ensureIndexes(db);
     tx.commit();
 }

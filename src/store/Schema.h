@@ -46,9 +46,10 @@ namespace Schema {
 // 打印小票, the landing panel 登录后打开 and the walk-in customer 零售客户;
 // 9: every table of the file declares its row number (RowId below);
 // 10: payment methods and payment lines, members' stored value, shifts;
-// 11: the label scale's barcodes 条码秤前缀, 条码秤格式, 条码秤小数位.
+// 11: the label scale's barcodes 条码秤前缀, 条码秤格式, 条码秤小数位;
+// 12: the audit log 操作日志 (store/AuditLog.h) and the right to read it.
 // A table added later lists its typed columns with later() in Schema.cpp.
-inline constexpr int CurrentVersion = 11;
+inline constexpr int CurrentVersion = 12;
 // The version from which every table has its row number as a column.
 inline constexpr int RowIdVersion = 9;
 

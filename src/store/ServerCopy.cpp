@@ -1,5 +1,6 @@
 #include "store/ServerCopy.h"
 
+#include "store/AuditLog.h"
 #include "store/Database.h"
 #include "store/Schema.h"
 
@@ -72,6 +73,7 @@ int copyTable(Database& file, Database& server, const TableDef& t)
     const QString insert =
         QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)").arg(t.name, quoted(columns), marks.join(u','));
     Transaction tx(server);
+    AuditLog::allowCopyToServer(server);
     server.run(QStringLiteral("DELETE FROM %1").arg(t.name));
     QSqlQuery q = file.exec(QStringLiteral("SELECT %1 FROM %2 ORDER BY \"%3\"")
                                 .arg(quoted(columns), t.name, QString::fromUtf8(Schema::RowId)));
@@ -120,6 +122,7 @@ void emptyServer(Database& server)
 {
     try {
         Transaction tx(server);
+        AuditLog::allowCopyToServer(server);
         for (const TableDef& t : Schema::tables())
             server.run(QStringLiteral("DELETE FROM %1").arg(t.name));
         tx.commit();

@@ -66,6 +66,7 @@ const Row kRights[] = {
     {"利润统计", "S52", Panels::Profit, 1},
     {"计算器", "mnuToolCom", 0, 1},
     {"淘宝图片编辑器", "mnuToolPic", 0, 1},
+    {"操作日志", "mnuSysLog", Panels::AuditLog, 12},
 };
 
 } // namespace

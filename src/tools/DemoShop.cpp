@@ -18,6 +18,7 @@
 #include "members/StoredValue.h"
 #include "shell/Users.h"
 #include "stockdocs/DocumentStore.h"
+#include "store/AuditLog.h"
 #include "store/Database.h"
 #include "store/DocumentKinds.h"
 #include "store/Format.h"
@@ -138,6 +139,11 @@ public:
         if (m_db.scalar(u("SELECT COUNT(*) FROM 商品信息")).toInt() > 0)
             throw std::runtime_error("the data folder already holds goods");
         Transaction tx(m_db);
+        // The audit rows the postings leave are stamped with the trading day
+        // (the users, made before it, with the first day's opening).
+        const QDate first = m_o.lastDay.addDays(1 - m_o.days);
+        const AuditLog::TimeSource days(
+            [this, first] { return m_day.isValid() ? m_clock.now() : QDateTime(first, QTime(7, 0)); });
         settings();
         users();
         masterData();
@@ -177,6 +183,7 @@ private:
             e.password = l->password;
             // The cashier holds the cashier's role, as an owner would give it.
             e.rights = l == &m_o.admin ? QList<bool>(all.size(), true) : users::rightsOfRole(QStringLiteral("收银员"));
+            e.by = m_o.admin.name;
             if (!users::save(m_db, m_prompt, e).saved())
                 throw DbError(u("演示用户未能保存。"), l->name);
         }
@@ -788,6 +795,34 @@ private:
         }
     };
 
+    // The audit log of a day's opening: the logins, now and then after a
+    // wrong password.
+    void auditOpening(int i)
+    {
+        const QDateTime open = m_clock.now();
+        const QString cashier = m_session.currentUser;
+        if (i % 4 == 2)
+            AuditLog::add(m_db, cashier, AuditLog::kLoginFailed, u("密码错误（第1次）"), open.addSecs(-120));
+        AuditLog::add(m_db, cashier, AuditLog::kLogin, QString(), open.addSecs(-60));
+        if (m_office != cashier)
+            AuditLog::add(m_db, m_office, AuditLog::kLogin, QString(), open);
+    }
+
+    // A line taken off a sale, a discount changed or a sale cleared at the
+    // till during the day (the goods chosen without the random numbers, so
+    // the trade stays as it was).
+    void auditTill(int i)
+    {
+        const QString cashier = m_session.currentUser;
+        const GoodsInfo& g = m_goods.at((i * 7) % m_goods.size());
+        const QString price = g.retailPrice.toString();
+        if (i % 3 == 0)
+            AuditLog::add(m_db, cashier, AuditLog::kTillLineDeleted,
+                          u("零售：%1 %2 数量 1.00 金额 %3").arg(g.code, g.name, price));
+        if (i % 7 == 3)
+            AuditLog::add(m_db, cashier, AuditLog::kTillCleared, u("零售：2 行 金额 %1").arg(price));
+    }
+
     // Pays off debts: a few parties of the side, each settling its oldest
     // open documents in full or in part with one payment or receipt.
     void settle(const SettlementSide& side, int parties)
@@ -847,6 +882,7 @@ private:
             m_day = first.addDays(i);
             m_minute = 7 * 60 + 30;
             openShift();
+            auditOpening(i);
             if (i == 0) {
                 purchase([this](const GoodsInfo&) { return double(m_rng.between(30, 90)); }, 70);
             } else if (i % 5 == 0) {
@@ -861,6 +897,8 @@ private:
                 retail(false);
                 if (s == sales / 2 && i % 3 == 1)
                     wholesale(false);
+                if (s == sales / 4)
+                    auditTill(i);
                 if (s == sales / 3 && i > 0 && (i % 2 == 0 || i == m_o.days - 1))
                     delivery(i == m_o.days - 1 ? QString() : (i % 9 == 0 ? u("交易取消") : u("交易完成")));
             }

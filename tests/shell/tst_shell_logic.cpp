@@ -86,7 +86,7 @@ void TestShellLogic::everyTillButtonHasOneKey()
 void TestShellLogic::rightsGateTheirEntries()
 {
     const QList<RightGate>& gates = Rights::gates();
-    QCOMPARE(gates.size(), 53);
+    QCOMPARE(gates.size(), 54);
     QStringList hidden;
     for (const RightGate& g : gates) {
         if (g.menu.isEmpty())
@@ -104,7 +104,7 @@ void TestShellLogic::rightsGateTheirEntries()
     row["零售报表"] = "N";
     row["商品颜色"] = "N";    // hidden: gates nothing
     const auto states = Rights::menuStates(row);
-    QCOMPARE(states.size(), 49);
+    QCOMPARE(states.size(), 50);
     QCOMPARE(states.value("S11"), false);
     QCOMPARE(states.value("mnuToolCom"), false);
     QCOMPARE(states.value("mnuSaleRep"), false);

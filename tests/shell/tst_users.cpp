@@ -75,8 +75,9 @@ void TestUsers::listHidesPasswordsAndSearches()
     QCOMPARE(users::proposeCode(m_shop->db()), QStringLiteral("YH0011"));
 
     const QVector<ListColumn> cols = users::kind().listColumns();
-    QCOMPARE(cols.size(), 3 + 53 + 1 + 1);
-    QCOMPARE(cols.at(56).heading, QStringLiteral("角色"));
+    QCOMPARE(cols.size(), 3 + 54 + 1 + 1);
+    QCOMPARE(cols.at(57).heading, QStringLiteral("角色"));
+    QCOMPARE(cols.at(56).heading, QStringLiteral("操作日志"));
     QCOMPARE(cols.at(0).heading, QStringLiteral("编号"));
     QCOMPARE(cols.at(1).heading, QStringLiteral("用户"));
     QCOMPARE(cols.at(2).heading, QStringLiteral("密码"));
@@ -395,9 +396,9 @@ void TestUsers::rolesFillTheRights()
     Database& db = m_shop->db();
     const users::SaveResult clerk = users::save(db, m_prompt, {0, "YH0002", "乙", "b", cashier});
     const users::SaveResult other = users::save(db, m_prompt, {0, "YH0003", "丙", "c", mixed});
-    QCOMPARE(users::line(db, clerk.rowId).value(56), QStringLiteral("收银员"));
-    QCOMPARE(users::line(db, other.rowId).value(56), QStringLiteral("自定义"));
-    QCOMPARE(records::lines(db, users::kind()).first().value(56), QStringLiteral("管理员"));
+    QCOMPARE(users::line(db, clerk.rowId).value(57), QStringLiteral("收银员"));
+    QCOMPARE(users::line(db, other.rowId).value(57), QStringLiteral("自定义"));
+    QCOMPARE(records::lines(db, users::kind()).first().value(57), QStringLiteral("管理员"));
 }
 
 QTEST_GUILESS_MAIN(TestUsers)

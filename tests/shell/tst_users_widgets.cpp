@@ -119,7 +119,7 @@ void TestUsersWidgets::formAddsAUser()
     QCOMPARE(code->text(), QStringLiteral("YH0003"));
     QCOMPARE(password->echoMode(), QLineEdit::Password);
     int hidden = 0;
-    for (int i = 0; i < 53; ++i) {
+    for (int i = 0; i < 54; ++i) {
         QCheckBox* box = form.findChild<QCheckBox*>(QStringLiteral("Check1_%1").arg(i));
         QVERIFY(box && !box->isChecked());
         hidden += box->isHidden() ? 1 : 0;
@@ -129,7 +129,7 @@ void TestUsersWidgets::formAddsAUser()
     QCOMPARE(form.right(18)->text(), QStringLiteral("前台零售"));
 
     form.findChild<QRadioButton*>("Option1_0")->click(); // 全选, the hidden ones too
-    for (int i = 0; i < 53; ++i)
+    for (int i = 0; i < 54; ++i)
         QVERIFY(form.right(i)->isChecked());
     form.right(0)->setChecked(false);
 
@@ -315,9 +315,9 @@ void TestUsersWidgets::rolesAndTheLastUserAdmin()
     std::unique_ptr<RecordPanel> panel(makeUsersPanel(m_shop->db(), *m_prompt));
     panel->load();
     QAbstractItemModel* m = panel->findChild<ListView*>("ListView1_33")->model();
-    QCOMPARE(m->headerData(56, Qt::Horizontal).toString(), QStringLiteral("角色"));
-    QCOMPARE(m->index(0, 56).data().toString(), QStringLiteral("管理员"));
-    QCOMPARE(m->index(1, 56).data().toString(), QStringLiteral("自定义"));
+    QCOMPARE(m->headerData(57, Qt::Horizontal).toString(), QStringLiteral("角色"));
+    QCOMPARE(m->index(0, 57).data().toString(), QStringLiteral("管理员"));
+    QCOMPARE(m->index(1, 57).data().toString(), QStringLiteral("自定义"));
     panel->findChild<ListView*>("ListView1_33")->selectRow(0);
     m_prompt->answers = {Prompt::Answer::Yes};
     panel->findChild<QPushButton*>("Command25_3")->click();

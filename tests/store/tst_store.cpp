@@ -108,13 +108,13 @@ void TestStore::schemaHasEveryTableAndColumn()
         const QStringList names = columnsOf(table);
         QCOMPARE(names.join(u','), columns);
     }
-    QCOMPARE(Schema::rightColumns().size(), 53);
+    QCOMPARE(Schema::rightColumns().size(), 54);
     // Every table of the definition exists with exactly its columns.
     for (const TableDef& t : Schema::tables()) {
         const QStringList names = columnsOf(t.name);
         QVERIFY2(names == t.columns, qPrintable(t.name));
     }
-    QCOMPARE(Schema::tables().size(), 41);
+    QCOMPARE(Schema::tables().size(), 42); // with 操作日志
     // Money keeps its decimals.
     shop.db().exec(QStringLiteral("INSERT INTO 库存 (商品编号, 库存量, 成本价) VALUES ('A', ?, ?)"), {"12.35", "0.05"});
     QCOMPARE(fmtMoney(shop.db().scalar(QStringLiteral("SELECT 成本价 * 库存量 FROM 库存"))), QStringLiteral("0.62"));
