@@ -210,7 +210,7 @@ SettingsDialog::SettingsDialog(Database& db, Prompt& prompt, const Clock& clock,
     auto* pm = new QHBoxLayout(methods);
     m_methods = new QListWidget(this);
     m_methods->setObjectName(QStringLiteral("lstPayMethods"));
-    m_methods->setMaximumHeight(110);
+    m_methods->setMaximumHeight(92);
     auto* addMethod = new QPushButton(QStringLiteral("添加"), this);
     addMethod->setObjectName(QStringLiteral("cmdAddMethod"));
     auto* removeMethod = new QPushButton(QStringLiteral("删除"), this);
@@ -246,7 +246,6 @@ SettingsDialog::SettingsDialog(Database& db, Prompt& prompt, const Clock& clock,
     left->addWidget(autoBox);
     left->addWidget(sms);
     left->addWidget(methods);
-    left->addWidget(scale);
     left->addStretch();
     auto* right = new QVBoxLayout;
     right->addWidget(shop);
@@ -255,6 +254,7 @@ SettingsDialog::SettingsDialog(Database& db, Prompt& prompt, const Clock& clock,
     right->addWidget(pictures);
     right->addWidget(print);
     right->addWidget(start);
+    right->addWidget(scale); // beside the mail: the window fits an 800-pixel screen
     right->addStretch();
     auto* columns = new QHBoxLayout;
     columns->addLayout(left, 1);

@@ -541,10 +541,12 @@ void declareRowIds(Database& db)
 }
 
 // The methods a new shop takes payments by; the owner adds more.
+constexpr const char* kFirstPaymentMethods[] = {"现金", "银行卡", "微信", "支付宝", "储值卡"};
+
 void seedPaymentMethods(Database& db)
 {
     int order = 0;
-    for (const char* name : {"现金", "银行卡", "微信", "支付宝", "储值卡"})
+    for (const char* name : kFirstPaymentMethods)
         db.insert(QStringLiteral("付款方式"), {{QStringLiteral("名称"), QString::fromUtf8(name)},
                                                {QStringLiteral("顺序"), ++order}});
 }
@@ -604,6 +606,15 @@ void upgradeTo(Database& db, int v)
 }
 
 } // namespace
+
+int rowsOfNewDatabase(const QString& table)
+{
+    if (table == QStringLiteral("系统设置") || table == QStringLiteral("商品类别"))
+        return 1;
+    if (table == QStringLiteral("付款方式"))
+        return int(std::size(kFirstPaymentMethods));
+    return 0;
+}
 
 const QList<TableDef>& tables()
 {

@@ -55,6 +55,9 @@ inline constexpr int RowIdVersion = 9;
 
 // The customer of a sale to a passer-by: every retail sale starts with it.
 inline const QString kWalkInCustomer = QStringLiteral("零售客户");
+// The rows a new database holds in a table (its settings row, the root
+// category, the first payment methods); 0 for every other table.
+int rowsOfNewDatabase(const QString& table);
 // Adds the walk-in customer when no customer has that name.
 void ensureWalkInCustomer(Database& db);
 

@@ -26,8 +26,7 @@ bool holdsShop(Database& server, QString* which)
 {
     for (const TableDef& t : Schema::tables()) {
         const int n = server.scalar(QStringLiteral("SELECT COUNT(*) FROM %1").arg(t.name)).toInt();
-        const int fresh = (t.name == QStringLiteral("系统设置") || t.name == QStringLiteral("商品类别")) ? 1 : 0;
-        if (n > fresh) {
+        if (n > Schema::rowsOfNewDatabase(t.name)) {
             *which = t.name;
             return true;
         }
