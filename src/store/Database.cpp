@@ -158,6 +158,10 @@ Database::OpenStatus Database::open(const QString& dataDir)
     return openSchema(!existed);
 }
 
+// The server's lock for making and upgrading the tables (any number no
+// other program on the database uses).
+static constexpr qint64 SchemaLockKey = 0x6d65727861; // "merxa"
+
 Database::OpenStatus Database::openServer(const ServerSettings& server, const QString& dataDir)
 {
     close();
@@ -188,6 +192,11 @@ Database::OpenStatus Database::openServer(const ServerSettings& server, const QS
     }
     bool empty = false;
     try {
+        // Tills that start together make or upgrade the server's tables one
+        // at a time: each waits here for the one before it, then finds the
+        // tables as that one left them. (A till that fails closes its
+        // connection, which lets the lock go.)
+        scalar(QStringLiteral("SELECT pg_advisory_lock(%1)").arg(SchemaLockKey));
         // An empty database becomes a new shop; any other needs our version table.
         empty = scalar(QStringLiteral("SELECT COUNT(*) FROM information_schema.tables "
                                       "WHERE table_schema=current_schema()"))
@@ -198,7 +207,17 @@ Database::OpenStatus Database::openServer(const ServerSettings& server, const QS
         close();
         return OpenStatus::CannotOpen;
     }
-    return openSchema(empty);
+    const OpenStatus status = openSchema(empty);
+    if (isOpen()) {
+        try {
+            scalar(QStringLiteral("SELECT pg_advisory_unlock(%1)").arg(SchemaLockKey));
+        } catch (const DbError& e) {
+            m_openError = QStringLiteral("无法使用数据库服务器 %1：%2").arg(m_serverName, e.message());
+            close();
+            return OpenStatus::CannotOpen;
+        }
+    }
+    return status;
 }
 
 Database::OpenStatus Database::openSchema(bool fresh)

@@ -339,7 +339,7 @@ void createIndexes(Database& db, int version)
     int n = 0;
     for (const IndexDef& ix : kIndexes) {
         const TableDef* t = table(QString::fromUtf8(ix.table));
-        if (t && t->since > version) {
+        if (t && (t->since > version || !t->columnsAt(version).contains(QString::fromUtf8(ix.column)))) {
             ++n;
             continue;
         }

@@ -8,6 +8,7 @@
 
 #include "members/MemberPoints.h"
 #include "store/Database.h"
+#include "store/Schema.h"
 #include "support/KillLoop.h"
 #include "support/ShopData.h"
 #include "support/TestSupport.h"
@@ -28,6 +29,7 @@ private Q_SLOTS:
     void init();
     void fourTillsLoseNothing();
     void aTillKilledWhilePostingLosesNothing();
+    void tillsStartingTogetherMakeAndUpgradeTheTablesOnce();
 };
 
 namespace {
@@ -188,4 +190,36 @@ void TestConcurrentTills::aTillKilledWhilePostingLosesNothing()
 }
 
 QTEST_GUILESS_MAIN(TestConcurrentTills)
+// Four tills started at once on an empty server database, and on one of
+// an older version: one makes or upgrades the tables, the others wait and
+// open what it made.
+void TestConcurrentTills::tillsStartingTogetherMakeAndUpgradeTheTablesOnce()
+{
+    for (const int version : {0, 9}) {
+        QTemporaryDir dir;
+        const QString name = makeServerDatabase(dir.path());
+        if (version > 0) {
+            Database db;
+            QCOMPARE(db.open(dir.path()), Database::OpenStatus::Created);
+            db.exec(QStringLiteral("DROP SCHEMA public CASCADE"));
+            db.exec(QStringLiteral("CREATE SCHEMA public"));
+            Schema::createAt(db, version);
+            db.close();
+        }
+        std::vector<std::unique_ptr<QProcess>> tills;
+        for (int t = 0; t < kTills; ++t)
+            tills.push_back(startTill(dir.path(), 0));
+        for (auto& p : tills) {
+            QVERIFY(p->waitForFinished(120000));
+            QVERIFY2(p->exitCode() == 0, p->readAllStandardError().constData());
+        }
+        {
+            Database db;
+            QCOMPARE(db.open(dir.path()), Database::OpenStatus::Opened);
+            QCOMPARE(Schema::version(db), Schema::CurrentVersion);
+        }
+        dropServerDatabase(name);
+    }
+}
+
 #include "tst_concurrent_tills.moc"

@@ -196,7 +196,8 @@ void allowWrites(Database& db, const QString& table)
 
 bool openChildShop(Database& db, const char* dataDir)
 {
-    if (db.open(QString::fromLocal8Bit(dataDir)) != Database::OpenStatus::Opened) {
+    const auto status = db.open(QString::fromLocal8Bit(dataDir));
+    if (status != Database::OpenStatus::Opened && status != Database::OpenStatus::Created) {
         std::fprintf(stderr, "%s\n", qPrintable(db.openError()));
         return false;
     }
