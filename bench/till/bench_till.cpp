@@ -124,7 +124,9 @@ int main(int argc, char* argv[])
                             QStringLiteral("D"), QStringLiteral("100000"));
     QCommandLineOption sales(QStringLiteral("sales"), QStringLiteral("20-line sales to post"), QStringLiteral("K"),
                              QStringLiteral("200"));
-    p.addOptions({dir, goods, docs, sales});
+    QCommandLineOption statements(QStringLiteral("statements"),
+                                  QStringLiteral("write the statements of one posting to FILE"), QStringLiteral("FILE"));
+    p.addOptions({dir, goods, docs, sales, statements});
     p.process(app);
 
     ShopSize size;
@@ -269,6 +271,12 @@ int main(int argc, char* argv[])
                    "list's first rows: median %.2f ms, p90 %.2f ms",
                    wholeCount, quantile(whole.wall, 0.5), quantile(whole.wall, 0.9), quantile(afterPost.wall, 0.5),
                    quantile(afterPost.wall, 0.9));
+
+    if (p.isSet(statements)) {
+        QFile f(p.value(statements));
+        if (f.open(QIODevice::WriteOnly | QIODevice::Truncate))
+            f.write((log.sql.join(QStringLiteral(";\n")) + QStringLiteral(";\n")).toUtf8());
+    }
 
     // The same statements replayed on the same connection, by turns: all in
     // one transaction, and each its own transaction (each synced).
