@@ -93,12 +93,16 @@ bool CustomerScreenWindow::showOnScreen(int index)
 void CustomerScreenWindow::refresh()
 {
     const CustomerDisplay::State& s = m_display.state();
-    // After a sale, until the next scan: what the customer paid beside the change.
-    if (m_lines->isEmpty() && s.lamp == poledisplay::Lamp::Change)
-        m_total->setText(QStringLiteral("收款 %1 元").arg(s.paid.toString()));
+    // The change beside what the customer paid: while paying after the
+    // sale's total, after the sale (until the next scan) alone.
+    const QString paid = QStringLiteral("收款 %1 元").arg(s.paid.toString());
+    const bool change = s.lamp == poledisplay::Lamp::Change;
+    if (m_lines->isEmpty() && change)
+        m_total->setText(paid);
     else
         m_total->setText(QStringLiteral("合计 %1 件　%2 元")
-                             .arg(m_lines->totalQuantity().toString(), m_lines->totalAmount().toString()));
+                             .arg(m_lines->totalQuantity().toString(), m_lines->totalAmount().toString())
+                         + (change ? QStringLiteral("　") + paid : QString()));
     m_caption->setText(CustomerDisplay::caption(s.lamp));
     m_figure->setText(s.lamp == poledisplay::Lamp::None ? QString() : s.figure.toString());
     if (m_lines->count() > 0)

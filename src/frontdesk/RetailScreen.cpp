@@ -253,11 +253,17 @@ void RetailScreen::settle()
         }
     };
     d.onDiscard = [this] { return m_sale.discard(m_prompt); };
-    if (m_displayFeed)
+    if (m_displayFeed) {
         m_displayFeed->settling(start.figures.due);
+        connect(&d, &SettlementDialog::figuresChanged, m_displayFeed, &TillDisplayFeed::paying);
+    }
     run(d);
-    if (!receipt && m_displayFeed && m_sale.lines()->isEmpty())
-        m_displayFeed->opened(); // discarded at the settlement
+    if (!receipt && m_displayFeed) {
+        if (m_sale.lines()->isEmpty())
+            m_displayFeed->opened(); // discarded at the settlement
+        else
+            m_displayFeed->settlementLeft();
+    }
     if (receipt) {
         if (m_displayFeed)
             m_displayFeed->posted(receipt->figures.paid, receipt->change);

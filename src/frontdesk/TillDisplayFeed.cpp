@@ -1,6 +1,7 @@
 #include "frontdesk/TillDisplayFeed.h"
 
 #include "devices/CustomerDisplay.h"
+#include "frontdesk/RetailSale.h"
 #include "stockdocs/Document.h"
 #include "stockdocs/LineModel.h"
 
@@ -31,7 +32,32 @@ void TillDisplayFeed::opened()
 
 void TillDisplayFeed::settling(Decimal due)
 {
+    m_dueAtStart = m_due = due;
+    m_paid = Decimal();
     m_display.total(due);
+}
+
+void TillDisplayFeed::paying(const Settlement& figures)
+{
+    const Decimal paid = figures.paid.rounded(2);
+    if (figures.due == m_due && paid == m_paid)
+        return;
+    m_due = figures.due;
+    m_paid = paid;
+    // Nothing typed (or typed away again): the amount due.
+    if (paid.isZero()) {
+        m_display.total(m_due);
+        return;
+    }
+    m_display.paid(paid);
+    // The change only once the money covers the sale.
+    if (paid >= m_due)
+        m_display.change(paid - m_due);
+}
+
+void TillDisplayFeed::settlementLeft()
+{
+    settling(m_dueAtStart);
 }
 
 void TillDisplayFeed::posted(Decimal paid, Decimal change)

@@ -158,6 +158,32 @@ void TestCustomerDisplay::saleAsTheCustomerSeesIt()
     waitFor(display);
     QCOMPARE(pty.read(), (QList<Command>{lamp('2'), figure("112.50")}));
 
+    // Typing the payment: what is paid so far, the change once it covers
+    // the sale; the same figures again (another method) send nothing; typed
+    // away, the amount due; back to the lines, the amount due at F8.
+    const auto paying = [&](double paid, double due = 112.5) {
+        Settlement f = start.figures;
+        f.due = Decimal(due);
+        f.paid = Decimal(paid);
+        feed.paying(f);
+        waitFor(display);
+        return pty.read();
+    };
+    QCOMPARE(paying(50), (QList<Command>{lamp('3'), figure("50.00")}));
+    QCOMPARE(display.state().lamp, Lamp::Paid);
+    QCOMPARE(paying(50), QList<Command>{});
+    QCOMPARE(paying(200), (QList<Command>{lamp('3'), figure("200.00"), lamp('4'), figure("87.50")}));
+    QCOMPARE(display.state().paid, Decimal(200));
+    QCOMPARE(paying(112.5), (QList<Command>{lamp('3'), figure("112.50"), lamp('4'), figure("0.00")}));
+    QCOMPARE(paying(0), (QList<Command>{lamp('2'), figure("112.50")}));
+    QCOMPARE(paying(100, 100), (QList<Command>{lamp('3'), figure("100.00"), lamp('4'), figure("0.00")}));
+    feed.settlementLeft();
+    waitFor(display);
+    QCOMPARE(pty.read(), (QList<Command>{lamp('2'), figure("112.50")}));
+    feed.settling(start.figures.due);
+    waitFor(display);
+    pty.read();
+
     // Posted: paid, then the change, which stays while the till starts the next sale.
     Settlement paid = start.figures;
     paid.paid = Decimal(200);

@@ -8,6 +8,7 @@
 #include "docscreens/ValueDialog.h"
 #include "docscreens/WholeOrderDiscountDialog.h"
 #include "core/Session.h"
+#include "devices/CustomerDisplay.h"
 #include "shell/Navigation.h"
 #include "support/ScriptedPrompt.h"
 #include "support/ShopData.h"
@@ -75,6 +76,7 @@ private Q_SLOTS:
     void quantityTimesCode();
     void walkInCustomerByDefault();
     void noReceiptPrinterNoNagging();
+    void displayFollowsThePayment();
 };
 
 void TestTillScreen::captionsAndStart()
@@ -544,4 +546,33 @@ void TestTillScreen::noReceiptPrinterNoNagging()
 }
 
 QTEST_MAIN(TestTillScreen)
+void TestTillScreen::displayFollowsThePayment()
+{
+    CustomerDisplay display; // no device: what it shows is its state
+    Till t;
+    t.screen->setCustomerDisplay(&display);
+    t.scan(QStringLiteral("A001"));
+    using Shown = QPair<poledisplay::Lamp, Decimal>;
+    const auto shown = [&] { return Shown{display.state().lamp, display.state().figure}; };
+    QList<Shown> seen;
+    t.scripts << [&](QDialog& d) {
+        QLineEdit* paid = static_cast<SettlementDialog&>(d).paidBox();
+        seen << shown();
+        paid->selectAll();
+        QTest::keyClicks(paid, QStringLiteral("5"));
+        seen << shown();
+        QTest::keyClicks(paid, QStringLiteral("0"));
+        seen << shown();
+        QTest::keyClick(paid, Qt::Key_Escape);
+        return d.result();
+    };
+    QVERIFY(t.key(Qt::Key_F8));
+    QCOMPARE(seen, (QList<Shown>{{poledisplay::Lamp::Total, Decimal(12.5)},
+                                 {poledisplay::Lamp::Paid, Decimal(5)},
+                                 {poledisplay::Lamp::Change, Decimal(37.5)}}));
+    QCOMPARE(display.state().paid, Decimal(50));
+    // 返回修改: the amount due again.
+    QCOMPARE(shown(), (Shown{poledisplay::Lamp::Total, Decimal(12.5)}));
+}
+
 #include "tst_till_screen.moc"
