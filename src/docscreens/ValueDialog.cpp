@@ -90,6 +90,11 @@ ValueDialog::ValueDialog(const ValueDialogKind& kind, ValueField field, double d
 
     // The box starts at zero whatever the current value is.
     m_box = valueBox(this);
+    // A quantity takes three places (a weight, 0.375 kg) and is never negative.
+    if (field == ValueField::Quantity) {
+        m_box->setQuantity(true);
+        m_box->setAllowNegative(false);
+    }
     layOutOneBox(this, new QLabel(use ? use->prompt : QString(), this), m_box);
 }
 

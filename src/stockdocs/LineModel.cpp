@@ -197,9 +197,8 @@ void DocumentLineModel::setQuantity(int row, Decimal v)
     if (row < 0 || row >= m_lines.size())
         return;
     DocumentLine& l = m_lines[row];
-    // A typed quantity has two places (the value box's); only a scale's
-    // weight brings a third (enter()).
-    l.quantity = v.rounded(2);
+    // A typed quantity has up to three places, as a scale's weight (enter()).
+    l.quantity = v.rounded(3);
     switch (m_shape) {
     case LineShape::Stocktake:
         l.amount = times(v - l.bookQuantity, l.listPrice);

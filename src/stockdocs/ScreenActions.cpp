@@ -32,10 +32,10 @@ CodeEntry parseCodeEntry(const QString& typed)
     }
     const QString q = t.left(sign).trimmed();
     e.code = t.mid(sign + 1).trimmed();
-    static const QRegularExpression number(QStringLiteral("^(\\d+(\\.\\d{0,2})?|\\.\\d{1,2})$"));
-    const Decimal v = Decimal::parse(q).value_or(Decimal());
-    if (!number.match(q).hasMatch() || v <= 0 || v >= 100000)
-        e.error = QStringLiteral("数量“%1”不对：请在“*”前输入大于0的数量，最多两位小数，如 3*商品编号。").arg(q);
+    static const QRegularExpression number(QStringLiteral("^(\\d+(\\.\\d{0,3})?|\\.\\d{1,3})$"));
+    const Decimal v = number.match(q).hasMatch() ? Decimal::parse(q).value_or(Decimal()) : Decimal();
+    if (!quantityProblem(v).isEmpty() || v >= 100000)
+        e.error = QStringLiteral("数量“%1”不对：请在“*”前输入大于0的数量，最多三位小数，如 3*商品编号。").arg(q);
     else if (e.code.isEmpty())
         e.error = QStringLiteral("请在“*”后输入商品编号。");
     else
@@ -177,10 +177,23 @@ double currentValue(const DocumentLineModel& lines, DocAction action, int row)
     }
 }
 
+QString quantityProblem(Decimal v)
+{
+    if (v <= 0)
+        return QStringLiteral("数量必须大于0。");
+    if (v.rounded(3) != v)
+        return QStringLiteral("数量最多三位小数。");
+    return {};
+}
+
 bool changeQuantity(Prompt& prompt, DocumentLineModel& lines, int row, Decimal v, const Available& available)
 {
     if (row < 0 || row >= lines.count())
         return false;
+    if (const QString problem = quantityProblem(v); !problem.isEmpty()) {
+        prompt.message(problem);
+        return false;
+    }
     if (available) {
         try {
             const Decimal onHand = available(lines.line(row).code);

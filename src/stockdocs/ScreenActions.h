@@ -25,6 +25,10 @@ using Available = std::function<Decimal(const QString& code)>;
 // A quantity as a person writes it, to three places: no trailing zeros
 // ("12", "3.5", "0.458").
 QString plainNumber(Decimal v);
+// Why a quantity a person typed (F2, the code field) is refused: it must
+// be above 0 with at most three places ("数量最多三位小数。"). Empty when
+// it is taken.
+QString quantityProblem(Decimal v);
 // "操作没有完成，单据保持原样：" and what failed.
 void reportFailure(Prompt& prompt, const std::exception& e);
 
@@ -36,7 +40,7 @@ struct CodeEntry {
     QString error; // why the quantity is refused; empty when it is taken
 };
 // Reads the code field. A quantity must be a number above 0 and below
-// 100000 with at most two decimals; no code after the sign is refused too.
+// 100000 with at most three decimals; no code after the sign is refused too.
 CodeEntry parseCodeEntry(const QString& typed);
 
 // Enter in the code field: the goods by exact code ("该商品不存在。"), so
@@ -56,7 +60,8 @@ int enterGoods(Database& db, Prompt& prompt, DocumentLineModel& lines, const QSt
                const Available& available);
 // The value an edit of the line starts from.
 double currentValue(const DocumentLineModel& lines, DocAction action, int row);
-// F2: with a stock test, more than the stock is refused ("库存不足。现有库存量为n。").
+// F2: a quantity quantityProblem() refuses is told; with a stock test,
+// more than the stock is refused ("库存不足。现有库存量为n。").
 bool changeQuantity(Prompt& prompt, DocumentLineModel& lines, int row, Decimal v, const Available& available);
 // F1 with the result of frmZDDZ; a new total on lines that total 0 is
 // refused: "总金额为0，不能按整单金额打折。".

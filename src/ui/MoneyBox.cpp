@@ -44,7 +44,18 @@ double MoneyBox::value() const
 
 void MoneyBox::setValue(double value)
 {
-    setText(fmtMoney(value));
+    setText(m_quantity ? fmtQuantity(value) : fmtMoney(value));
+}
+
+void MoneyBox::setQuantity(bool quantity)
+{
+    m_quantity = quantity;
+    formatNow();
+}
+
+QString MoneyBox::format(const QString& text) const
+{
+    return m_quantity ? fmtQuantity(toNumber(text)) : fmtMoney(text);
 }
 
 int MoneyBox::caretAfterFormat(const QString& typed, int pos, const QString& formatted)
@@ -61,6 +72,7 @@ void MoneyBox::setTextQuietly(const QString& text)
 {
     m_busy = true;
     setText(text);
+    m_shown = text;
     m_busy = false;
 }
 
@@ -73,17 +85,26 @@ void MoneyBox::reformat()
     if (m_allowNegative && hasFocus() && typed.startsWith(u'-') && toNumber(typed) == 0.0 && typed.size() <= 3 &&
         typed.count(u'.') <= 1)
         return;
-    const QString formatted = fmtMoney(typed);
+    const int pos = cursorPosition();
+    const int dot = int(typed.indexOf(u'.'));
+    if (m_quantity && dot >= 0 && typed.size() - dot - 1 > 3) {
+        // A fourth place is not taken: the quantity stays as it was.
+        setTextQuietly(m_shown);
+        setCursorPosition(qBound(0, pos - 1, int(m_shown.size())));
+        QToolTip::showText(mapToGlobal(QPoint(0, height())), QStringLiteral("数量最多三位小数。"), this);
+        return;
+    }
+    const QString formatted = format(typed);
+    m_shown = formatted;
     if (formatted == typed)
         return;
-    const int pos = cursorPosition();
     setTextQuietly(formatted);
     setCursorPosition(caretAfterFormat(typed, pos, formatted));
 }
 
 void MoneyBox::formatNow()
 {
-    const QString formatted = fmtMoney(text());
+    const QString formatted = format(text());
     if (formatted != text())
         setTextQuietly(formatted);
 }

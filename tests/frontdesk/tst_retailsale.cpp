@@ -3,6 +3,7 @@
 // discarding and bad input.
 #include "core/Session.h"
 #include "frontdesk/RetailSale.h"
+#include "stockdocs/LineModel.h"
 #include "store/Format.h"
 #include "support/ScriptedPrompt.h"
 #include "support/ShopData.h"
@@ -19,6 +20,8 @@ class TestRetailSale : public QObject {
 private Q_SLOTS:
     void saleEndToEnd();
     void entryRefusals();
+    void typedQuantities_data();
+    void typedQuantities();
     void memberDiscountOutOfRangeSellsAtFullPrice_data();
     void memberDiscountOutOfRangeSellsAtFullPrice();
     void wholeOrderAmountOnZeroIsRefused();
@@ -156,6 +159,62 @@ void TestRetailSale::entryRefusals()
     QCOMPARE(t.sale.number(), QStringLiteral("LSTD00000001"));
     QCOMPARE(t.sale.enterGoods(t.prompt, QStringLiteral("6902")), 0);
     QVERIFY(t.sale.changeQuantity(t.prompt, 0, 50));
+}
+
+// A quantity the cashier types, by F2 and before "*" in the code field:
+// up to three places, shown "0.000" only when the third is used; anything
+// else is told and leaves the line as it was.
+void TestRetailSale::typedQuantities_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("shown");      // the line's 数量; empty: refused
+    QTest::addColumn<QString>("f2Message");  // empty: F2 cannot be handed it
+    const QString bad = QStringLiteral("数量“%1”不对：请在“*”前输入大于0的数量，最多三位小数，如 3*商品编号。");
+    QTest::newRow("whole") << "2" << "2.00" << "";
+    QTest::newRow("one place") << "2.5" << "2.50" << "";
+    QTest::newRow("three places") << "0.375" << "0.375" << "";
+    QTest::newRow("four places") << "1.2345" << "" << "数量最多三位小数。";
+    QTest::newRow("negative") << "-1" << "" << "数量必须大于0。";
+    QTest::newRow("zero") << "0" << "" << "数量必须大于0。";
+    QTest::newRow("text") << "两个" << "" << "";
+}
+
+void TestRetailSale::typedQuantities()
+{
+    QFETCH(QString, typed);
+    QFETCH(QString, shown);
+    QFETCH(QString, f2Message);
+    Till t;
+    DocumentLineModel& lines = *t.sale.lines();
+    const auto quantityText = [&] {
+        return lines.data(lines.index(0, lines.columnOf(DocumentLineModel::Quantity)), Qt::DisplayRole).toString();
+    };
+
+    // n*code
+    const int row = t.sale.enterGoods(t.prompt, typed + QStringLiteral("*6901"));
+    if (shown.isEmpty()) {
+        QCOMPARE(row, -1);
+        QCOMPARE(t.prompt.shown,
+                 QStringList{QStringLiteral("数量“%1”不对：请在“*”前输入大于0的数量，最多三位小数，如 3*商品编号。")
+                                 .arg(typed)});
+        QVERIFY(lines.isEmpty());
+    } else {
+        QCOMPARE(row, 0);
+        QCOMPARE(quantityText(), shown);
+        QVERIFY(t.prompt.shown.isEmpty());
+    }
+
+    // F2 on a line of 1
+    const std::optional<Decimal> v = Decimal::parse(typed);
+    if (!v)
+        return;
+    lines.clear();
+    QCOMPARE(t.sale.enterGoods(t.prompt, QStringLiteral("6901")), 0);
+    t.prompt.shown.clear();
+    QCOMPARE(t.sale.changeQuantity(t.prompt, 0, v->toDouble()), f2Message.isEmpty());
+    QCOMPARE(t.prompt.shown, f2Message.isEmpty() ? QStringList() : QStringList{f2Message});
+    QCOMPARE(quantityText(), shown.isEmpty() ? QStringLiteral("1.00") : shown);
+    QCOMPARE(lines.line(0).amount.toDouble(), roundHalfAway(12.5 * lines.line(0).quantity.toDouble(), 2));
 }
 
 void TestRetailSale::memberDiscountOutOfRangeSellsAtFullPrice_data()

@@ -52,6 +52,8 @@ class TestTillDialogs : public QObject {
 private Q_SLOTS:
     void valueDialogs_data();
     void valueDialogs();
+    void quantityTakesThreePlaces_data();
+    void quantityTakesThreePlaces();
     void wholeOrderDiscount_data();
     void wholeOrderDiscount();
     void heldPicker();
@@ -122,6 +124,38 @@ void TestTillDialogs::valueDialogs()
         QCOMPARE(d.result(), int(QDialog::Rejected));
         QCOMPARE(d.dEdit(), 12.5);
     }
+}
+
+// The quantity box takes a weight's third place; a fourth and a minus are
+// not taken. A price keeps its two places.
+void TestTillDialogs::quantityTakesThreePlaces_data()
+{
+    QTest::addColumn<ValueField>("field");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("shown");
+    QTest::newRow("whole") << ValueField::Quantity << "2" << "2.00";
+    QTest::newRow("one place") << ValueField::Quantity << "2.5" << "2.50";
+    QTest::newRow("three places") << ValueField::Quantity << "0.375" << "0.375";
+    QTest::newRow("third place zero") << ValueField::Quantity << "1.250" << "1.25";
+    QTest::newRow("fourth place") << ValueField::Quantity << "1.2345" << "1.234";
+    QTest::newRow("minus") << ValueField::Quantity << "-1" << "1.00";
+    QTest::newRow("price") << ValueField::UnitPrice << "0.375" << "0.38";
+}
+
+void TestTillDialogs::quantityTakesThreePlaces()
+{
+    QFETCH(ValueField, field);
+    QFETCH(QString, typed);
+    QFETCH(QString, shown);
+    ScriptedPrompt p;
+    ValueDialog d(ValueDialogs::kind(QStringLiteral("frmOut15")), field, 1, p);
+    d.box()->setFocus();
+    d.box()->selectAll();
+    QTest::keyClicks(d.box(), typed);
+    QCOMPARE(d.box()->text(), shown);
+    QTest::keyClick(d.box(), Qt::Key_Return);
+    QCOMPARE(d.result(), int(QDialog::Accepted));
+    QCOMPARE(d.dEdit(), shown.toDouble());
 }
 
 void TestTillDialogs::wholeOrderDiscount_data()

@@ -83,7 +83,8 @@ void TestStockDocs::lineArithmetic_data()
     QTest::newRow("F5 discount 0.5") << int(A::ChangeDiscount) << 0.5 << 2.0 << 12.5 << 0.5 << 6.25 << 12.5;
     // Amounts come from the unrounded factors: 0.333 × 12.50 × 2 = 8.325 → 8.33, not 2 × 4.16.
     QTest::newRow("F5 unrounded product") << int(A::ChangeDiscount) << 0.333 << 2.0 << 12.5 << 0.33 << 4.16 << 8.33;
-    QTest::newRow("F2 fraction, half away") << int(A::ChangeQuantity) << 0.125 << 0.13 << 12.5 << 0.8 << 10.0 << 1.25;
+    // A quantity keeps three places (a weight): 0.1245 → 0.125.
+    QTest::newRow("F2 fraction, half away") << int(A::ChangeQuantity) << 0.1245 << 0.125 << 12.5 << 0.8 << 10.0 << 1.25;
 }
 
 void TestStockDocs::lineArithmetic()
