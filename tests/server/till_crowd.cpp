@@ -12,6 +12,7 @@
 #include "stockdocs/DocumentStore.h"
 #include "store/Database.h"
 #include "store/DocumentKinds.h"
+#include "support/RandomDocument.h"
 #include "support/TestSupport.h"
 
 #include <QCoreApplication>
@@ -28,30 +29,11 @@ namespace {
 
 DocumentToSave documentOf(QRandomGenerator& rng, const DocumentStore& store, int lines, int goods)
 {
-    DocumentToSave d;
+    const int count = lines > 0 ? lines : 1 + rng.bounded(8);
+    DocumentToSave d = randomDocument(rng, count, goods, crowdGoodsCode, kCrowdCost);
     d.number = store.nextNumber();
     d.proposedNumber = true;
     d.operatorName = QStringLiteral("收银员");
-    const int count = lines > 0 ? lines : 1 + rng.bounded(8);
-    const int first = rng.bounded(goods);
-    double quantity = 0, amount = 0;
-    for (int i = 0; i < count; ++i) {
-        DocumentLine l;
-        l.code = crowdGoodsCode((first + i) % goods);
-        l.name = QStringLiteral("商品") + l.code;
-        l.quantity = 1 + rng.bounded(3);
-        l.listPrice = l.unitPrice = kCrowdCost;
-        l.amount = Decimal::product(l.quantity, Decimal(kCrowdCost));
-        l.expiry = QStringLiteral("2027-06-30");
-        quantity += l.quantity;
-        amount += l.amount;
-        d.lines << l;
-    }
-    d.header.insert(QStringLiteral("合计数量"), quantity);
-    d.header.insert(QStringLiteral("合计金额"), amount);
-    d.header.insert(QStringLiteral("应付金额"), amount);
-    d.header.insert(QStringLiteral("实付金额"), amount);
-    d.header.insert(QStringLiteral("欠款金额"), 0.0);
     return d;
 }
 

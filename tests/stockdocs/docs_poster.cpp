@@ -5,6 +5,7 @@
 #include "DocumentsPosting.h"
 
 #include "stockdocs/DocumentStore.h"
+#include "support/RandomDocument.h"
 #include "support/TestSupport.h"
 #include "store/Database.h"
 #include "store/DocumentKinds.h"
@@ -21,29 +22,9 @@ namespace {
 // 1 to 8 lines of distinct goods, 1 to 3 each, all at the standing cost.
 DocumentToSave documentOf(QRandomGenerator& rng, const DocumentKindDef& k, const QString& number, const QString& flow)
 {
-    DocumentToSave d;
+    DocumentToSave d = randomDocument(rng, 1 + rng.bounded(8), kDocGoods, docGoodsCode, kDocCost);
     d.number = number;
     d.operatorName = QStringLiteral("老板");
-    const int count = 1 + rng.bounded(8), first = rng.bounded(kDocGoods);
-    double quantity = 0, amount = 0;
-    for (int i = 0; i < count; ++i) {
-        DocumentLine l;
-        l.code = docGoodsCode((first + i) % kDocGoods);
-        l.name = QStringLiteral("商品") + l.code;
-        l.quantity = 1 + rng.bounded(3);
-        l.listPrice = l.unitPrice = kDocCost;
-        l.amount = Decimal::product(l.quantity, kDocCost);
-        l.bookQuantity = l.quantity;
-        l.expiry = QStringLiteral("2027-06-30");
-        quantity += l.quantity;
-        amount += l.amount;
-        d.lines << l;
-    }
-    d.header.insert(QStringLiteral("合计数量"), quantity);
-    d.header.insert(QStringLiteral("合计金额"), amount);
-    d.header.insert(QStringLiteral("应付金额"), amount);
-    d.header.insert(QStringLiteral("实付金额"), amount);
-    d.header.insert(QStringLiteral("欠款金额"), 0.0);
     if (k.onlyCompletedPosts)
         d.header.insert(QStringLiteral("流程"), flow);
     return d;
