@@ -11,11 +11,8 @@ namespace merxa {
 
 RecordScreen wageScreen(std::function<bool(QWidget*)> addEmployee)
 {
-    RecordScreen s;
-    s.objectName = QStringLiteral("WagePanel44");
-    s.listName = QStringLiteral("ListView1_57");
-    s.chooserName = QStringLiteral("Combo1_36");
-    s.textName = QStringLiteral("Text1_58");
+    RecordScreen s = queryListScreen(QStringLiteral("WagePanel44"), QStringLiteral("ListView1_57"),
+                                     QStringLiteral("Combo1_36"), QStringLiteral("Text1_58"));
     setPanelButtons(s, 44);
     s.formName = QStringLiteral("frmGongZi");
     s.formCaption = QStringLiteral("员工工资信息");

@@ -33,11 +33,9 @@ RecordScreen attributeWindow(const char* window, const char* caption, int list, 
 
 RecordScreen workPanelScreen(int panel, int list, int combo, int text, const char* form, const char* caption)
 {
-    RecordScreen s;
-    s.objectName = QStringLiteral("PartnerPanel%1").arg(panel);
-    s.listName = QStringLiteral("ListView1_%1").arg(list);
-    s.chooserName = QStringLiteral("Combo1_%1").arg(combo);
-    s.textName = QStringLiteral("Text1_%1").arg(text);
+    RecordScreen s = queryListScreen(QStringLiteral("PartnerPanel%1").arg(panel),
+                                     QStringLiteral("ListView1_%1").arg(list), QStringLiteral("Combo1_%1").arg(combo),
+                                     QStringLiteral("Text1_%1").arg(text));
     setPanelButtons(s, panel);
     s.formName = QString::fromUtf8(form);
     s.formCaption = QString::fromUtf8(caption);

@@ -31,17 +31,9 @@ namespace {
 const RecordScreen& memberPanelScreen()
 {
     static const RecordScreen s = [] {
-        RecordScreen s;
-        s.objectName = QStringLiteral("MemberPanel2");
-        s.listName = QStringLiteral("ListView1_2");
-        s.chooserName = QStringLiteral("Combo1_26");
-        s.textName = QStringLiteral("Text1_2");
-        s.queryButton = QStringLiteral("Command2_7");
-        s.buttons = {{QStringLiteral("Command2_1"), QStringLiteral("添加"), RecordAction::Add},
-                     {QStringLiteral("Command2_2"), QStringLiteral("修改"), RecordAction::Modify},
-                     {QStringLiteral("Command2_3"), QStringLiteral("删除"), RecordAction::Delete},
-                     {QStringLiteral("Command2_4"), QStringLiteral("Excel 输出"), RecordAction::Export},
-                     {QStringLiteral("Command2_6"), QStringLiteral("打印"), RecordAction::Print}};
+        RecordScreen s = queryListScreen(QStringLiteral("MemberPanel2"), QStringLiteral("ListView1_2"),
+                                         QStringLiteral("Combo1_26"), QStringLiteral("Text1_2"));
+        setPanelButtons(s, 2);
         s.editRecord = editInOwnForm<MemberForm>;
         return s;
     }();

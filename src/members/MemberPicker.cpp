@@ -17,11 +17,8 @@ namespace {
 const RecordScreen& pickerScreen()
 {
     static const RecordScreen s = [] {
-        RecordScreen s;
-        s.objectName = QStringLiteral("MemberList");
-        s.listName = QStringLiteral("ListView1");
-        s.chooserName = QStringLiteral("Combo1");
-        s.textName = QStringLiteral("Text1");
+        RecordScreen s = queryListScreen(QStringLiteral("MemberList"), QStringLiteral("ListView1"),
+                                         QStringLiteral("Combo1"), QStringLiteral("Text1"));
         s.queryButton = QStringLiteral("Command1");
         s.activateModifies = false;
         return s;

@@ -86,6 +86,19 @@ bool editInOwnForm(const DialogRunner& run, QWidget* parent, Database& db, Promp
     return true;
 }
 
+// A list with a query line: the panel (or window) holding it, the list,
+// the chooser of the column and the text box of the query.
+inline RecordScreen queryListScreen(const QString& objectName, const QString& listName, const QString& chooserName,
+                                    const QString& textName)
+{
+    RecordScreen s;
+    s.objectName = objectName;
+    s.listName = listName;
+    s.chooserName = chooserName;
+    s.textName = textName;
+    return s;
+}
+
 // The query button and buttons of a record work panel Panel1_<panel>:
 // Command<panel>_7 查询, _1 添加, _2 修改, _3 删除, _4 Excel 输出, _6 打印.
 inline void setPanelButtons(RecordScreen& s, int panel)
