@@ -5,6 +5,7 @@
 #include "output/LabelDialog.h"
 #include "output/Labels.h"
 #include "support/ScriptedPrompt.h"
+#include "PdfInfo.h"
 
 #include <QComboBox>
 #include <QDir>
@@ -19,28 +20,15 @@
 #include <QtTest>
 
 using namespace merxa;
+using merxa::test::pdfPages;
 
 namespace {
-
-int pdfPages(const QString& path)
-{
-    QProcess p;
-    p.start(QStringLiteral("pdfinfo"), {path});
-    p.waitForFinished(60000);
-    for (const QString& line : QString::fromUtf8(p.readAllStandardOutput()).split(u'\n'))
-        if (line.startsWith(QStringLiteral("Pages:")))
-            return line.mid(6).trimmed().toInt();
-    return -1;
-}
 
 // The page size in mm as pdfinfo reads it ("113.386 x 85.0394 pts").
 QSizeF pdfPageMm(const QString& path)
 {
-    QProcess p;
-    p.start(QStringLiteral("pdfinfo"), {path});
-    p.waitForFinished(60000);
     const QRegularExpression size(QStringLiteral("Page size:\\s+([\\d.]+) x ([\\d.]+) pts"));
-    const auto m = size.match(QString::fromUtf8(p.readAllStandardOutput()));
+    const auto m = size.match(test::pdfInfo(path));
     if (!m.hasMatch())
         return {};
     return {m.captured(1).toDouble() * 25.4 / 72, m.captured(2).toDouble() * 25.4 / 72};

@@ -3,6 +3,7 @@
 #include "store/SettingsStore.h"
 #include "support/ScriptedPrompt.h"
 #include "support/TestSupport.h"
+#include "PdfInfo.h"
 #include "core/ListModel.h"
 
 #include <QDateTime>
@@ -18,6 +19,7 @@
 #include <QtTest>
 
 using namespace merxa;
+using merxa::test::pdfPages;
 using Kind = PrintItem::Kind;
 
 namespace {
@@ -51,17 +53,6 @@ QList<PrintItem> texts(const PrintPage& page)
 int count(const PrintPage& page, Kind kind)
 {
     return int(std::count_if(page.begin(), page.end(), [kind](const PrintItem& i) { return i.kind == kind; }));
-}
-
-int pdfPages(const QString& path)
-{
-    QProcess p;
-    p.start(QStringLiteral("pdfinfo"), {path});
-    p.waitForFinished(60000);
-    for (const QString& line : QString::fromUtf8(p.readAllStandardOutput()).split(u'\n'))
-        if (line.startsWith(QStringLiteral("Pages:")))
-            return line.mid(6).trimmed().toInt();
-    return -1;
 }
 
 // Share of dark pixels on a page rendered by an independent renderer.

@@ -5,6 +5,7 @@
 #include "store/SettingsStore.h"
 #include "support/ScriptedPrompt.h"
 #include "support/TestSupport.h"
+#include "PdfInfo.h"
 #include "ReceiptFixture.h"
 
 #include <QDateTime>
@@ -18,6 +19,7 @@
 #include <iconv.h>
 
 using namespace merxa;
+using merxa::test::pdfPages;
 
 namespace {
 
@@ -69,16 +71,6 @@ struct RawQueue {
         return {};
     }
 };
-
-int pdfPages(const QString& path)
-{
-    QProcess p;
-    p.start(QStringLiteral("pdfinfo"), {path});
-    p.waitForFinished(60000);
-    const QRegularExpressionMatch m =
-        QRegularExpression(QStringLiteral("Pages:\\s+(\\d+)")).match(QString::fromUtf8(p.readAllStandardOutput()));
-    return m.hasMatch() ? m.captured(1).toInt() : -1;
-}
 
 } // namespace
 
