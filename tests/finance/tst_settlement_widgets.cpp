@@ -3,6 +3,7 @@
 #include "finance/SettlementScreens.h"
 #include "docscreens/ValueDialog.h"
 #include "DebtFixture.h"
+#include "support/FindChild.h"
 #include "support/ScriptedPrompt.h"
 #include "support/TestSupport.h"
 #include "ui/ListView.h"
@@ -15,6 +16,7 @@
 #include <QtTest>
 
 using namespace merxa;
+using merxa::test::child;
 using merxa::test::ScriptedPrompt;
 using merxa::test::TempShop;
 
@@ -33,12 +35,6 @@ void addOpen(Database& db, const SettlementSide& side, const QString& number, co
 {
     const DebtSource& src = side.sources.first();
     test::addDebt(db, src.table, src.kind, number, side.party, party, 100, 20);
-}
-
-template <typename T>
-T* child(QWidget& w, const char* name)
-{
-    return w.findChild<T*>(QString::fromUtf8(name));
 }
 
 } // namespace

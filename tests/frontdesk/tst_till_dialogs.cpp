@@ -4,6 +4,7 @@
 #include "docscreens/ValueDialog.h"
 #include "docscreens/WholeOrderDiscountDialog.h"
 #include "core/ListModel.h"
+#include "support/FindChild.h"
 #include "support/DecimalSupport.h"
 #include "support/ScriptedPrompt.h"
 #include "ui/ListView.h"
@@ -18,6 +19,7 @@
 #include <QtTest>
 
 using namespace merxa;
+using merxa::test::child;
 using merxa::test::ScriptedPrompt;
 
 Q_DECLARE_METATYPE(merxa::ValueField)
@@ -34,15 +36,6 @@ void typeInto(QLineEdit* box, const QString& text)
         box->insert(text);
     else
         QTest::keyClicks(box, text);
-}
-
-template <class T>
-T* child(QWidget* w, const QString& name)
-{
-    T* c = w->findChild<T*>(name);
-    if (!c)
-        qFatal("no child %s", qPrintable(name));
-    return c;
 }
 
 } // namespace

@@ -8,6 +8,7 @@
 #include "masterdata/GoodsPicker.h"
 #include "masterdata/MasterListScreens.h"
 #include "store/SettingsStore.h"
+#include "support/FindChild.h"
 #include "support/ScriptedPrompt.h"
 #include "support/TestSupport.h"
 #include "core/ListModel.h"
@@ -36,20 +37,12 @@
 
 
 using namespace merxa;
+using merxa::test::child;
 using merxa::test::TempShop;
 
 namespace {
 // Answers every file dialog with no file.
 test::ScriptedFileChooser noFiles;
-
-template <class T>
-T* child(QWidget* w, const char* name)
-{
-    T* c = w->findChild<T*>(QString::fromUtf8(name));
-    if (!c)
-        qFatal("no child %s", name);
-    return c;
-}
 
 void enter(QWidget* w)
 {

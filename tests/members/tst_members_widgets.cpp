@@ -11,6 +11,7 @@
 #include "core/ListModel.h"
 #include "core/Session.h"
 #include "store/Database.h"
+#include "support/FindChild.h"
 #include "support/ScriptedPrompt.h"
 #include "support/TestSupport.h"
 #include "ui/ListView.h"
@@ -28,19 +29,11 @@
 #include <functional>
 
 using namespace merxa;
+using merxa::test::child;
 using merxa::test::ScriptedPrompt;
 using merxa::test::TempShop;
 
 namespace {
-
-template <class T>
-T* child(QWidget* w, const char* name)
-{
-    T* c = w->findChild<T*>(QString::fromUtf8(name));
-    if (!c)
-        qFatal("no child %s", name);
-    return c;
-}
 
 void addType(Database& db, const QString& code, const QString& name, double discount)
 {
