@@ -250,6 +250,8 @@ Database::OpenStatus Database::openSchema(bool fresh)
             Schema::create(*this);
             return OpenStatus::Created;
         }
+        if (version < Schema::CurrentVersion && m_upgradeNotice)
+            m_upgradeNotice();
         Schema::upgrade(*this);
         // The first commit on a new write-ahead log also syncs the folder
         // that holds it (once, so a power cut cannot lose the log itself):
