@@ -23,6 +23,7 @@
 #include "frontdesk/RetailSale.h"
 #include "store/Database.h"
 #include "store/Format.h"
+#include "store/Schema.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
@@ -145,6 +146,9 @@ int main(int argc, char* argv[])
         while (q.next())
             codes << q.value(0).toString();
         stockEverything(gen);
+        // A shop made by the program has its walk-in customer (the first
+        // administrator's window adds it); the till finds it by its index.
+        Schema::ensureWalkInCustomer(gen);
         growHistory(gen, codes, p.value(docs).toInt(), 10);
         gen.exec(QStringLiteral("PRAGMA wal_checkpoint(TRUNCATE)"));
         std::printf("shop ready in %.1f s (%s): %lld goods, %lld retail documents, %lld retail lines\n",

@@ -16,6 +16,9 @@
 #include "ui/MessageBoxPrompt.h"
 
 #include <QCommandLineParser>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QScreen>
 #include <QTextStream>
 #include <cstdio>
 
@@ -115,6 +118,19 @@ int main(int argc, char* argv[])
             return 0;
     }
     merxa::Database db;
+    // An upgrade of a big shop's tables takes a while: say so meanwhile.
+    QLabel upgrading(QStringLiteral("正在升级数据库，数据多时需要几分钟。\n请稍候，不要关闭程序或电脑。"));
+    upgrading.setWindowTitle(QStringLiteral("Merxa"));
+    upgrading.setAlignment(Qt::AlignCenter);
+    upgrading.setMargin(32);
+    db.setUpgradeNotice([&upgrading, &app] {
+        upgrading.adjustSize();
+        if (const QScreen* screen = QGuiApplication::primaryScreen())
+            upgrading.move(screen->availableGeometry().center() - upgrading.rect().center());
+        upgrading.show();
+        for (int i = 0; i < 5; ++i)
+            app.processEvents();
+    });
     for (;;) {
         const auto status = db.open(dir);
         if (status == merxa::Database::OpenStatus::Opened || status == merxa::Database::OpenStatus::Created)
@@ -128,6 +144,9 @@ int main(int argc, char* argv[])
             prompt.message(db.openError(), QStringLiteral("Merxa"), merxa::Prompt::Icon::Critical);
         return 1;
     }
+
+    upgrading.close();
+    db.setUpgradeNotice({});
 
     merxa::Session session;
     bool ready = false;

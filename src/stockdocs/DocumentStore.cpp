@@ -224,8 +224,13 @@ QString DocumentStore::numberFor(const DocumentToSave& doc) const
     // end of the transaction (on the server; the file has one writer).
     if (m_db.isServer())
         m_db.scalar(QStringLiteral("SELECT pg_advisory_xact_lock(hashtext(?))"), {QStringLiteral("单号") + m_kind.prefix});
-    const StoredDocument there = read(doc.number);
-    return there.exists() || !there.lines.isEmpty() ? nextNumber() : doc.number;
+    const bool taken = !doc.number.isEmpty()
+                    && m_db.scalar(QStringLiteral("SELECT 1 FROM %1 WHERE 单号=? UNION ALL "
+                                                  "SELECT 1 FROM %2 WHERE \"%3\"=? LIMIT 1")
+                                       .arg(m_kind.headerTable, m_kind.lineTable, m_kind.lineKey),
+                                   {doc.number, doc.number})
+                           .isValid();
+    return taken || doc.number.isEmpty() ? nextNumber() : doc.number;
 }
 
 void DocumentStore::lockShared(const QVector<DocumentLine>& lines, const StoredDocument& stored,
@@ -349,6 +354,18 @@ SaveResult DocumentStore::postOnce(const DocumentToSave& doc)
         amount += l.amount;
     }
 
+    // The stock rows and the member's points are written before the number
+    // is taken: on the server the tills take numbers of a kind one at a
+    // time, and the less each does between its number and its commit, the
+    // less the others wait.
+    stock.flush();
+    if (m_kind.points != 0 && !doc.memberCard.isEmpty()) {
+        const PointsStep::Change c = pointsStep().post(m_db, doc.memberCard, amount.rounded(2).toDouble(), m_kind.points);
+        result.memberMissing = !c.memberFound;
+        result.pointsChange = c.added;
+        result.memberType = c.upgradedTo;
+    }
+
     const QString number = numberFor(doc);
     result.number = number;
     QVariantMap h = doc.header;
@@ -372,8 +389,7 @@ SaveResult DocumentStore::postOnce(const DocumentToSave& doc)
     }
     insertRow(m_db, m_kind.headerTable, h);
 
-    // The stock rows and the lines, each in as few statements as they fit.
-    stock.flush();
+    // The lines in as few statements as they fit.
     QList<QVariantMap> lineRows;
     for (int i = 0; i < doc.lines.size(); ++i) {
         const DocumentLine& l = doc.lines[i];
@@ -393,13 +409,6 @@ SaveResult DocumentStore::postOnce(const DocumentToSave& doc)
         lineRows << tableRow(m_kind.lineTable, row);
     }
     m_db.insertRows(m_kind.lineTable, lineRows);
-
-    if (m_kind.points != 0 && !doc.memberCard.isEmpty()) {
-        const PointsStep::Change c = pointsStep().post(m_db, doc.memberCard, amount.rounded(2).toDouble(), m_kind.points);
-        result.memberMissing = !c.memberFound;
-        result.pointsChange = c.added;
-        result.memberType = c.upgradedTo;
-    }
     if (doc.alsoPost)
         doc.alsoPost(m_db, result);
     const QString user = doc.user.isEmpty() ? doc.operatorName : doc.user;

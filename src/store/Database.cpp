@@ -250,6 +250,8 @@ Database::OpenStatus Database::openSchema(bool fresh)
             Schema::create(*this);
             return OpenStatus::Created;
         }
+        if (version < Schema::CurrentVersion && m_upgradeNotice)
+            m_upgradeNotice();
         Schema::upgrade(*this);
         // The first commit on a new write-ahead log also syncs the folder
         // that holds it (once, so a power cut cannot lose the log itself):
@@ -530,18 +532,8 @@ void Database::rollback()
 
 void Database::lockRows(const QString& table, const QString& column, QStringList keys) const
 {
-    if (!isServer())
-        return;
-    keys.removeAll(QString());
-    if (keys.isEmpty())
-        return;
-    keys.sort();
-    keys.removeDuplicates();
-    // One statement for any number of keys: the keys joined by a character
-    // no code holds, split again by the server.
-    rows(QStringLiteral("SELECT 1 FROM %1 WHERE \"%2\" = ANY(string_to_array(?, chr(31))) ORDER BY \"%2\" FOR UPDATE")
-             .arg(table, column),
-         {keys.join(QChar(0x1f))});
+    if (isServer())
+        rowsByKeys(table, column, {}, std::move(keys), true);
 }
 
 void Database::retrying(const std::function<void()>& work)

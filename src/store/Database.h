@@ -68,6 +68,9 @@ public:
     OpenStatus openServer(const ServerSettings& server, const QString& dataDir);
     // A Chinese explanation of the last failed open.
     QString openError() const { return m_openError; }
+    // Called once when opening finds tables of an older version, before
+    // they are upgraded (on a big shop that takes a minute or more).
+    void setUpgradeNotice(std::function<void()> notice) { m_upgradeNotice = std::move(notice); }
     void close();
     bool isOpen() const;
 
@@ -141,6 +144,7 @@ private:
     QString m_connName;
     QString m_dataDir;
     QString m_openError;
+    std::function<void()> m_upgradeNotice;
     QString m_serverName;
     ServerSettings m_server;
     Engine m_engine = Engine::Sqlite;

@@ -396,7 +396,11 @@ void TestStore::upgradeToVersion8KeepsReceiptsAndAddsTheWalkInCustomer()
         db.insert(QStringLiteral("客户"), {{"编号", "KH0001"}, {"名称", "东街小吃店"}});
         if (c.walkInThere)
             db.insert(QStringLiteral("客户"), {{"编号", "KH0002"}, {"名称", "零售客户 "}});
+        // The program is told before an upgrade starts, and only then.
+        int notices = 0;
+        db.setUpgradeNotice([&notices] { ++notices; });
         shop.reopen();
+        QCOMPARE(notices, 1);
         QCOMPARE(Schema::version(db), Schema::CurrentVersion);
         QCOMPARE(SettingsStore(db).value("打印小票"), c.printReceipt);
         QCOMPARE(SettingsStore(db).value("登录后打开"), QStringLiteral("商品信息"));
@@ -404,6 +408,9 @@ void TestStore::upgradeToVersion8KeepsReceiptsAndAddsTheWalkInCustomer()
         if (!c.walkInThere)
             QCOMPARE(db.scalar(QStringLiteral("SELECT 编号 FROM 客户 WHERE 名称='零售客户'")).toString(),
                      QStringLiteral("KH0002"));
+        shop.reopen();
+        QCOMPARE(notices, 1);
+        db.setUpgradeNotice({});
     }
 }
 
