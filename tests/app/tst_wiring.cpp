@@ -8,6 +8,7 @@
 #include "shell/MainWindow.h"
 #include "core/Session.h"
 #include "support/ScriptedPrompt.h"
+#include "support/WiredMainWindow.h"
 #include "support/TestSupport.h"
 #include "core/ListModel.h"
 #include "ui/ListView.h"
@@ -34,19 +35,16 @@ namespace {
 struct WiredShop {
     test::TempShop shop;
     test::ScriptedPrompt prompt;
-    Session session;
-    test::ScriptedFileChooser files;
-    std::unique_ptr<MainWindow> main;
+    std::unique_ptr<test::WiredMainWindow> wired;
+    MainWindow* main = nullptr;
+    Session& session() { return wired->session; }
 
     WiredShop()
     {
-        Database& db = shop.db();
-        if (!FirstAdmin::create(db, prompt, "老板", "boss", "boss"))
+        if (!FirstAdmin::create(shop.db(), prompt, "老板", "boss", "boss"))
             qFatal("no first administrator");
-        session.loginName = session.currentUser = "老板";
-        main = std::make_unique<MainWindow>(db, session, prompt, files, Clock::system());
-        wireSubsystems(*main, db, session);
-        main->load();
+        wired = std::make_unique<test::WiredMainWindow>(shop.db(), prompt);
+        main = &wired->main;
     }
 };
 } // namespace
@@ -66,12 +64,8 @@ void TestWiring::entriesReachTheSubsystems()
     QVERIFY(FirstAdmin::create(db, prompt, "老板", "boss", "boss"));
     db.insert("商品信息", {{"商品编号", "6901234567892"}, {"商品名称", "矿泉水"}, {"零售价", 2}});
     db.insert("供应商", {{"编号", "GYS0001"}, {"名称", "批发站"}});
-    Session session;
-    session.loginName = session.currentUser = "老板";
-    test::ScriptedFileChooser files;
-    MainWindow main(db, session, prompt, files, Clock::system());
-    wireSubsystems(main, db, session);
-    main.load();
+    test::WiredMainWindow wired(db, prompt);
+    MainWindow& main = wired.main;
 
     QCOMPARE(main.currentPanel(), main.panel(1));
     QCOMPARE(listRows(main.panel(1), "ListView1_1"), 1);
@@ -111,7 +105,7 @@ void TestWiring::tillIsWiredIntoPanel5()
 {
     WiredShop w;
     MainWindow& main = *w.main;
-    Session& session = w.session;
+    Session& session = w.session();
     test::ScriptedPrompt& prompt = w.prompt;
 
     auto* till = main.panel(5)->findChild<RetailScreen*>();
@@ -138,7 +132,7 @@ void TestWiring::deliveryTillIsWiredIntoPanel34()
 {
     WiredShop w;
     MainWindow& main = *w.main;
-    Session& session = w.session;
+    Session& session = w.session();
     test::ScriptedPrompt& prompt = w.prompt;
 
     auto* till = main.panel(34)->findChild<DeliveryScreen*>();

@@ -8,6 +8,7 @@
 #include "shell/Login.h"
 #include "shell/MainWindow.h"
 #include "support/ScriptedPrompt.h"
+#include "support/WiredMainWindow.h"
 #include "support/TestSupport.h"
 #include "ui/ListView.h"
 #include "ui/Panel.h"
@@ -37,13 +38,10 @@ void TestFinanceWiring::balancePanelsAndSettlementForm()
     test::ScriptedPrompt prompt;
     QVERIFY(FirstAdmin::create(db, prompt, "老板", "boss", "boss"));
     test::addDebt(db, u8("采购单"), u8("采购入库"), u8("CGD00000001"), u8("供应商"), u8("批发站"), 100, 20);
-    Session session;
-    session.loginName = session.currentUser = u8("老板");
-    test::ScriptedFileChooser files;
     test::SettlementDay day;
-    MainWindow main(db, session, prompt, files, day);
-    wireSubsystems(main, db, session);
-    main.load();
+    test::WiredMainWindow wired(db, prompt, day);
+    MainWindow& main = wired.main;
+    Session& session = wired.session;
 
     main.runEntry("mnuFinFuKuan");
     QCOMPARE(main.currentPanel(), main.panel(36));

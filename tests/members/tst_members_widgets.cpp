@@ -13,6 +13,7 @@
 #include "store/Database.h"
 #include "support/FindChild.h"
 #include "support/ScriptedPrompt.h"
+#include "support/WiredMainWindow.h"
 #include "support/TestSupport.h"
 #include "ui/ListView.h"
 #include "ui/MoneyBox.h"
@@ -321,12 +322,8 @@ void TestMembersWidgets::mainWindowReachesTheMemberScreens()
     ScriptedPrompt prompt;
     QVERIFY(FirstAdmin::create(db, prompt, "老板", "boss", "boss"));
     db.insert("会员", {{"会员卡号", "1001"}, {"会员名称", "张三"}});
-    Session session;
-    session.loginName = session.currentUser = "老板";
-    test::ScriptedFileChooser files;
-    MainWindow main(db, session, prompt, files, Clock::system());
-    wireSubsystems(main, db, session);
-    main.load();
+    test::WiredMainWindow wired(db, prompt);
+    MainWindow& main = wired.main;
 
     main.runEntry("mnuHuiYuan");
     QCOMPARE(main.currentPanel(), main.panel(2));

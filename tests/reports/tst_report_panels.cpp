@@ -9,6 +9,7 @@
 #include "shell/MainWindow.h"
 #include "shell/Navigation.h"
 #include "support/ScriptedPrompt.h"
+#include "support/WiredMainWindow.h"
 #include "support/TestSupport.h"
 #include "ui/ListView.h"
 #include "ui/Panel.h"
@@ -67,13 +68,10 @@ void TestReportPanels::menuEntriesOpenTheNineReports()
     test::ScriptedPrompt prompt;
     QVERIFY(FirstAdmin::create(db, prompt, "老板", "boss", "boss"));
     addLines(db);
-    Session session;
-    session.loginName = session.currentUser = "老板";
-    test::ScriptedFileChooser files;
     test::FixedClock clock(QDateTime(kToday, QTime(9, 0)));
-    MainWindow main(db, session, prompt, files, clock);
-    wireSubsystems(main, db, session);
-    main.load();
+    test::WiredMainWindow wired(db, prompt, clock);
+    MainWindow& main = wired.main;
+    Session& session = wired.session;
 
     for (const reports::ReportDef& r : reports::all()) {
         const ReportScreen& w = ReportPanel::screenOf(r.id);

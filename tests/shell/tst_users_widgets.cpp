@@ -9,6 +9,7 @@
 #include "shell/UserWindows.h"
 #include "store/Schema.h"
 #include "support/ScriptedPrompt.h"
+#include "support/WiredMainWindow.h"
 #include "support/TestSupport.h"
 #include "ui/ListView.h"
 #include "ui/Panel.h"
@@ -191,12 +192,8 @@ void TestUsersWidgets::panelOpensTheFormAndShowsTheSavedLine()
 {
     // The users panel as the program wires it: its forms run through the
     // main window's runDialog, which answers them here.
-    Session session;
-    session.loginName = session.currentUser = "老板";
-    test::ScriptedFileChooser files;
-    MainWindow main(m_shop->db(), session, *m_prompt, files, Clock::system());
-    wireSubsystems(main, m_shop->db(), session);
-    main.load();
+    test::WiredMainWindow wired(m_shop->db(), *m_prompt);
+    MainWindow& main = wired.main;
     main.runEntry("mnuSysUser"); // LoadYongHu
     auto* panel = main.panel(25)->findChild<RecordPanel*>();
     QVERIFY(panel);
