@@ -120,7 +120,7 @@ UserForm::UserForm(Database& db, Prompt& prompt, Mode mode, const ListRow& line,
     layout->addWidget(frame);
     layout->addLayout(bottom);
 
-    guarded(this, [&] { m_code->setText(users::proposeCode(m_db)); });
+    guarded(this, [&] { m_code->setText(users::proposeUserCode(m_db)); });
     if (mode == Mode::Modify && !line.isEmpty()) {
         m_rowId = records::rowId(line);
         m_code->setText(line.value(users::ColCode));

@@ -160,7 +160,7 @@ QList<bool> rightsOf(const ListRow& line)
     return rights;
 }
 
-QString proposeCode(const Database& db)
+QString proposeUserCode(const Database& db)
 {
     return records::proposeCode(db, kind());
 }

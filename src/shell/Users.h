@@ -29,7 +29,7 @@ ListRow line(const Database& db, qint64 rowId);
 // The rights of a list line, 'Y' only counting as granted.
 QList<bool> rightsOf(const ListRow& line);
 // The next user code (YH0001 for the first user).
-QString proposeCode(const Database& db);
+QString proposeUserCode(const Database& db);
 
 // What the user window hands over.
 struct UserEdit {

@@ -6,6 +6,7 @@
 #include "store/Schema.h"
 #include "store/SecretBox.h"
 #include "store/ServerSettings.h"
+#include "store/WalCheckpointer.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -101,6 +102,7 @@ bool Database::isOpen() const
 
 void Database::close()
 {
+    m_checkpointer.reset();
     qDeleteAll(m_prepared);
     m_prepared.clear();
     if (QSqlDatabase::contains(m_connName)) {
@@ -245,6 +247,12 @@ Database::OpenStatus Database::openSchema(bool fresh)
             // log, synced at every commit.
             exec(QStringLiteral("PRAGMA journal_mode=WAL"));
             exec(QStringLiteral("PRAGMA synchronous=FULL"));
+            // The log is copied into the file from a thread of its own
+            // after each commit; this connection copies it itself only if
+            // the log has grown past about 16 MB all the same.
+            m_checkpointer = std::make_unique<WalCheckpointer>(filePath());
+            if (m_checkpointer->running())
+                exec(QStringLiteral("PRAGMA wal_autocheckpoint=4000"));
         }
         if (fresh) {
             Schema::create(*this);
@@ -516,6 +524,13 @@ void Database::commit()
         db.rollback();
         fail(QStringLiteral("数据库保存失败，没有保存。"), err, QStringLiteral("COMMIT"));
     }
+    if (m_checkpointer)
+        m_checkpointer->committed();
+}
+
+int Database::backgroundCheckpoints() const
+{
+    return m_checkpointer ? m_checkpointer->copies() : 0;
 }
 
 void Database::rollback()

@@ -11,11 +11,14 @@
 #include <QVariant>
 #include <QVariantMap>
 #include <functional>
+#include <memory>
 #include <stdexcept>
 
 struct sqlite3;
 
 namespace merxa {
+
+class WalCheckpointer;
 
 class DbError : public std::runtime_error {
 public:
@@ -120,6 +123,8 @@ public:
     void commit();
     void rollback();
     int transactionDepth() const { return m_depth; }
+    // How often the file's log has been copied into it in the background.
+    int backgroundCheckpoints() const;
     // On the server, locks the rows of table whose column holds one of the
     // keys until the transaction ends, taken in key order so that two
     // connections locking overlapping keys never wait on each other in a
@@ -144,6 +149,8 @@ private:
     QString m_connName;
     QString m_dataDir;
     QString m_openError;
+    // The file's log is copied into it from a thread of its own.
+    std::unique_ptr<WalCheckpointer> m_checkpointer;
     std::function<void()> m_upgradeNotice;
     QString m_serverName;
     ServerSettings m_server;

@@ -178,7 +178,7 @@ private:
             if (l->name.isEmpty())
                 continue;
             users::UserEdit e;
-            e.code = users::proposeCode(m_db);
+            e.code = users::proposeUserCode(m_db);
             e.name = l->name;
             e.password = l->password;
             // The cashier holds the cashier's role, as an owner would give it.

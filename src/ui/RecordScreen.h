@@ -18,7 +18,7 @@ class ListView;
 class Prompt;
 
 // Runs a modal window and returns its result: QDialog::exec, or what a test
-// answers (MainWindow::runDialog).
+// answers (the main window hands its own runner down).
 using DialogRunner = std::function<int(QDialog&)>;
 
 // A record form opens to add a row or to modify the one of a list line.

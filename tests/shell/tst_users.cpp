@@ -68,11 +68,11 @@ QString TestUsers::stored(qint64 rowId, const QString& column)
 
 void TestUsers::listHidesPasswordsAndSearches()
 {
-    QCOMPARE(users::proposeCode(m_shop->db()), QStringLiteral("YH0001"));
+    QCOMPARE(users::proposeUserCode(m_shop->db()), QStringLiteral("YH0001"));
     addUser("YH0001", "老板", "boss");
     const qint64 anna = addUser("YH0002", "Anna", "a", false);
     addUser("YH0010", "O'Brien", "o");
-    QCOMPARE(users::proposeCode(m_shop->db()), QStringLiteral("YH0011"));
+    QCOMPARE(users::proposeUserCode(m_shop->db()), QStringLiteral("YH0011"));
 
     const QVector<ListColumn> cols = users::kind().listColumns();
     QCOMPARE(cols.size(), 3 + 54 + 1 + 1);

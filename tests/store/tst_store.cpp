@@ -33,6 +33,7 @@ private Q_SLOTS:
     void transactionRollsBackUnlessCommitted();
     void upgradeToVersion8KeepsReceiptsAndAddsTheWalkInCustomer();
     void rowNumbersSurviveTheRebuildAndVacuum();
+    void theFilesLogIsCopiedInTheBackground();
 };
 
 void TestStore::formats_data()
@@ -462,4 +463,28 @@ void TestStore::rowNumbersSurviveTheRebuildAndVacuum()
 }
 
 QTEST_GUILESS_MAIN(TestStore)
+// After commits the write-ahead log is copied into the file by a thread of
+// its own, not by the connection that commits: all of it, rows intact.
+void TestStore::theFilesLogIsCopiedInTheBackground()
+{
+    if (test::onServer())
+        QSKIP("the file's write-ahead log");
+    test::TempShop shop;
+    Database& db = shop.db();
+    const int before = db.backgroundCheckpoints();
+    for (int i = 0; i < 5; ++i) {
+        Transaction tx(db);
+        db.insert(QStringLiteral("客户"), {{"编号", QStringLiteral("KH9%1").arg(i)}, {"名称", QStringLiteral("客户%1").arg(i)}});
+        tx.commit();
+    }
+    QTRY_VERIFY_WITH_TIMEOUT(db.backgroundCheckpoints() > before, 10000);
+    QSqlQuery left = db.exec(QStringLiteral("PRAGMA wal_checkpoint(PASSIVE)"));
+    QVERIFY(left.next());
+    QCOMPARE(left.value(0).toInt(), 0);                    // not busy
+    QCOMPARE(left.value(2).toInt(), left.value(1).toInt()); // every logged page copied
+    left.finish();
+    shop.reopen();
+    QCOMPARE(db.scalar(QStringLiteral("SELECT COUNT(*) FROM 客户 WHERE 编号 LIKE 'KH9%'")).toInt(), 5);
+}
+
 #include "tst_store.moc"
